@@ -1,0 +1,2 @@
+// The midi exports: each forwards in one line to the core.
+#include "talmiron.h"

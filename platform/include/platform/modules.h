@@ -1,0 +1,28 @@
+#pragma once
+// Loadable modules with the classic handle semantics: a handle above 32 is a module, 32 or less an
+// error code. "AWEMAN.DLL" maps to libaweman.so (name without extension, lower case, "lib" prefix,
+// ".so"); the search order is the application directory, the Windows directory's SYSTEM folder, the
+// Windows directory; never the current directory.
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+using ModuleHandle = uintptr_t;
+using ProcAddress = void (*)();
+
+class ModuleLoader {
+public:
+    virtual ~ModuleLoader() = default;
+    virtual ModuleHandle LoadLibrary(const char* name) = 0;
+    virtual ProcAddress GetProcAddress(ModuleHandle module, const char* entry) = 0;
+    virtual void FreeLibrary(ModuleHandle module) = 0;
+};
+
+// The loader over the host's shared objects.
+ModuleLoader& SystemModuleLoader();
+
+// "AWEMAN.DLL" -> "libaweman.so".
+std::string SharedObjectNameFor(const std::string& moduleName);
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// DOS paths ("C:\SOUNDS\PIANO.SBK") over host folders. The drive map is section [Drives] of
+// DRIVES.INI in the Windows directory; without it C: is the home folder and Z: is "/".
+// A path that begins with "/" is taken as a host path.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The host path of an existing file or folder (each component matched exactly, then without case).
+std::optional<std::filesystem::path> ResolveDosPath(std::string_view dosPath);
+// The host path to create or overwrite: existing components resolved as above, the rest as given.
+std::optional<std::filesystem::path> HostPathForWrite(std::string_view dosPath);
+// The DOS path of a host path, through the drive map; nullopt when no drive covers it.
+std::optional<std::string> DosPathFor(const std::filesystem::path& hostPath);
+
+// Sub-folder names of a DOS folder, sorted without case.
+std::vector<std::string> ListFolders(std::string_view dosFolder);
+// File names in a DOS folder matching any of the ";"-separated patterns ("*.sbk;*.awb"), compared
+// without case, sorted without case.
+std::vector<std::string> ListFiles(std::string_view dosFolder, std::string_view patterns);
+// The mapped drive letters, upper case, sorted.
+std::vector<char> ListDrives();
+
+// True when the file can be opened for reading.
+bool FileExists(std::string_view dosPath);
+bool DeleteFile(std::string_view dosPath);
+
+// DOS paths without a trailing backslash.
+std::string ApplicationDirectory(); // $KESTRAVO_HOME, else the folder of the running executable
+std::string WindowsDirectory();     // $WINDIR, else ~/.local/share/kestravo/windows; created on use
+std::string TempDirectory();        // $TEMP / $TMPDIR, else /tmp
+std::filesystem::path WindowsDirectoryHost();
+std::filesystem::path ApplicationDirectoryHost();
+
+} // namespace platform

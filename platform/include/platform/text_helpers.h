@@ -1,0 +1,19 @@
+#pragma once
+// Small text helpers shared by the application's readers of INI and data files.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Reads through GetPrivateProfileString into a 512-character buffer.
+std::string ReadProfileText(const char* section, const char* key, const char* def, const char* file);
+// The n-th field (from 0) split at `separator`, blanks trimmed; "" when there are fewer fields.
+std::string Field(std::string_view text, int n, char separator);
+// The text without every occurrence of `c`.
+std::string RemoveChar(std::string_view text, char c);
+// The text before its first zero character.
+std::string ZeroCut(std::string_view text);
+// The part after the last "\" or ":", the whole text when there is none.
+std::string FileTitle(std::string_view path);
+
+} // namespace platform

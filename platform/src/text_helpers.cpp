@@ -1,0 +1,62 @@
+#include "platform/text_helpers.h"
+
+#include "platform/profile.h"
+
+namespace platform {
+
+namespace {
+constexpr uint32_t kProfileTextBuffer = 512;
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+} // namespace
+
+std::string ReadProfileText(const char* section, const char* key, const char* def, const char* file) {
+    char buffer[kProfileTextBuffer] = {};
+    const uint32_t copied = GetPrivateProfileString(section, key, def, buffer, kProfileTextBuffer, file);
+    return std::string(buffer, copied);
+}
+
+std::string Field(std::string_view text, int n, char separator) {
+    if (n < 0) {
+        return {};
+    }
+    size_t start = 0;
+    for (int i = 0; i < n; ++i) {
+        const auto next = text.find(separator, start);
+        if (next == std::string_view::npos) {
+            return {};
+        }
+        start = next + 1;
+    }
+    const auto end = text.find(separator, start);
+    return std::string(Trim(text.substr(start, end == std::string_view::npos ? text.npos : end - start)));
+}
+
+std::string RemoveChar(std::string_view text, char c) {
+    std::string result;
+    result.reserve(text.size());
+    for (char ch : text) {
+        if (ch != c) {
+            result.push_back(ch);
+        }
+    }
+    return result;
+}
+
+std::string ZeroCut(std::string_view text) {
+    return std::string(text.substr(0, text.find('\0')));
+}
+
+std::string FileTitle(std::string_view path) {
+    const auto cut = path.find_last_of("\\:");
+    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+} // namespace platform
