@@ -1,6 +1,6 @@
 #pragma once
 // 16-bit I/O ports. Devices attach to port ranges; an unattached port reads 0xFFFF and ignores
-// writes. Safe from any thread.
+// writes. Safe from any thread; a device must not call the bus from ReadPort or WritePort.
 #include <cstdint>
 
 namespace platform {
