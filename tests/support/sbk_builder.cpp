@@ -1,0 +1,191 @@
+#include "sbk_builder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+constexpr uint32_t kGuardWords = 16;
+constexpr uint16_t kGenInstrument = 41;
+constexpr uint16_t kGenSampleId = 53;
+
+void PutPresetHeader(Bytes& out, std::string_view name, uint16_t preset, uint16_t bank, uint16_t bag) {
+    PutText(out, name, 20);
+    PutU16(out, preset);
+    PutU16(out, bank);
+    PutU16(out, bag);
+    PutU32(out, 0);
+    PutU32(out, 0);
+    PutU32(out, 0);
+}
+
+void PutPair(Bytes& out, uint16_t first, uint16_t second) {
+    PutU16(out, first);
+    PutU16(out, second);
+}
+} // namespace
+
+SbkBuilder::SbkBuilder() {
+    Bytes version;
+    PutU16(version, 1);
+    PutU16(version, 0);
+    info_.emplace_back("ifil", version);
+    info_.emplace_back("INAM", ZeroTerminated("Test Bank"));
+}
+
+SbkBuilder& SbkBuilder::AddPreset(std::string name, uint16_t preset, uint16_t bank, uint32_t sampleWords) {
+    presets_.push_back({std::move(name), preset, bank, sampleWords});
+    return *this;
+}
+
+SbkBuilder& SbkBuilder::SetInfo(std::string id, std::string_view text) {
+    return SetInfoBytes(std::move(id), ZeroTerminated(text));
+}
+
+SbkBuilder& SbkBuilder::SetInfoBytes(std::string id, Bytes data) {
+    auto same = std::find_if(info_.begin(), info_.end(), [&](const auto& entry) { return entry.first == id; });
+    if (same != info_.end()) {
+        same->second = std::move(data);
+    } else {
+        info_.emplace_back(std::move(id), std::move(data));
+    }
+    withInfo_ = true;
+    return *this;
+}
+
+SbkBuilder& SbkBuilder::WithoutInfo() {
+    withInfo_ = false;
+    return *this;
+}
+
+SbkBuilder& SbkBuilder::PdtaBeforeSdta() {
+    pdtaFirst_ = true;
+    return *this;
+}
+
+Bytes SbkBuilder::PhdrData() const {
+    Bytes out;
+    uint16_t bag = 0;
+    for (const auto& preset : presets_) {
+        PutPresetHeader(out, preset.name, preset.preset, preset.bank, bag++);
+    }
+    PutPresetHeader(out, "EOP", 0, 0, bag);
+    return out;
+}
+
+Bytes SbkBuilder::InfoList() const {
+    std::vector<Bytes> children;
+    for (const auto& [id, data] : info_) {
+        children.push_back(Chunk(id, data));
+    }
+    return ListChunk("LIST", "INFO", children);
+}
+
+Bytes SbkBuilder::SmplData() const {
+    Bytes out;
+    for (const auto& preset : presets_) {
+        out.resize(out.size() + 2 * (preset.sampleWords + kGuardWords), 0);
+    }
+    return out;
+}
+
+Bytes SbkBuilder::SdtaList() const {
+    Bytes names;
+    for (size_t i = 0; i < presets_.size(); ++i) {
+        PutText(names, "Sample " + std::to_string(i + 1), 20);
+    }
+    return ListChunk("LIST", "sdta", {Chunk("snam", names), Chunk("smpl", SmplData())});
+}
+
+Bytes SbkBuilder::PdtaList() const {
+    const auto count = static_cast<uint16_t>(presets_.size());
+    Bytes pbag, pgen, inst, ibag, igen, shdr;
+    uint32_t start = 0;
+    for (uint16_t i = 0; i < count; ++i) {
+        PutPair(pbag, i, 0);
+        PutPair(pgen, kGenInstrument, i);
+        PutText(inst, "Instrument " + std::to_string(i + 1), 20);
+        PutU16(inst, i);
+        PutPair(ibag, i, 0);
+        PutPair(igen, kGenSampleId, i);
+        const uint32_t end = start + presets_[i].sampleWords;
+        for (uint32_t value : {start, end, start, end}) {
+            PutU32(shdr, value);
+        }
+        start = end + kGuardWords;
+    }
+    PutPair(pbag, count, 0);
+    PutPair(pgen, 0, 0);
+    PutText(inst, "EOI", 20);
+    PutU16(inst, count);
+    PutPair(ibag, count, 0);
+    const Bytes modulator(6, 0);
+    return ListChunk("LIST", "pdta",
+                     {Chunk("phdr", PhdrData()), Chunk("pbag", pbag), Chunk("pmod", modulator),
+                      Chunk("pgen", pgen), Chunk("inst", inst), Chunk("ibag", ibag),
+                      Chunk("imod", modulator), Chunk("igen", igen), Chunk("shdr", shdr)});
+}
+
+Bytes SbkBuilder::Build() const {
+    std::vector<Bytes> lists;
+    if (withInfo_) {
+        lists.push_back(InfoList());
+    }
+    if (pdtaFirst_) {
+        lists.push_back(PdtaList());
+        lists.push_back(SdtaList());
+    } else {
+        lists.push_back(SdtaList());
+        lists.push_back(PdtaList());
+    }
+    return ListChunk("RIFF", "sfbk", lists);
+}
+
+void SbkBuilder::WriteTo(const std::filesystem::path& path) const { WriteBytes(path, Build()); }
+
+void SbkBuilder::WriteLargeTo(const std::filesystem::path& path, uint64_t extraSampleBytes) const {
+    extraSampleBytes += extraSampleBytes % 2;
+    const Bytes info = withInfo_ ? InfoList() : Bytes{};
+    const Bytes pdta = PdtaList();
+    Bytes names;
+    for (size_t i = 0; i < presets_.size(); ++i) {
+        PutText(names, "Sample " + std::to_string(i + 1), 20);
+    }
+    const Bytes snam = Chunk("snam", names);
+    const Bytes smpl = SmplData();
+    const uint64_t smplSize = smpl.size() + extraSampleBytes;
+    const uint64_t sdtaSize = 4 + snam.size() + 8 + smplSize;
+    const uint64_t riffSize = 4 + info.size() + 8 + sdtaSize + pdta.size();
+    if (riffSize > UINT32_MAX) {
+        throw std::length_error("SBK file larger than 4 GB");
+    }
+    Bytes head;
+    PutText(head, "RIFF", 4);
+    PutU32(head, static_cast<uint32_t>(riffSize));
+    PutText(head, "sfbk", 4);
+    Append(head, info);
+    PutText(head, "LIST", 4);
+    PutU32(head, static_cast<uint32_t>(sdtaSize));
+    PutText(head, "sdta", 4);
+    Append(head, snam);
+    PutText(head, "smpl", 4);
+    PutU32(head, static_cast<uint32_t>(smplSize));
+    Append(head, smpl);
+
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    const std::vector<char> zeros(1 << 20, 0);
+    for (uint64_t left = extraSampleBytes; left > 0;) {
+        const auto piece = static_cast<std::streamsize>(std::min<uint64_t>(left, zeros.size()));
+        file.write(zeros.data(), piece);
+        left -= static_cast<uint64_t>(piece);
+    }
+    file.write(reinterpret_cast<const char*>(pdta.data()), static_cast<std::streamsize>(pdta.size()));
+    if (!file) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+} // namespace testsupport

@@ -1,0 +1,57 @@
+#pragma once
+// Builds SoundFont 1 bank files (SBK) in code for tests and benchmarks: any number of presets, each
+// with one instrument and one sample of a chosen length, an INFO list of chosen sub-chunks, and the
+// usual damaged variants (no INFO list, pdta before sdta, truncation through the byte vector).
+//
+//   auto sbk = testsupport::SbkBuilder().AddPreset("Piano", 0).AddPreset("Strings", 48, 0, 1000).Build();
+//
+// Records follow the 16-bit layout the card reads: 38-byte preset headers, 4-byte bags and generators,
+// 6-byte modulators, 22-byte instruments, 16-byte sample headers (start, end, loop start, loop end).
+#include "riff_builder.h"
+
+#include <string>
+#include <utility>
+
+namespace testsupport {
+
+struct SbkPreset {
+    std::string name;
+    uint16_t preset = 0;
+    uint16_t bank = 0;
+    uint32_t sampleWords = 0; // length of the preset's sample; 16 silent words follow each sample
+};
+
+class SbkBuilder {
+public:
+    SbkBuilder();
+
+    SbkBuilder& AddPreset(std::string name, uint16_t preset = 0, uint16_t bank = 0, uint32_t sampleWords = 0);
+    // Sets an INFO sub-chunk (replacing one of the same id); text is stored zero-terminated, even size.
+    SbkBuilder& SetInfo(std::string id, std::string_view text);
+    SbkBuilder& SetInfoBytes(std::string id, Bytes data);
+    // The default INFO list holds "ifil" 1.0 and "INAM" "Test Bank".
+    SbkBuilder& WithoutInfo();
+    SbkBuilder& PdtaBeforeSdta();
+
+    const std::vector<SbkPreset>& Presets() const { return presets_; }
+    // The "phdr" chunk data: one 38-byte record per preset, then "EOP".
+    Bytes PhdrData() const;
+    Bytes InfoList() const;
+    Bytes SdtaList() const;
+    Bytes PdtaList() const;
+    // The whole file: "RIFF" "sfbk" with INFO, sdta and pdta.
+    Bytes Build() const;
+    void WriteTo(const std::filesystem::path& path) const;
+    // Writes the file with `extraSampleBytes` more zero bytes in "smpl", streamed so that files of
+    // hundreds of megabytes need no memory; pdta comes after the sample data as usual.
+    void WriteLargeTo(const std::filesystem::path& path, uint64_t extraSampleBytes) const;
+
+private:
+    Bytes SmplData() const;
+    std::vector<std::pair<std::string, Bytes>> info_;
+    std::vector<SbkPreset> presets_;
+    bool withInfo_ = true;
+    bool pdtaFirst_ = false;
+};
+
+} // namespace testsupport

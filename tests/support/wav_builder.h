@@ -1,0 +1,34 @@
+#pragma once
+// Builds WAV files in code for tests and benchmarks, including the damaged and unusual ones:
+// non-PCM tags, short "fmt " chunks, block align 0, "data" before "fmt ", lying data sizes.
+//
+//   auto wav = testsupport::BuildWav({.channels = 2, .sampleRate = 22050}, testsupport::Pcm16({1, -1}));
+#include "riff_builder.h"
+
+#include <optional>
+
+namespace testsupport {
+
+struct WavSpec {
+    uint16_t formatTag = 1;
+    uint16_t channels = 2;
+    uint32_t sampleRate = 44100;
+    uint16_t bitsPerSample = 16;
+    std::optional<uint16_t> blockAlign;     // default: channels × bytes per sample
+    std::optional<uint32_t> fmtSize;        // default 16; shorter cuts the chunk, longer adds zero bytes
+    std::optional<uint32_t> dataSizeField;  // a "data" size that lies about the bytes that follow
+    bool dataBeforeFmt = false;
+    Bytes chunksBeforeFmt;                  // any chunks placed before "fmt " (odd sizes, LIST ...)
+};
+
+uint16_t BlockAlignOf(const WavSpec& spec);
+// Interleaved 16-bit samples as little-endian words.
+Bytes Pcm16(const std::vector<int16_t>& interleaved);
+// The "fmt " chunk of the spec (header included).
+Bytes FmtChunk(const WavSpec& spec);
+Bytes BuildWav(const WavSpec& spec, const Bytes& data);
+// The bytes before the sample data of a file with `dataSize` bytes of samples: "RIFF" "WAVE",
+// "fmt " and the "data" header, for streaming large files.
+Bytes WavHeader(const WavSpec& spec, uint32_t dataSize);
+
+} // namespace testsupport
