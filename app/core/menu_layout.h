@@ -1,0 +1,30 @@
+#pragma once
+// The items of the menu bar and the popup menus, in index order, separators included. An item is
+// named by its array and index: "mnuFile(2)", "poplstBank(0)", "poplstAWEem(3)".
+#include <string>
+#include <vector>
+
+namespace kestravo {
+
+struct MenuItemSpec {
+    std::string name;     // "mnuFile(0)"
+    std::string caption;  // "&New Bankfile"; "-" for a separator
+    std::string shortcut; // "Ctrl+N" or ""
+};
+
+struct MenuSpec {
+    std::string name;    // top-level item: "mnuFileMain", "poplstBankMain", ...
+    std::string caption; // "&File"; never shown for popups ("PopUp lstBank")
+    std::vector<MenuItemSpec> items;
+};
+
+// mnuFileMain, mnuUtilMain, mnuHelpMain.
+const std::vector<MenuSpec>& MenuBar();
+// poplstBankMain, poplstInstrMain, poplstAWEMain, poplstAWEem (the submenu of poplstAWE(5)),
+// popLstDirMain, poplstSBKMain, poplstFXMain.
+const std::vector<MenuSpec>& PopupMenus();
+
+// "mnuFile" + "(" + index + ")".
+std::string MenuItemName(const std::string& array, int index);
+
+} // namespace kestravo

@@ -1,0 +1,179 @@
+#pragma once
+// The operations that later pieces of work provide. Until they exist, NotAvailableSeams answers
+// every call with SeamResult::NotAvailableYet and does nothing; callers that act for the user show
+// NotAvailableMessage(...).
+#include <cstdint>
+#include <string>
+
+namespace kestravo {
+
+enum class SeamResult { Done, NotAvailableYet };
+
+// "<what> is not available yet."
+std::string NotAvailableMessage(const std::string& what);
+
+// The virtual bank file: New, load and write.
+class BankFileSeam {
+public:
+    virtual ~BankFileSeam() = default;
+    virtual SeamResult NewVirtualBank() = 0;
+    virtual SeamResult LoadBank(const std::string& dosPath) = 0;
+    virtual SeamResult WriteBankFile(const std::string& dosPath) = 0;
+    // WM_USER_LOADBANK: a bank switch asked for by the SysEx driver (lParam of the message).
+    virtual SeamResult SwitchBankBySysEx(intptr_t value) = 0;
+};
+
+// Uploading the virtual bank into the card.
+class UploadSeam {
+public:
+    virtual ~UploadSeam() = default;
+    virtual SeamResult UploadVirtualBank() = 0;
+    virtual SeamResult UploadSelectedEntries() = 0;
+};
+
+// The entry operations of the virtual bank list and the SysEx text.
+class EntrySeam {
+public:
+    virtual ~EntrySeam() = default;
+    virtual SeamResult AddEntries(bool withIndex) = 0;
+    virtual SeamResult ReplaceEntries() = 0;
+    virtual SeamResult DeleteEntries() = 0;
+    virtual SeamResult SetPatchIndex() = 0;  // opens "Instrument Index"
+    virtual SeamResult SetBankIndex() = 0;   // opens "Bank Index"
+    virtual SeamResult SetWaveParameters() = 0;
+    virtual SeamResult CopySysExToClipboard() = 0;
+};
+
+// The AWE32 bank panel.
+class BankPanelSeam {
+public:
+    virtual ~BankPanelSeam() = default;
+    virtual SeamResult UpdateBankList(int bank) = 0;
+    // Re-lists the instruments of a bank ("Display only used patches" was clicked).
+    virtual SeamResult ShowBankInformation(int bank) = 0;
+    // "" asks for the file with a dialog.
+    virtual SeamResult LoadSbkIntoBank(const std::string& dosPath) = 0;
+    virtual SeamResult RefreshBank() = 0;
+    virtual SeamResult ClearBank() = 0;
+    virtual SeamResult SetEmulation(int emulation) = 0;
+    virtual SeamResult RefreshAllBanks() = 0;
+    virtual SeamResult ClearAllUserBanks() = 0;
+};
+
+// The effects tab (the FX data itself is loaded by the core).
+class FxPanelSeam {
+public:
+    virtual ~FxPanelSeam() = default;
+    // Fills the reverb, chorus and FX lists and shows the card's current effect types.
+    virtual SeamResult ShowEffectLists() = 0;
+    // Selects the first entry of cbFX, listing its sets.
+    virtual SeamResult SelectFirstFxKind() = 0;
+    // WM_USER_NOTIFY: the card's current effect types again.
+    virtual SeamResult ShowEffectTypes() = 0;
+    // " Display only known FX parameters" was clicked: re-lists the parameters of the shown kind.
+    virtual SeamResult RelistFxParameters() = 0;
+    virtual SeamResult LoadSettingToCard() = 0;
+    virtual SeamResult CreateSet() = 0;
+    virtual SeamResult DeleteSet() = 0;
+};
+
+// The virtual keyboard window. It sets and clears the keyboard-open flag itself.
+class KeyboardSeam {
+public:
+    virtual ~KeyboardSeam() = default;
+    virtual SeamResult OpenKeyboard() = 0;
+    virtual SeamResult CloseKeyboard() = 0; // unloads the window
+    virtual SeamResult HideKeyboard() = 0;
+    virtual SeamResult ShowKeyboard() = 0;
+    virtual SeamResult MoveKeyboard(int left, int top) = 0;
+    // SelectKeyboardInstrument(-1, -1) after MIDI was reopened.
+    virtual SeamResult RefreshInstrument() = 0;
+    virtual SeamResult ShowKey(int note, int velocity) = 0;
+};
+
+// The folder list of the sound-file browser.
+class BrowserSeam {
+public:
+    virtual ~BrowserSeam() = default;
+    // Shows the folder; false when it cannot be shown.
+    virtual bool SetBrowserFolder(const std::string& dosPath) = 0;
+};
+
+// Dialogs and windows of later work.
+class DialogSeam {
+public:
+    virtual ~DialogSeam() = default;
+    virtual SeamResult ShowSbkInfo(const std::string& dosPath) = 0;
+    virtual SeamResult ExportPatchList() = 0;
+    virtual SeamResult ShowAbout() = 0;
+};
+
+// One implementation of every seam that honestly does nothing.
+class NotAvailableSeams : public BankFileSeam,
+                          public UploadSeam,
+                          public EntrySeam,
+                          public BankPanelSeam,
+                          public FxPanelSeam,
+                          public KeyboardSeam,
+                          public BrowserSeam,
+                          public DialogSeam {
+public:
+    // Until the browser exists, a folder counts as shown when it exists.
+    bool SetBrowserFolder(const std::string& dosPath) override;
+    SeamResult NewVirtualBank() override { return SeamResult::NotAvailableYet; }
+    SeamResult LoadBank(const std::string&) override { return SeamResult::NotAvailableYet; }
+    SeamResult WriteBankFile(const std::string&) override { return SeamResult::NotAvailableYet; }
+    SeamResult SwitchBankBySysEx(intptr_t) override { return SeamResult::NotAvailableYet; }
+    SeamResult UploadVirtualBank() override { return SeamResult::NotAvailableYet; }
+    SeamResult UploadSelectedEntries() override { return SeamResult::NotAvailableYet; }
+    SeamResult AddEntries(bool) override { return SeamResult::NotAvailableYet; }
+    SeamResult ReplaceEntries() override { return SeamResult::NotAvailableYet; }
+    SeamResult DeleteEntries() override { return SeamResult::NotAvailableYet; }
+    SeamResult SetPatchIndex() override { return SeamResult::NotAvailableYet; }
+    SeamResult SetBankIndex() override { return SeamResult::NotAvailableYet; }
+    SeamResult SetWaveParameters() override { return SeamResult::NotAvailableYet; }
+    SeamResult CopySysExToClipboard() override { return SeamResult::NotAvailableYet; }
+    SeamResult UpdateBankList(int) override { return SeamResult::NotAvailableYet; }
+    SeamResult ShowBankInformation(int) override { return SeamResult::NotAvailableYet; }
+    SeamResult LoadSbkIntoBank(const std::string&) override { return SeamResult::NotAvailableYet; }
+    SeamResult RefreshBank() override { return SeamResult::NotAvailableYet; }
+    SeamResult ClearBank() override { return SeamResult::NotAvailableYet; }
+    SeamResult SetEmulation(int) override { return SeamResult::NotAvailableYet; }
+    SeamResult RefreshAllBanks() override { return SeamResult::NotAvailableYet; }
+    SeamResult ClearAllUserBanks() override { return SeamResult::NotAvailableYet; }
+    SeamResult ShowEffectLists() override { return SeamResult::NotAvailableYet; }
+    SeamResult SelectFirstFxKind() override { return SeamResult::NotAvailableYet; }
+    SeamResult ShowEffectTypes() override { return SeamResult::NotAvailableYet; }
+    SeamResult RelistFxParameters() override { return SeamResult::NotAvailableYet; }
+    SeamResult LoadSettingToCard() override { return SeamResult::NotAvailableYet; }
+    SeamResult CreateSet() override { return SeamResult::NotAvailableYet; }
+    SeamResult DeleteSet() override { return SeamResult::NotAvailableYet; }
+    SeamResult OpenKeyboard() override { return SeamResult::NotAvailableYet; }
+    SeamResult CloseKeyboard() override { return SeamResult::NotAvailableYet; }
+    SeamResult HideKeyboard() override { return SeamResult::NotAvailableYet; }
+    SeamResult ShowKeyboard() override { return SeamResult::NotAvailableYet; }
+    SeamResult MoveKeyboard(int, int) override { return SeamResult::NotAvailableYet; }
+    SeamResult RefreshInstrument() override { return SeamResult::NotAvailableYet; }
+    SeamResult ShowKey(int, int) override { return SeamResult::NotAvailableYet; }
+    SeamResult ShowSbkInfo(const std::string&) override { return SeamResult::NotAvailableYet; }
+    SeamResult ExportPatchList() override { return SeamResult::NotAvailableYet; }
+    SeamResult ShowAbout() override { return SeamResult::NotAvailableYet; }
+};
+
+// Where each seam comes from; all default to one NotAvailableSeams.
+struct Seams {
+    BankFileSeam* bankFile;
+    UploadSeam* upload;
+    EntrySeam* entries;
+    BankPanelSeam* bankPanel;
+    FxPanelSeam* fxPanel;
+    KeyboardSeam* keyboard;
+    BrowserSeam* browser;
+    DialogSeam* dialogs;
+
+    static Seams AllFrom(NotAvailableSeams& none) {
+        return {&none, &none, &none, &none, &none, &none, &none, &none};
+    }
+};
+
+} // namespace kestravo

@@ -1,0 +1,53 @@
+#pragma once
+// Everything that asks the user. The Qt layer implements it; tests script the answers.
+// Every message box carries the caption "Kestravo".
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kestravo {
+
+inline constexpr const char* kMessageCaption = "Kestravo";
+
+enum class Answer { Yes, No, Cancel };
+
+// File dialog flags of the common dialog.
+inline constexpr uint32_t kHideReadOnly = 0x4;
+inline constexpr uint32_t kPathMustExist = 0x800;
+
+struct FileDialogRequest {
+    std::string title;
+    std::string fileName;         // proposed name, may be a pattern ("*.AWB")
+    std::string filter;           // "Bank File (*.AWB)|*.awb|All files (*.*)|*.*"
+    int filterIndex = 1;          // the filter selected at first, from 1
+    std::string defaultExtension; // without dot, "" for none
+    std::string initialFolder;    // DOS path
+    uint32_t flags = 0;
+
+    bool operator==(const FileDialogRequest&) const = default;
+};
+
+class UserPrompts {
+public:
+    virtual ~UserPrompts() = default;
+    // A message with an OK button.
+    virtual void ShowMessage(const std::string& text) = 0;
+    // Yes and No; true for Yes.
+    virtual bool AskYesNo(const std::string& text) = 0;
+    virtual Answer AskYesNoCancel(const std::string& text) = 0;
+    // The chosen file as a DOS path; nullopt when the user cancelled.
+    virtual std::optional<std::string> ChooseFileToOpen(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> ChooseFileToSave(const FileDialogRequest& request) = 0;
+};
+
+// The dialogs of the main window, as data.
+FileDialogRequest OpenBankDialogRequest(const std::string& awbDefaultPath);
+FileDialogRequest SaveBankDialogRequest(const std::string& initialFolder, const std::string& fileName);
+// "Change" of the default paths: a save dialog used to pick a folder; i = 0 SBK/WAV path, 1 AWB path.
+FileDialogRequest ChangePathDialogRequest(int i, const std::string& currentPath);
+
+// The folder part of a chosen name: up to the last "\" (not included), trimmed, with "\" added when
+// its second character is ":" ("C:\SOUNDS\SBK-Dir" gives "C:\SOUNDS\", "C:\SBK-Dir" gives "C:\").
+std::string FolderPart(const std::string& path);
+
+} // namespace kestravo
