@@ -1,0 +1,12 @@
+#pragma once
+// Whether a WAV file can be converted with a conversion mode.
+#include "soundfont/byte_stream.h"
+#include "soundfont/conversion_mode.h"
+
+namespace soundfont {
+
+// True for a convertible PCM file at least as fast as the target rate; a one-channel file only
+// with the Mono choice.
+bool TestWaveFile(ByteSource& wav, ConversionMode mode);
+
+} // namespace soundfont
