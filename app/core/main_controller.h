@@ -100,7 +100,7 @@ private:
     WindowHost& window_;
     HelpViewer& help_;
     Seams seams_;
-    bool loadingSettings_ = false;
+    bool inFirstActivation_ = false;
 };
 
 } // namespace kestravo

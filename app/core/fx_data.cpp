@@ -1,0 +1,136 @@
+#include "fx_data.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "data_file.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "platform/text_helpers.h"
+
+namespace kestravo {
+
+namespace {
+
+FxParameterInfo ReadDescription(const std::string& dataFile, const std::string& key) {
+    const std::string value = platform::RemoveChar(platform::ReadProfileText("FX", key.c_str(), "", dataFile.c_str()), '\t');
+    FxParameterInfo info;
+    const std::string name = platform::Field(value, 0, ',');
+    const std::string text = platform::Field(value, 1, ',');
+    if (!name.empty()) {
+        info.name = name;
+    }
+    if (!text.empty()) {
+        info.info = text;
+    }
+    return info;
+}
+
+bool HoldsBothKinds(const FxSetTable& sets) {
+    bool reverb = false;
+    bool chorus = false;
+    for (const FxSet& set : sets) {
+        reverb = reverb || set.kind == FxSet::Reverb;
+        chorus = chorus || set.kind == FxSet::Chorus;
+    }
+    return reverb && chorus;
+}
+
+std::string Hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(value));
+    return text;
+}
+
+} // namespace
+
+FxDescriptions ReadFxDescriptions(const std::string& dataFile) {
+    FxDescriptions descriptions;
+    for (int n = 0; n < kReverbParameters; ++n) {
+        descriptions.reverb[n] = ReadDescription(dataFile, "R" + std::to_string(n));
+    }
+    for (int n = 0; n < kChorusParameters; ++n) {
+        descriptions.chorus[n] = ReadDescription(dataFile, "C" + std::to_string(n));
+    }
+    return descriptions;
+}
+
+FxSetTable ReadFxSets(const std::string& file, const HexReader& hex) {
+    FxSetTable sets;
+    for (int n = 1;; ++n) {
+        const std::string key = "P" + std::to_string(n);
+        const std::string value = platform::RemoveChar(platform::ReadProfileText("FX", key.c_str(), "", file.c_str()), '\t');
+        if (value.empty()) {
+            break;
+        }
+        FxSet set;
+        set.kind = NumericValue(platform::Field(value, 0, ',')) == 0 ? FxSet::Reverb : FxSet::Chorus;
+        set.name = platform::Field(value, 1, ',');
+        const int count = set.kind == FxSet::Reverb ? kReverbParameters : kChorusParameters;
+        for (int slot = 0; slot < count; ++slot) {
+            set.values[slot] = hex(platform::Field(value, slot + 2, ',').c_str());
+        }
+        sets.push_back(std::move(set));
+    }
+    return sets;
+}
+
+FxSetTable LoadFxSets(const std::string& fxSetFile, const std::string& dataFile, const HexReader& hex) {
+    if (platform::FileExists(fxSetFile)) {
+        FxSetTable sets = ReadFxSets(fxSetFile, hex);
+        if (HoldsBothKinds(sets)) {
+            return sets;
+        }
+    }
+    return ReadFxSets(dataFile, hex);
+}
+
+std::string FxSetLine(const FxSet& set) {
+    std::string line = std::to_string(set.kind) + ", " + set.name;
+    const int count = set.kind == FxSet::Reverb ? kReverbParameters : kChorusParameters;
+    for (int slot = 0; slot < count; ++slot) {
+        line += ", " + Hex(set.values[slot]);
+    }
+    return line;
+}
+
+bool SaveFxSets(const std::string& fxSetFile, const FxSetTable& sets) {
+    // The sets go to a new file that replaces FX.DAT only when it is complete.
+    const std::string fresh = fxSetFile + ".NEW";
+    const auto freshHost = platform::HostPathForWrite(fresh);
+    const auto targetHost = platform::HostPathForWrite(fxSetFile);
+    if (!freshHost || !targetHost) {
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::remove(*freshHost, error);
+    bool written = true;
+    {
+        platform::ProfileBatch batch;
+        int n = 0;
+        for (const FxSet& set : sets) {
+            if (set.kind == FxSet::Deleted) {
+                continue;
+            }
+            const std::string key = "P" + std::to_string(++n);
+            written = platform::WritePrivateProfileString("FX", key.c_str(), FxSetLine(set).c_str(), fresh.c_str()) && written;
+        }
+        if (n == 0) {
+            // No set left to keep: the file goes.
+            std::filesystem::remove(*targetHost, error);
+            return !error;
+        }
+    }
+    if (!written || !std::filesystem::exists(*freshHost, error)) {
+        std::filesystem::remove(*freshHost, error);
+        return false;
+    }
+    std::filesystem::rename(*freshHost, *targetHost, error);
+    if (error) {
+        std::filesystem::remove(*freshHost, error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace kestravo

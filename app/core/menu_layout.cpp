@@ -1,0 +1,98 @@
+#include "menu_layout.h"
+
+namespace kestravo {
+
+namespace {
+
+MenuSpec Menu(const std::string& name, const std::string& caption, const std::string& array,
+              std::vector<std::pair<std::string, std::string>> items) {
+    MenuSpec menu{name, caption, {}};
+    for (size_t i = 0; i < items.size(); ++i) {
+        menu.items.push_back({MenuItemName(array, static_cast<int>(i)), items[i].first, items[i].second});
+    }
+    return menu;
+}
+
+std::vector<std::pair<std::string, std::string>> DirItems() {
+    std::vector<std::pair<std::string, std::string>> items = {{"Default SBK Path", ""}, {"Default AWB Path", ""}, {"-", ""}};
+    for (int p = 1; p <= 10; ++p) {
+        items.push_back({"Dir " + std::to_string(p), ""});
+    }
+    items.push_back({"-", ""});
+    items.push_back({"Close", ""});
+    return items;
+}
+
+} // namespace
+
+std::string MenuItemName(const std::string& array, int index) { return array + "(" + std::to_string(index) + ")"; }
+
+const std::vector<MenuSpec>& MenuBar() {
+    static const std::vector<MenuSpec> menus = {
+        Menu("mnuFileMain", "&File", "mnuFile",
+             {{"&New Bankfile", "Ctrl+N"},
+              {"&Open Bankfile ...", "Ctrl+O"},
+              {"&Save Bankfile", "Ctrl+S"},
+              {"Save Bankfile &as ...", ""},
+              {"-", ""},
+              {"Export Patchlist for Cakewalk ...", ""},
+              {"-", ""},
+              {"&1", ""},
+              {"&2", ""},
+              {"&3", ""},
+              {"&4", ""},
+              {"&5", ""},
+              {"&6", ""},
+              {"-", ""},
+              {"&Exit", ""}}),
+        Menu("mnuUtilMain", "&Utilities", "mnuUtil",
+             {{"&Sound Mixer", "Ctrl+M"}, {"-", ""}, {"&Virtual Keyboard", "Ctrl+K"}}),
+        Menu("mnuHelpMain", "&Help", "mnuHelp",
+             {{"&Using Help", ""}, {"&Index ...", ""}, {"-", ""}, {"&About KESTRAVO ...", ""}}),
+    };
+    return menus;
+}
+
+const std::vector<MenuSpec>& PopupMenus() {
+    static const std::vector<MenuSpec> menus = {
+        Menu("poplstBankMain", "PopUp lstBank", "poplstBank",
+             {{"Upload virtual Bank", ""},
+              {"-", ""},
+              {"Delete Entries", ""},
+              {"Set Patch Index", ""},
+              {"Set Bank Index", ""},
+              {"Set Wave Parameters", ""},
+              {"-", ""},
+              {"Copy SysEx to Clipboard", ""},
+              {"-", ""},
+              {"Close", ""}}),
+        Menu("poplstInstrMain", "PopUp lstInstr", "poplstInstr",
+             {{"Add Entries", ""}, {"Add Entries with index", ""}, {"Replace Entries", ""}, {"-", ""}, {"Close", ""}}),
+        Menu("poplstAWEMain", "PopUp lstAWE", "poplstAWE",
+             {{"Upload virtual Bank", ""},
+              {"Refresh Bank", ""},
+              {"Clear Bank", ""},
+              {"Load SBK-File", ""},
+              {"-", ""},
+              {"Synth Emulation", ""},
+              {"Refresh all Banks", ""},
+              {"Clear all user Banks", ""},
+              {"-", ""},
+              {"Close", ""}}),
+        Menu("poplstAWEem", "Synth Emulation", "poplstAWEem",
+             {{"General MIDI", ""}, {"General Sound", ""}, {"MT32", ""}, {"User Synth", ""}}),
+        Menu("popLstDirMain", "PopUp lstDir", "poplstDir", DirItems()),
+        Menu("poplstSBKMain", "SBKList Popup", "poplstSBK",
+             {{"Display File-Info ...", ""}, {"Edit File ...", ""}, {"Load SBK ...", ""}, {"-", ""}, {"Close", ""}}),
+        Menu("poplstFXMain", "FXList Popup", "poplstFX",
+             {{"Load setting to AWE32", ""},
+              {"-", ""},
+              {"Create Set", ""},
+              {"Delete Set", ""},
+              {"-", ""},
+              {"Close", ""}}),
+    };
+    return menus;
+}
+
+} // namespace kestravo

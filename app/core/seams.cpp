@@ -1,0 +1,17 @@
+#include "seams.h"
+
+#include <filesystem>
+
+#include "platform/paths.h"
+
+namespace kestravo {
+
+std::string NotAvailableMessage(const std::string& what) { return what + " is not available yet."; }
+
+bool NotAvailableSeams::SetBrowserFolder(const std::string& dosPath) {
+    const auto folder = platform::ResolveDosPath(dosPath);
+    std::error_code error;
+    return folder.has_value() && std::filesystem::is_directory(*folder, error);
+}
+
+} // namespace kestravo
