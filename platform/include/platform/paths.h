@@ -1,7 +1,9 @@
 #pragma once
 // DOS paths ("C:\SOUNDS\PIANO.SBK") over host folders. The drive map is section [Drives] of
 // DRIVES.INI in the Windows directory; without it C: is the home folder and Z: is "/".
-// A path that begins with "/" is taken as a host path.
+// A path that begins with "/" is taken as a host path. "\" and "/" both separate components; "." and
+// ".." are applied to the text, and ".." never climbs above the folder of a drive. A path without a
+// drive letter is taken from the application directory (the program's current folder).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,14 +12,18 @@
 
 namespace platform {
 
-// The host path of an existing file or folder (each component matched exactly, then without case).
+// The host path of an existing file or folder (each component matched exactly, then without case;
+// of several names that match without case, the first in byte order wins: "PIANO.SBK" before
+// "Piano.sbk" before "piano.sbk").
 std::optional<std::filesystem::path> ResolveDosPath(std::string_view dosPath);
 // The host path to create or overwrite: existing components resolved as above, the rest as given.
 std::optional<std::filesystem::path> HostPathForWrite(std::string_view dosPath);
-// The DOS path of a host path, through the drive map; nullopt when no drive covers it.
+// The DOS path of a host path ("C:\SOUNDS\PIANO.SBK", a drive root "C:\"), through the drive whose
+// folder is the longest that covers the path; nullopt when no drive covers it.
 std::optional<std::string> DosPathFor(const std::filesystem::path& hostPath);
 
-// Sub-folder names of a DOS folder, sorted without case.
+// Sub-folder names of a DOS folder, sorted without case. Host names beginning with "." (hidden
+// files) are left out of both lists.
 std::vector<std::string> ListFolders(std::string_view dosFolder);
 // File names in a DOS folder matching any of the ";"-separated patterns ("*.sbk;*.awb"), compared
 // without case, sorted without case.
@@ -25,15 +31,19 @@ std::vector<std::string> ListFiles(std::string_view dosFolder, std::string_view 
 // The mapped drive letters, upper case, sorted.
 std::vector<char> ListDrives();
 
-// True when the file can be opened for reading.
+// True when the file can be opened for reading (a folder is not a file).
 bool FileExists(std::string_view dosPath);
+// Deletes a file (never a folder); false when it does not exist or cannot be deleted.
 bool DeleteFile(std::string_view dosPath);
 
-// DOS paths without a trailing backslash.
-std::string ApplicationDirectory(); // $KESTRAVO_HOME, else the folder of the running executable
-std::string WindowsDirectory();     // $WINDIR, else ~/.local/share/kestravo/windows; created on use
-std::string TempDirectory();        // $TEMP / $TMPDIR, else /tmp
-std::filesystem::path WindowsDirectoryHost();
+// DOS paths without a trailing backslash ("C:\KESTRAVO", "C:" for a drive root); a folder that no
+// drive covers is given as its host path.
+std::string ApplicationDirectory();           // $KESTRAVO_HOME, else the folder of the running executable
+std::string WindowsDirectory();               // $WINDIR, else ~/.local/share/kestravo/windows; created on use
+std::string TempDirectory();                  // $TEMP / $TMPDIR, else /tmp
+std::filesystem::path WindowsDirectoryHost(); // created on use
 std::filesystem::path ApplicationDirectoryHost();
+std::filesystem::path TempDirectoryHost();
+std::filesystem::path HomeDirectoryHost(); // $HOME, else the user's entry in the password database
 
 } // namespace platform

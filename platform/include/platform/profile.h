@@ -1,7 +1,12 @@
 #pragma once
-// INI profile files with the semantics of the classic Windows profile functions.
+// INI profile files with the semantics of the classic Windows profile functions: sections and keys
+// compared without case, the first of duplicates wins, values trimmed, a missing file or key gives
+// the default; new sections and keys are appended in the order written, existing lines keep their
+// place and case, CRLF is written and LF or CRLF read; "=" and ";" inside a value are part of it.
 // `file` is a DOS path (resolved through paths.h), a bare file name (meaning the Windows
-// directory) or a host path beginning with "/".
+// directory; a null or empty name means WIN.INI) or a host path beginning with "/".
+// A parsed file is kept and reused until the file changes on disk; every write replaces the file
+// in one rename, so it is complete at all times. Safe from any thread.
 #include <cstdint>
 #include <string>
 
@@ -14,12 +19,18 @@ uint32_t GetPrivateProfileString(const char* section, const char* key, const cha
                                  uint32_t size, const char* file);
 // The leading decimal number of the value (blanks skipped, optional sign), else `def`.
 int32_t GetPrivateProfileInt(const char* section, const char* key, int32_t def, const char* file);
-// A null `value` deletes the key, a null `key` deletes the section. Returns false on failure.
+// A null `value` deletes the key, a null `key` deletes the section; all three null writes the held
+// changes of open batches now. Returns false on failure, and for a section, key or value that
+// holds a line break (it would break the line into lines of their own) or a blank key.
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file);
 // Writes into WIN.INI of the Windows directory.
 bool WriteProfileString(const char* section, const char* key, const char* value);
 
-// While a batch is alive, writes are kept in memory and flushed once when the last batch ends.
+// Forgets every parsed file (a batch's held changes stay); the next read parses the file again.
+void ForgetCachedProfiles();
+
+// While a batch is alive, writes are kept in memory (reads see them) and flushed once when the
+// last batch ends. Batches are process-wide: one alive in any thread holds every write.
 class ProfileBatch {
 public:
     ProfileBatch();

@@ -1,0 +1,112 @@
+// The application, Windows and temporary directories, as host folders and as DOS paths.
+#include "platform/paths.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <pwd.h>
+#include <set>
+#include <system_error>
+#include <unistd.h>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> Environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+// Absolute, without "." or ".." and without a trailing "/".
+fs::path NormalFolder(const fs::path& folder) {
+    std::error_code error;
+    fs::path normal = fs::absolute(folder, error).lexically_normal();
+    if (!normal.has_filename() && normal != normal.root_path()) {
+        normal = normal.parent_path();
+    }
+    return normal;
+}
+
+// Creating the folder costs a system call; do it once per folder and process.
+void CreateOnce(const fs::path& folder) {
+    static std::mutex mutex;
+    static std::set<fs::path> created;
+    std::lock_guard lock(mutex);
+    if (created.insert(folder).second) {
+        std::error_code error;
+        fs::create_directories(folder, error);
+    }
+}
+
+// A folder as a DOS path without a trailing backslash ("C:\KESTRAVO", "C:"); a folder that no drive
+// covers stays a host path, which every DOS path function accepts.
+std::string DosFolderFor(const fs::path& folder) {
+    std::string dos = DosPathFor(folder).value_or(folder.string());
+    if (dos.size() > 1 && (dos.back() == '\\' || dos.back() == '/')) {
+        dos.pop_back();
+    }
+    return dos;
+}
+
+} // namespace
+
+fs::path HomeDirectoryHost() {
+    if (auto home = Environment("HOME")) {
+        return NormalFolder(*home);
+    }
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+        return NormalFolder(entry->pw_dir);
+    }
+    return "/";
+}
+
+fs::path ApplicationDirectoryHost() {
+    if (auto home = Environment("KESTRAVO_HOME")) {
+        return NormalFolder(*home);
+    }
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return fs::current_path(error);
+    }
+    return executable.parent_path();
+}
+
+fs::path WindowsDirectoryHost() {
+    fs::path folder;
+    if (auto windir = Environment("WINDIR")) {
+        folder = NormalFolder(*windir);
+    } else {
+        folder = HomeDirectoryHost() / ".local" / "share" / "kestravo" / "windows";
+    }
+    CreateOnce(folder);
+    return folder;
+}
+
+fs::path TempDirectoryHost() {
+    for (const char* name : {"TEMP", "TMPDIR"}) {
+        if (auto value = Environment(name)) {
+            return NormalFolder(*value);
+        }
+    }
+    return "/tmp";
+}
+
+std::string ApplicationDirectory() {
+    return DosFolderFor(ApplicationDirectoryHost());
+}
+
+std::string WindowsDirectory() {
+    return DosFolderFor(WindowsDirectoryHost());
+}
+
+std::string TempDirectory() {
+    return DosFolderFor(TempDirectoryHost());
+}
+
+} // namespace platform

@@ -1,0 +1,261 @@
+// DOS paths over host folders: resolution both ways, folder, file and drive lists, existence and
+// deletion of files.
+#include "platform/paths.h"
+
+#include "ascii_case.h"
+#include "drive_map.h"
+#include "host_lookup.h"
+#include "wildcard.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+using detail::CurrentDriveMap;
+
+namespace {
+
+// A DOS path taken apart: the host folder of its drive and the components below it, with "." and
+// ".." already applied. ".." at the drive root stays at the root, so no DOS path reaches above the
+// folder its drive stands for. A host path ("/...") has no components.
+struct SplitPath {
+    fs::path root;
+    std::vector<std::string> components;
+};
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+void AppendComponents(std::string_view rest, std::vector<std::string>& components) {
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t end = start;
+        while (end < rest.size() && !IsSeparator(rest[end])) {
+            ++end;
+        }
+        const std::string_view component = rest.substr(start, end - start);
+        if (component == "..") {
+            if (!components.empty()) {
+                components.pop_back();
+            }
+        } else if (!component.empty() && component != ".") {
+            components.emplace_back(component);
+        }
+        start = end + 1;
+    }
+}
+
+std::optional<SplitPath> Split(std::string_view dosPath) {
+    if (dosPath.empty() || dosPath.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    if (dosPath.front() == '/') {
+        return SplitPath{fs::path(std::string(dosPath)).lexically_normal(), {}};
+    }
+    const bool hasDrive = dosPath.size() >= 2 && dosPath[1] == ':' && detail::UpperAscii(dosPath[0]) >= 'A' &&
+                          detail::UpperAscii(dosPath[0]) <= 'Z';
+    if (!hasDrive) {
+        // No drive: the program's current drive and folder are those of the application directory.
+        const std::string base = ApplicationDirectory();
+        if (base.empty() || base.front() == '/') {
+            return SplitPath{(fs::path(base) / std::string(dosPath)).lexically_normal(), {}};
+        }
+        const std::string full = IsSeparator(dosPath.front()) ? base.substr(0, 2) + std::string(dosPath)
+                                                              : base + "\\" + std::string(dosPath);
+        return Split(full);
+    }
+    const auto drives = CurrentDriveMap();
+    const auto drive = drives->find(detail::UpperAscii(dosPath[0]));
+    if (drive == drives->end()) {
+        return std::nullopt;
+    }
+    SplitPath split{drive->second, {}};
+    AppendComponents(dosPath.substr(2), split.components);
+    return split;
+}
+
+fs::path Joined(const SplitPath& split, size_t count) {
+    fs::path path = split.root;
+    for (size_t i = 0; i < count; ++i) {
+        path /= split.components[i];
+    }
+    return path;
+}
+
+bool Exists(const fs::path& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+// Walks the components: exact names first (one look at the whole path), then without case. Returns
+// the host path and how many components were found.
+std::pair<fs::path, size_t> Walk(const SplitPath& split) {
+    fs::path exact = Joined(split, split.components.size());
+    if (Exists(exact)) {
+        return {std::move(exact), split.components.size()};
+    }
+    fs::path current = split.root;
+    for (size_t i = 0; i < split.components.size(); ++i) {
+        auto next = detail::FindEntry(current, split.components[i]);
+        if (!next) {
+            return {std::move(current), i};
+        }
+        current = std::move(*next);
+    }
+    return {std::move(current), split.components.size()};
+}
+
+bool IsDirectory(const fs::path& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsRegularFile(const fs::path& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Entries of a DOS folder accepted by `keep`, sorted without case. Host names beginning with "."
+// are hidden files there and cannot be DOS names, so they are left out.
+template <typename Keep> std::vector<std::string> ListEntries(std::string_view dosFolder, Keep keep) {
+    std::vector<std::string> names;
+    const auto folder = ResolveDosPath(dosFolder);
+    if (!folder) {
+        return names;
+    }
+    std::error_code error;
+    fs::directory_iterator it(*folder, fs::directory_options::skip_permission_denied, error);
+    for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (!name.empty() && name.front() != '.' && keep(it->path(), name)) {
+            names.push_back(std::move(name));
+        }
+    }
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return detail::LessNoCase(a, b); });
+    return names;
+}
+
+} // namespace
+
+std::optional<fs::path> ResolveDosPath(std::string_view dosPath) {
+    const auto split = Split(dosPath);
+    if (!split) {
+        return std::nullopt;
+    }
+    auto [path, found] = Walk(*split);
+    if (found != split->components.size() || !Exists(path)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::optional<fs::path> HostPathForWrite(std::string_view dosPath) {
+    const auto split = Split(dosPath);
+    if (!split) {
+        return std::nullopt;
+    }
+    auto [path, found] = Walk(*split);
+    for (size_t i = found; i < split->components.size(); ++i) {
+        path /= split->components[i];
+    }
+    return path;
+}
+
+std::optional<std::string> DosPathFor(const fs::path& hostPath) {
+    if (hostPath.empty()) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    const fs::path path = fs::absolute(hostPath, error).lexically_normal();
+    if (error) {
+        return std::nullopt;
+    }
+    const auto drives = CurrentDriveMap();
+    std::optional<char> bestDrive;
+    size_t bestDepth = 0;
+    fs::path bestRest;
+    for (const auto& [letter, root] : *drives) {
+        const auto [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+        if (rootEnd != root.end() && !(rootEnd->empty() && std::next(rootEnd) == root.end())) {
+            continue;
+        }
+        const size_t depth = static_cast<size_t>(std::distance(root.begin(), root.end()));
+        if (!bestDrive || depth > bestDepth) {
+            bestDrive = letter;
+            bestDepth = depth;
+            bestRest.clear();
+            for (auto it = pathAt; it != path.end(); ++it) {
+                if (!it->empty()) {
+                    bestRest /= *it;
+                }
+            }
+        }
+    }
+    if (!bestDrive) {
+        return std::nullopt;
+    }
+    std::string dos{*bestDrive, ':', '\\'};
+    bool first = true;
+    for (const auto& component : bestRest) {
+        if (!first) {
+            dos += '\\';
+        }
+        dos += component.string();
+        first = false;
+    }
+    return dos;
+}
+
+std::vector<std::string> ListFolders(std::string_view dosFolder) {
+    return ListEntries(dosFolder, [](const fs::path& path, const std::string&) { return IsDirectory(path); });
+}
+
+std::vector<std::string> ListFiles(std::string_view dosFolder, std::string_view patterns) {
+    return ListEntries(dosFolder, [patterns](const fs::path& path, const std::string& name) {
+        return detail::MatchesAnyPattern(name, patterns) && IsRegularFile(path);
+    });
+}
+
+std::vector<char> ListDrives() {
+    std::vector<char> letters;
+    for (const auto& [letter, root] : *CurrentDriveMap()) {
+        letters.push_back(letter);
+    }
+    return letters;
+}
+
+bool FileExists(std::string_view dosPath) {
+    const auto path = ResolveDosPath(dosPath);
+    if (!path) {
+        return false;
+    }
+    const int fd = open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    const bool isFile = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+    close(fd);
+    return isFile;
+}
+
+bool DeleteFile(std::string_view dosPath) {
+    const auto path = ResolveDosPath(dosPath);
+    if (!path) {
+        return false;
+    }
+    struct stat info {};
+    if (lstat(path->c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+        return false;
+    }
+    return unlink(path->c_str()) == 0;
+}
+
+} // namespace platform

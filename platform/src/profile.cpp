@@ -1,0 +1,178 @@
+// The four profile functions over the parsed-file store.
+#include "platform/profile.h"
+
+#include "ascii_case.h"
+#include "host_lookup.h"
+#include "platform/paths.h"
+#include "profile_store.h"
+
+#include <climits>
+#include <cstring>
+#include <optional>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+using detail::IniDocument;
+
+namespace {
+
+constexpr const char* kWinIni = "WIN.INI";
+
+// A bare file name ("SBWIN.INI") lives in the Windows directory; anything else is a DOS path or a
+// host path.
+std::optional<fs::path> ProfileFile(const char* file) {
+    const std::string_view name = (file == nullptr || *file == '\0') ? kWinIni : file;
+    if (name.find_first_of("\\/:") == std::string_view::npos) {
+        const fs::path folder = WindowsDirectoryHost();
+        return detail::FindEntry(folder, name).value_or(folder / std::string(name));
+    }
+    return HostPathForWrite(name);
+}
+
+// Copies `text` as the classic functions do: cut to size-1 characters, always zero-terminated.
+uint32_t CopyText(std::string_view text, char* out, uint32_t size) {
+    const size_t copied = std::min<size_t>(text.size(), size - 1);
+    std::memcpy(out, text.data(), copied);
+    out[copied] = '\0';
+    return static_cast<uint32_t>(copied);
+}
+
+// Names each followed by a zero, then one more zero. When they do not fit, the list is cut and
+// ends in two zeros, and the result is size-2.
+uint32_t CopyNameList(const std::vector<std::string_view>& names, char* out, uint32_t size) {
+    std::string list;
+    for (const auto& name : names) {
+        list.append(name);
+        list.push_back('\0');
+    }
+    if (list.size() + 1 <= size) {
+        std::memcpy(out, list.data(), list.size());
+        out[list.size()] = '\0';
+        return static_cast<uint32_t>(list.size());
+    }
+    if (size < 2) {
+        out[0] = '\0';
+        return 0;
+    }
+    std::memcpy(out, list.data(), size - 2);
+    out[size - 2] = '\0';
+    out[size - 1] = '\0';
+    return size - 2;
+}
+
+bool HasLineBreak(const char* text) {
+    return text != nullptr && std::strpbrk(text, "\r\n") != nullptr;
+}
+
+int32_t LeadingNumber(std::string_view text, int32_t def) {
+    size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
+        ++at;
+    }
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    if (at >= text.size() || text[at] < '0' || text[at] > '9') {
+        return def;
+    }
+    int64_t value = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        value = std::min<int64_t>(value * 10 + (text[at] - '0'), int64_t{INT32_MAX} + 1);
+    }
+    value = negative ? -value : std::min<int64_t>(value, INT32_MAX);
+    return static_cast<int32_t>(value);
+}
+
+} // namespace
+
+uint32_t GetPrivateProfileString(const char* section, const char* key, const char* def, char* out,
+                                 uint32_t size, const char* file) {
+    if (out == nullptr || size == 0) {
+        return 0;
+    }
+    // The default loses its trailing blanks, as with the classic functions.
+    std::string_view fallback = def == nullptr ? "" : def;
+    fallback = fallback.substr(0, fallback.find_last_not_of(" \t") + 1);
+    const auto path = ProfileFile(file);
+    if (!path) {
+        return section == nullptr || key == nullptr ? CopyNameList({}, out, size)
+                                                    : CopyText(fallback, out, size);
+    }
+    uint32_t copied = 0;
+    detail::ReadProfile(*path, [&](const IniDocument* document) {
+        if (section == nullptr || key == nullptr) {
+            std::vector<std::string_view> names;
+            if (document != nullptr) {
+                names = section == nullptr ? document->SectionNames() : document->KeyNames(section);
+            }
+            copied = CopyNameList(names, out, size);
+            return;
+        }
+        const auto value = document == nullptr ? std::nullopt : document->Value(section, key);
+        copied = CopyText(value.value_or(fallback), out, size);
+    });
+    return copied;
+}
+
+int32_t GetPrivateProfileInt(const char* section, const char* key, int32_t def, const char* file) {
+    if (section == nullptr || key == nullptr) {
+        return def;
+    }
+    const auto path = ProfileFile(file);
+    if (!path) {
+        return def;
+    }
+    int32_t result = def;
+    detail::ReadProfile(*path, [&](const IniDocument* document) {
+        if (const auto value = document == nullptr ? std::nullopt : document->Value(section, key)) {
+            result = LeadingNumber(*value, def);
+        }
+    });
+    return result;
+}
+
+bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file) {
+    if (section == nullptr) {
+        // The classic way to ask for held writes to reach the disk.
+        return key == nullptr && value == nullptr && detail::FlushProfiles();
+    }
+    // A line break would end the line early and turn the rest into lines of their own.
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
+        (key != nullptr && detail::TrimBlanks(key).empty())) {
+        return false;
+    }
+    const auto path = ProfileFile(file);
+    if (!path) {
+        return false;
+    }
+    return detail::EditProfile(*path, [&](IniDocument& document) {
+        if (key == nullptr) {
+            return document.DeleteSection(section);
+        }
+        if (value == nullptr) {
+            return document.DeleteKey(section, key);
+        }
+        return document.Set(section, key, value);
+    });
+}
+
+bool WriteProfileString(const char* section, const char* key, const char* value) {
+    return WritePrivateProfileString(section, key, value, kWinIni);
+}
+
+ProfileBatch::ProfileBatch() {
+    detail::BeginProfileBatch();
+}
+
+ProfileBatch::~ProfileBatch() {
+    detail::EndProfileBatch();
+}
+
+void ForgetCachedProfiles() {
+    detail::ForgetParsedProfiles();
+}
+
+} // namespace platform

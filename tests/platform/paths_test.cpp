@@ -1,0 +1,195 @@
+#include "platform/paths.h"
+#include "temp_environment.h"
+
+#include <algorithm>
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+namespace {
+
+class Paths : public TempEnvironment {
+protected:
+    void SetUp() override {
+        TempEnvironment::SetUp();
+        WriteFile("Sounds/Piano.sbk", "piano");
+        WriteFile("Sounds/Strings.SBK", "strings");
+        WriteFile("Sounds/bank.awb", "bank");
+        WriteFile("Sounds/readme", "text");
+        WriteFile("Sounds/.hidden.sbk", "hidden");
+        MakeFolder("Sounds/Drums");
+        MakeFolder("Sounds/ambient");
+        MakeFolder("Sounds/.cache");
+        // One name three times in different case: byte order decides.
+        WriteFile("Twice/piano.sbk", "lower");
+        WriteFile("Twice/Piano.sbk", "mixed");
+        WriteFile("Twice/PIANO.SBK", "upper");
+        WriteFile("../outside.txt", "beside the home folder");
+    }
+};
+
+TEST_F(Paths, ResolvesEachComponentExactlyThenWithoutCase) {
+    const struct {
+        const char* dos;
+        const char* expected; // below home; nullptr: not found
+    } cases[] = {
+        {"C:\\SOUNDS\\PIANO.SBK", "Sounds/Piano.sbk"},
+        {"c:/sounds/piano.sbk", "Sounds/Piano.sbk"},
+        {"C:\\Sounds\\\\.\\Piano.sbk", "Sounds/Piano.sbk"},
+        {"C:\\SOUNDS\\DRUMS", "Sounds/Drums"},
+        {"C:\\Sounds\\Drums\\..\\..\\Sounds\\BANK.AWB", "Sounds/bank.awb"},
+        {"C:\\..\\..\\SOUNDS\\PIANO.SBK", "Sounds/Piano.sbk"}, // ".." stops at the drive root
+        {"C:\\..\\OUTSIDE.TXT", nullptr},                      // never above the drive's folder
+        {"C:\\TWICE\\piano.sbk", "Twice/piano.sbk"},           // an exact name wins
+        {"C:\\TWICE\\Piano.sbk", "Twice/Piano.sbk"},
+        {"C:\\TWICE\\piaNO.sbk", "Twice/PIANO.SBK"}, // else the first in byte order
+        {"C:\\Twice\\NOPE.SBK", nullptr},
+        {"C:\\NOPE\\PIANO.SBK", nullptr},
+        {"C:\\SOUNDS\\PIANO.SBK\\MORE", nullptr},
+        {"C:", ""},
+        {"SOUNDS\\PIANO.SBK", nullptr}, // relative to C:\KESTRAVO
+        {"Q:\\SOUNDS", nullptr},        // no such drive
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto resolved = platform::ResolveDosPath(c.dos);
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(resolved) << c.dos << " -> " << resolved.value_or("");
+        } else {
+            EXPECT_EQ(resolved, *c.expected ? home / c.expected : home) << c.dos;
+        }
+    }
+    EXPECT_EQ(platform::ResolveDosPath((home / "Sounds/Piano.sbk").string()), home / "Sounds/Piano.sbk");
+    EXPECT_FALSE(platform::ResolveDosPath((home / "SOUNDS/PIANO.SBK").string()))
+        << "host paths keep their case";
+    EXPECT_FALSE(platform::ResolveDosPath(std::string("C:\\SOUNDS\0\\x", 13)));
+}
+
+TEST_F(Paths, RelativePathsStartInTheApplicationDirectory) {
+    WriteFile("KESTRAVO/KESTRAVO.INI", "");
+    EXPECT_EQ(platform::ResolveDosPath("kestravo.ini"), app / "KESTRAVO.INI");
+    EXPECT_EQ(platform::ResolveDosPath("\\Sounds\\Piano.sbk"), home / "Sounds/Piano.sbk");
+}
+
+TEST_F(Paths, HostPathForWriteResolvesWhatExists) {
+    EXPECT_EQ(platform::HostPathForWrite("C:\\SOUNDS\\New.SBK"), home / "Sounds/New.SBK");
+    EXPECT_EQ(platform::HostPathForWrite("C:\\SOUNDS\\NEWDIR\\X.SBK"), home / "Sounds/NEWDIR/X.SBK");
+    EXPECT_EQ(platform::HostPathForWrite("C:\\SOUNDS\\PIANO.SBK"), home / "Sounds/Piano.sbk");
+    EXPECT_EQ(platform::HostPathForWrite("C:\\..\\..\\x"), home / "x");
+    EXPECT_FALSE(platform::HostPathForWrite("Q:\\X"));
+}
+
+TEST_F(Paths, HostPathsBecomeDosPathsThroughTheLongestDrive) {
+    EXPECT_EQ(platform::DosPathFor(home / "Sounds/Piano.sbk"), "C:\\Sounds\\Piano.sbk");
+    EXPECT_EQ(platform::DosPathFor(home / "Sounds/./x/../Piano.sbk"), "C:\\Sounds\\Piano.sbk");
+    EXPECT_EQ(platform::DosPathFor(home), "C:\\");
+    EXPECT_EQ(platform::DosPathFor("/etc/hosts"), "Z:\\etc\\hosts");
+    std::string beside = "Z:" + root.string() + "\\homeless";
+    std::replace(beside.begin(), beside.end(), '/', '\\');
+    EXPECT_EQ(platform::DosPathFor(root.string() + "/homeless"), beside)
+        << "a folder that only begins like the home folder is not inside it";
+
+    WriteFile("WINDOWS/DRIVES.INI", "[Drives]\nD=" + (home / "Sounds").string() + "/\n");
+    EXPECT_EQ(platform::DosPathFor(home / "Sounds/Piano.sbk"), "D:\\Piano.sbk");
+    EXPECT_EQ(platform::ResolveDosPath("d:\\piano.sbk"), home / "Sounds/Piano.sbk");
+}
+
+TEST_F(Paths, DrivesIniAddsReplacesAndRemovesDrives) {
+    EXPECT_THAT(platform::ListDrives(), ElementsAre('C', 'Z'));
+    WriteFile("WINDOWS/drives.ini", "[DRIVES]\n"
+                                    "e=" +
+                                        (home / "Sounds").string() +
+                                        "\n"
+                                        "C=" +
+                                        (home / "Twice").string() +
+                                        "\n"
+                                        "Z=\n"
+                                        "F=relative/folder\n"
+                                        "Long=/tmp\n");
+    EXPECT_THAT(platform::ListDrives(), ElementsAre('C', 'E'));
+    EXPECT_EQ(platform::ResolveDosPath("C:\\Piano.sbk"), home / "Twice/Piano.sbk");
+    EXPECT_EQ(platform::ResolveDosPath("E:\\DRUMS"), home / "Sounds/Drums");
+    EXPECT_FALSE(platform::DosPathFor("/etc/hosts")) << "no drive covers it any more";
+    fs::remove(windows / "drives.ini");
+    EXPECT_THAT(platform::ListDrives(), ElementsAre('C', 'Z'));
+}
+
+TEST_F(Paths, ListsFoldersAndFilesSortedWithoutCase) {
+    EXPECT_THAT(platform::ListFolders("C:\\SOUNDS"), ElementsAre("ambient", "Drums"));
+    const struct {
+        const char* patterns;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"*.sbk;*.AWB", {"bank.awb", "Piano.sbk", "Strings.SBK"}},
+        {" *.WAV ; *.sbk ", {"Piano.sbk", "Strings.SBK"}},
+        {"?iano.*", {"Piano.sbk"}},
+        {"*.*", {"bank.awb", "Piano.sbk", "readme", "Strings.SBK"}},
+        {"*", {"bank.awb", "Piano.sbk", "readme", "Strings.SBK"}},
+        {"", {"bank.awb", "Piano.sbk", "readme", "Strings.SBK"}},
+        {"s*s.sbk", {"Strings.SBK"}},
+        {"*.wav", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::ListFiles("c:\\sounds", c.patterns), c.expected) << c.patterns;
+    }
+    EXPECT_TRUE(platform::ListFiles("C:\\NOPE", "*.*").empty());
+    EXPECT_TRUE(platform::ListFolders("C:\\SOUNDS\\PIANO.SBK").empty());
+}
+
+TEST_F(Paths, FileExistsOnlyForFilesThatOpen) {
+    EXPECT_TRUE(platform::FileExists("C:\\SOUNDS\\PIANO.SBK"));
+    EXPECT_FALSE(platform::FileExists("C:\\SOUNDS\\DRUMS"));
+    EXPECT_FALSE(platform::FileExists("C:\\SOUNDS\\NOPE.SBK"));
+    fs::permissions(home / "Sounds/Strings.SBK", fs::perms::none);
+    if (geteuid() != 0) { // root opens everything
+        EXPECT_FALSE(platform::FileExists("C:\\SOUNDS\\STRINGS.SBK"));
+    }
+}
+
+TEST_F(Paths, DeletesFilesButNeverFolders) {
+    EXPECT_TRUE(platform::DeleteFile("C:\\SOUNDS\\BANK.AWB"));
+    EXPECT_FALSE(fs::exists(home / "Sounds/bank.awb"));
+    EXPECT_FALSE(platform::DeleteFile("C:\\SOUNDS\\BANK.AWB"));
+    EXPECT_FALSE(platform::DeleteFile("C:\\SOUNDS\\DRUMS"));
+    EXPECT_TRUE(fs::is_directory(home / "Sounds/Drums"));
+}
+
+TEST_F(Paths, DirectoriesComeFromTheEnvironment) {
+    EXPECT_EQ(platform::ApplicationDirectory(), "C:\\KESTRAVO");
+    EXPECT_EQ(platform::WindowsDirectory(), "C:\\WINDOWS");
+    EXPECT_EQ(platform::TempDirectory(), "Z:\\tmp");
+    SetEnvironment("TEMP", (home / "Temp").string());
+    EXPECT_EQ(platform::TempDirectory(), "C:\\Temp");
+    SetEnvironment("KESTRAVO_HOME", home.string() + "/");
+    EXPECT_EQ(platform::ApplicationDirectory(), "C:");
+
+    SetEnvironment("WINDIR", std::nullopt);
+    const fs::path standard = home / ".local/share/kestravo/windows";
+    EXPECT_EQ(platform::WindowsDirectoryHost(), standard);
+    EXPECT_TRUE(fs::is_directory(standard)) << "created on use";
+    EXPECT_EQ(platform::WindowsDirectory(), "C:\\.local\\share\\kestravo\\windows");
+}
+
+TEST_F(Paths, WithoutKestravoHomeTheProgramFolderIsTheApplicationDirectory) {
+    SetEnvironment("KESTRAVO_HOME", std::nullopt);
+    EXPECT_EQ(platform::ApplicationDirectoryHost(), fs::read_symlink("/proc/self/exe").parent_path());
+}
+
+TEST_F(Paths, HostileTextNeverEscapesOrCrashes) {
+    std::string deep = "C:";
+    for (int i = 0; i < 5000; ++i) {
+        deep += "\\..";
+    }
+    EXPECT_EQ(platform::ResolveDosPath(deep + "\\SOUNDS"), home / "Sounds");
+    std::string binary = "C:\\";
+    for (int byte = 1; byte < 256; ++byte) {
+        binary.push_back(static_cast<char>(byte));
+    }
+    EXPECT_FALSE(platform::ResolveDosPath(binary));
+    EXPECT_FALSE(platform::FileExists(std::string(70000, 'A')));
+    EXPECT_TRUE(platform::ListFiles("C:\\SOUNDS", std::string(5000, '*') + "x").empty());
+}
+
+} // namespace
