@@ -1,0 +1,22 @@
+#include "midi/notifications.h"
+
+#include "platform/messages.h"
+#include "synth/registered_window.h"
+
+namespace talmiron {
+
+uint16_t RegisterHandle(uint16_t window, int16_t set) {
+    if (set != 0) {
+        SetRegisteredWindow(window);
+    }
+    return RegisteredWindow();
+}
+
+void NotifyLoadBank(intptr_t value) {
+    const uint16_t window = RegisteredWindow();
+    if (window != 0) {
+        platform::PostMessage(window, WM_USER_LOADBANK, 0, value);
+    }
+}
+
+} // namespace talmiron

@@ -1,0 +1,100 @@
+#include "midi_targets.h"
+
+#include "card_synth_placeholder.h"
+#include "host_midi.h"
+#include "log_output.h"
+#include "loopback.h"
+#include "platform/midi.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace platform::midi {
+
+namespace {
+
+constexpr const char* kSystemIni = "SYSTEM.INI";
+constexpr const char* kSection = "MIDI";
+constexpr const char* kHostPrefix = "host:";
+
+std::string ReadSetting(const char* key, const char* def) {
+    char value[512] = {};
+    GetPrivateProfileString(kSection, key, def, value, sizeof value, kSystemIni);
+    return value;
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::filesystem::path LogFile() {
+    const std::string configured = ReadSetting("LogFile", "");
+    if (configured.empty()) {
+        return WindowsDirectoryHost() / "MIDIOUT.LOG";
+    }
+    return HostPathForWrite(configured).value_or(std::filesystem::path{});
+}
+
+} // namespace
+
+std::vector<std::string> OutputTargets() {
+    std::vector<std::string> targets = {"card", "loopback", "log"};
+    if (HostAvailable()) {
+        targets.emplace_back("host");
+    }
+    return targets;
+}
+
+std::vector<std::string> InputTargets() {
+    const std::string preferred = Lower(ReadSetting("Input", HostAvailable() ? "host" : "loopback"));
+    std::vector<std::string> targets;
+    if (preferred == "host" && HostAvailable()) {
+        targets = {"host", "loopback"};
+    } else {
+        targets = {"loopback"};
+        if (HostAvailable()) {
+            targets.emplace_back("host");
+        }
+    }
+    return targets;
+}
+
+std::string MapperTarget() {
+    return Lower(ReadSetting("Mapper", "card"));
+}
+
+OutputOpen OpenOutputTarget(const std::string& target) {
+    if (target == "card") {
+        return {CardSynthPlaceholderOutput(), MMSYSERR_NOERROR};
+    }
+    if (target == "loopback") {
+        return {LoopbackOutput(), MMSYSERR_NOERROR};
+    }
+    if (target == "log") {
+        const auto file = LogFile();
+        return file.empty() ? OutputOpen{nullptr, MMSYSERR_ERROR} : OpenLogOutput(file);
+    }
+    if (target == "host") {
+        return OpenHostOutput("");
+    }
+    if (target.rfind(kHostPrefix, 0) == 0 && target.size() > std::char_traits<char>::length(kHostPrefix)) {
+        return OpenHostOutput(target.substr(std::char_traits<char>::length(kHostPrefix)));
+    }
+    return {nullptr, MMSYSERR_BADDEVICEID};
+}
+
+InputOpen OpenInputTarget(const std::string& target, InputDelivery delivery) {
+    if (target == "loopback") {
+        return {OpenLoopbackInput(std::move(delivery)), MMSYSERR_NOERROR};
+    }
+    if (target == "host") {
+        return OpenHostInput(std::move(delivery));
+    }
+    return {nullptr, MMSYSERR_BADDEVICEID};
+}
+
+} // namespace platform::midi

@@ -1,0 +1,164 @@
+#include "smf_check.h"
+
+#include <cstring>
+#include <optional>
+
+namespace platform::midi {
+
+namespace {
+
+class Reader {
+public:
+    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+    bool AtEnd() const { return pos_ >= size_; }
+    size_t Remaining() const { return size_ - pos_; }
+
+    std::optional<uint8_t> Byte() {
+        if (AtEnd()) {
+            return std::nullopt;
+        }
+        return data_[pos_++];
+    }
+    std::optional<uint32_t> BigEndian(int bytes) {
+        uint32_t value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            const auto byte = Byte();
+            if (!byte) {
+                return std::nullopt;
+            }
+            value = (value << 8) | *byte;
+        }
+        return value;
+    }
+    // Variable-length quantity: at most four bytes.
+    std::optional<uint32_t> Vlq() {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const auto byte = Byte();
+            if (!byte) {
+                return std::nullopt;
+            }
+            value = (value << 7) | (*byte & 0x7F);
+            if ((*byte & 0x80) == 0) {
+                return value;
+            }
+        }
+        return std::nullopt;
+    }
+    bool Skip(size_t count) {
+        if (count > Remaining()) {
+            return false;
+        }
+        pos_ += count;
+        return true;
+    }
+    bool Tag(const char* tag) {
+        if (Remaining() < 4 || std::memcmp(data_ + pos_, tag, 4) != 0) {
+            return false;
+        }
+        pos_ += 4;
+        return true;
+    }
+    const uint8_t* Here() const { return data_ + pos_; }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+int DataBytes(uint8_t status) {
+    const uint8_t kind = status & 0xF0;
+    return (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
+}
+
+bool IsWellFormedTrack(Reader track) {
+    uint8_t runningStatus = 0;
+    while (!track.AtEnd()) {
+        if (!track.Vlq()) {
+            return false;
+        }
+        const auto first = track.Byte();
+        if (!first) {
+            return false;
+        }
+        uint8_t status = *first;
+        int dataToRead = 0;
+        if (status == 0xFF) { // meta event: type, length, data
+            const auto type = track.Byte();
+            const auto length = track.Vlq();
+            if (!type || !length || !track.Skip(*length)) {
+                return false;
+            }
+            if (*type == 0x2F) {
+                return true; // end of track; anything after it is ignored
+            }
+            continue;
+        }
+        if (status == 0xF0 || status == 0xF7) { // system exclusive: length, data
+            const auto length = track.Vlq();
+            if (!length || !track.Skip(*length)) {
+                return false;
+            }
+            continue;
+        }
+        if (status < 0x80) { // a data byte: running status
+            if (runningStatus == 0) {
+                return false;
+            }
+            status = runningStatus;
+            dataToRead = DataBytes(status) - 1;
+        } else if (status >= 0xF0) {
+            return false; // system common and real-time messages do not belong in a file
+        } else {
+            runningStatus = status;
+            dataToRead = DataBytes(status);
+        }
+        for (int i = 0; i < dataToRead; ++i) {
+            const auto data = track.Byte();
+            if (!data || *data >= 0x80) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool IsWellFormedSmf(const std::vector<uint8_t>& bytes) {
+    Reader file(bytes.data(), bytes.size());
+    if (!file.Tag("MThd")) {
+        return false;
+    }
+    const auto headerLength = file.BigEndian(4);
+    const auto format = file.BigEndian(2);
+    const auto tracks = file.BigEndian(2);
+    const auto division = file.BigEndian(2);
+    if (!headerLength || *headerLength < 6 || !format || *format > 2 || !tracks || *tracks == 0 ||
+        !division || *division == 0 || !file.Skip(*headerLength - 6)) {
+        return false;
+    }
+    uint32_t found = 0;
+    while (found < *tracks) {
+        const bool isTrack = file.Tag("MTrk");
+        if (!isTrack && !file.Skip(4)) {
+            return false;
+        }
+        const auto length = file.BigEndian(4);
+        if (!length || *length > file.Remaining()) {
+            return false;
+        }
+        if (isTrack) {
+            if (!IsWellFormedTrack(Reader(file.Here(), *length))) {
+                return false;
+            }
+            ++found;
+        }
+        file.Skip(*length); // chunks of unknown types are skipped, as the format asks
+    }
+    return true;
+}
+
+} // namespace platform::midi
