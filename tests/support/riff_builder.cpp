@@ -24,6 +24,14 @@ void PutText(Bytes& out, std::string_view text, size_t width) {
 
 void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
 
+Bytes Concat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const auto& part : parts) {
+        Append(out, part);
+    }
+    return out;
+}
+
 Bytes ChunkWithSize(std::string_view id, uint32_t declaredSize, const Bytes& data) {
     Bytes out;
     PutText(out, id, 4);

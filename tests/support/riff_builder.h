@@ -3,6 +3,7 @@
 // that readers can be fed truncated, oversized and odd-sized chunks without files from elsewhere.
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,7 @@ void PutU32(Bytes& out, uint32_t value);
 // The text in a field of `width` bytes, cut or padded with zero bytes.
 void PutText(Bytes& out, std::string_view text, size_t width);
 void Append(Bytes& out, const Bytes& more);
+Bytes Concat(std::initializer_list<Bytes> parts);
 
 // A chunk: 4-byte id, little-endian size, the data and a pad byte when the size is odd.
 Bytes Chunk(std::string_view id, const Bytes& data);

@@ -1,0 +1,106 @@
+// The RIFF layer: chunks are found by exact ids, odd sizes skip their pad byte, and no chunk reaches
+// past its parent or the end of the data.
+#include "riff_builder.h"
+#include "soundfont/riff_reader.h"
+
+#include <gtest/gtest.h>
+
+using namespace soundfont;
+using namespace testsupport;
+
+namespace {
+
+// A source that records the furthest byte read, to prove nothing past a bound is touched.
+class WatchedSource final : public ByteSource {
+public:
+    explicit WatchedSource(const Bytes& bytes) : inner_(bytes) {}
+    size_t Read(std::span<uint8_t> out) override {
+        const size_t count = inner_.Read(out);
+        furthest_ = std::max(furthest_, inner_.Tell());
+        return count;
+    }
+    bool Seek(uint64_t position) override { return inner_.Seek(position); }
+    uint64_t Tell() const override { return inner_.Tell(); }
+    uint64_t Size() const override { return inner_.Size(); }
+    uint64_t Furthest() const { return furthest_; }
+
+private:
+    MemorySource inner_;
+    uint64_t furthest_ = 0;
+};
+
+} // namespace
+
+TEST(RiffReader, SkipsOddSizedChunksByTheirPadByte) {
+    const Bytes bytes = ListChunk("LIST", "test", {Chunk("odd1", {1, 2, 3}), Chunk("want", {9, 8})});
+    MemorySource source(bytes);
+    RiffReader riff(source);
+    const auto list = riff.FindList(riff.WholeFile(), ids::kList, FourCC::Of("test"));
+    ASSERT_TRUE(list);
+    const auto found = riff.Find(list->Children(), FourCC::Of("want"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->dataBegin, 12u + 8u + 4u + 8u);
+    std::array<uint8_t, 2> data{};
+    EXPECT_EQ(riff.ReadData(*found, 0, data), 2u);
+    EXPECT_EQ(data[0], 9);
+}
+
+TEST(RiffReader, IdsAreExactAndTheFirstMatchWins) {
+    const Bytes bytes = Concat({Chunk("inam", {1, 0}), Chunk("INAM", {2, 0}), Chunk("INAM", {3, 0})});
+    MemorySource source(bytes);
+    RiffReader riff(source);
+    const auto found = riff.Find(riff.WholeFile(), FourCC::Of("INAM"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->dataBegin, 18u);
+    EXPECT_FALSE(riff.Find(riff.WholeFile(), FourCC::Of("Inam")));
+}
+
+TEST(RiffReader, ListsOfAnotherTypeAreSkipped) {
+    const Bytes bytes = Concat({ListChunk("RIFF", "WAVE", {}), ListChunk("RIFF", "sfbk", {Chunk("abcd", {})})});
+    MemorySource source(bytes);
+    RiffReader riff(source);
+    const auto form = riff.FindList(riff.WholeFile(), ids::kRiff, FourCC::Of("sfbk"));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->dataBegin, 20u);
+    EXPECT_TRUE(riff.Find(form->Children(), FourCC::Of("abcd")));
+}
+
+TEST(RiffReader, AChildLargerThanItsParentIsCutAtTheParentsEnd) {
+    // The list declares 4 + 8 + 4 bytes, its child claims 100: the bytes after the list stay unread.
+    Bytes list;
+    PutText(list, "LIST", 4);
+    PutU32(list, 16);
+    PutText(list, "test", 4);
+    Append(list, ChunkWithSize("data", 100, {1, 2, 3, 4}));
+    const Bytes bytes = Concat({list, Chunk("next", Bytes(40, 0xEE))});
+    WatchedSource source(bytes);
+    RiffReader riff(source);
+    const auto parent = riff.FindList(riff.WholeFile(), ids::kList, FourCC::Of("test"));
+    ASSERT_TRUE(parent);
+    const auto child = riff.Find(parent->Children(), FourCC::Of("data"));
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->declaredSize, 100u);
+    EXPECT_EQ(child->AvailableSize(), 4u);
+    Bytes out(100, 0);
+    EXPECT_EQ(riff.ReadData(*child, 0, out), 4u);
+    EXPECT_LE(source.Furthest(), 24u);
+}
+
+TEST(RiffReader, ScansEndAtHeadersThatDoNotFit) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"half a header", {'a', 'b', 'c', 'd', 1, 0}},
+        {"sibling size runs past the end", Concat({ChunkWithSize("skip", 0xFFFFFFF0u, {}), Chunk("want", {})})},
+        {"list too short for its type", ChunkWithSize("LIST", 2, {'t', 'e'})},
+    };
+    for (const auto& c : cases) {
+        MemorySource source(c.bytes);
+        RiffReader riff(source);
+        EXPECT_FALSE(riff.Find(riff.WholeFile(), FourCC::Of("want"))) << c.name;
+        EXPECT_FALSE(riff.FindList(riff.WholeFile(), ids::kList, FourCC::Of("test"))) << c.name;
+    }
+}
