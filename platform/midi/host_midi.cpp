@@ -89,10 +89,24 @@ std::unique_ptr<RtMidiOut> NewOutput() {
     return out;
 }
 
+// Asks ALSA itself first: RtMidi writes its construction errors to stderr before it throws.
+bool AlsaSequencerOpens() {
+    SilenceAlsa();
+    snd_seq_t* sequencer = nullptr;
+    if (snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_DUPLEX, 0) < 0) {
+        return false;
+    }
+    snd_seq_close(sequencer);
+    return true;
+}
+
 } // namespace
 
 bool HostAvailable() {
     static const bool available = [] {
+        if (!AlsaSequencerOpens()) {
+            return false;
+        }
         try {
             NewOutput();
             return true;
