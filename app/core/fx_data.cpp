@@ -121,6 +121,7 @@ bool SaveFxSets(const std::string& fxSetFile, const FxSetTable& sets) {
             return !error;
         }
     }
+    platform::WritePrivateProfileString(nullptr, nullptr, nullptr, nullptr); // flush held changes now
     if (!written || !std::filesystem::exists(*freshHost, error)) {
         std::filesystem::remove(*freshHost, error);
         return false;

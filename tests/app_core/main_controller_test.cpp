@@ -1,0 +1,447 @@
+#include <gtest/gtest.h>
+
+#include "fake_talmiron.h"
+#include "main_controller.h"
+#include "test_fixtures.h"
+
+namespace kestravo {
+namespace {
+
+using testing::FakeTalmiron;
+using testing::FakeWindow;
+using testing::RecordingHelp;
+using testing::RecordingSeams;
+using testing::ScriptedPrompts;
+using testing::TempHome;
+
+constexpr const char* kDataFile =
+    "[Parameter]\r\nP8=Filter Cutoff, Cutoff, FilterCutoff, 13500, 0\r\nP17=Pan, Pan info, Pan, 0, 0\r\n"
+    "[FX]\r\nR0=Room, Size of the room\r\nP1=0, Factory Hall, B488\r\nP2=1, Factory Chorus, 1\r\n";
+constexpr const char* kPentorixQuestion = "The PENTORIX MIDI-Device is not installed!\nLook into help for instructions ?";
+constexpr const char* kBankQuestion = "Current Bank has changed ! Do you want to save it ?";
+
+class MainControllerTest : public ::testing::Test {
+protected:
+    MainControllerTest() {
+        home.Write("KESTRAVO/KESTRAVO.DAT", kDataFile);
+        seams.keyboardOpen = &model.state.keyboardOpen;
+    }
+
+    MainController& controller() {
+        if (!controller_) {
+            api = talmiron.Install();
+            controller_.emplace(model, api, prompts, window, help, Seams::AllFrom(seams));
+        }
+        return *controller_;
+    }
+    void Settings(const std::string& text) { home.Write("KESTRAVO/KESTRAVO.INI", text); }
+    std::string SettingsText() const { return home.Read("KESTRAVO/KESTRAVO.INI"); }
+    // Load step and first activation with no questions on the way.
+    void Start() {
+        ASSERT_EQ(controller().LoadStep(), MainController::LoadOutcome::Run);
+        controller().Activated();
+    }
+
+    TempHome home;
+    FakeTalmiron talmiron;
+    TalmironApi api;
+    ScriptedPrompts prompts;
+    FakeWindow window;
+    RecordingHelp help;
+    RecordingSeams seams;
+    MainModel model;
+    std::optional<MainController> controller_;
+};
+
+TEST_F(MainControllerTest, ManagerMissingEndsAtOnceWithoutWritingAnything) {
+    talmiron.managerResult = 0;
+    EXPECT_EQ(controller().LoadStep(), MainController::LoadOutcome::EndAtOnce);
+    EXPECT_EQ(prompts.shown, std::vector<std::string>{
+                                 "AWEMAN.DLL is not installed ! This DLL is normally installed with the Control Panel from Creative."});
+    EXPECT_EQ(talmiron.calls, std::vector<std::string>{"AWETESTMANAGER"});
+    EXPECT_FALSE(std::filesystem::exists(home.windows() / "WIN.INI"));
+    EXPECT_FALSE(window.dropsAccepted);
+}
+
+TEST_F(MainControllerTest, DataFileMissingEndsAfterPlacementAndWinIniWereApplied) {
+    std::filesystem::remove(home.app() / "KESTRAVO.DAT");
+    Settings("[Window]\r\nLeft=-1\r\nTop=300\r\n");
+    EXPECT_EQ(controller().LoadStep(), MainController::LoadOutcome::EndAfterClose);
+    EXPECT_EQ(prompts.shown, std::vector<std::string>{"Kestravo.dat is missing ! Please reinstall Kestravo !"});
+    EXPECT_EQ(window.rect.left, 100) << "Left -1 keeps the designed left edge";
+    EXPECT_EQ(window.rect.top, 300);
+    EXPECT_NE(home.Read("windows/WIN.INI").find("INI=C:\\KESTRAVO\\KESTRAVO.INI"), std::string::npos);
+    EXPECT_FALSE(seams.Called("UpdateBankList 0"));
+}
+
+TEST_F(MainControllerTest, LoadStepRegistersAndAppliesTheSettings) {
+    home.Write("windows/SBWIN.INI", "[General]\r\nSBKEdit=C:\\SB16\\SBKEDIT.EXE\r\n");
+    Settings("[Window]\r\nState=2\r\nLeft=20000\r\nTop=9000\r\n"
+             "[Settings]\r\nDefaultPath=C:\\SOUNDS\\\r\nDefaultPathAWB=C:\\BANKS\\\r\nOnTop=-1\r\nKeepMidi= 0\r\n"
+             "[URL]\r\nFile1=C:\\A.AWB\r\nFile3=C:\\C.AWB\r\n");
+    ASSERT_EQ(controller().LoadStep(), MainController::LoadOutcome::Run);
+
+    EXPECT_EQ(talmiron.calls, (std::vector<std::string>{"AWETESTMANAGER", "AWEREGISTERHANDLE(7,-1)"}));
+    EXPECT_TRUE(window.dropsAccepted);
+    EXPECT_EQ(model.state.sbkEditor, "C:\\SB16\\SBKEDIT.EXE");
+    EXPECT_EQ(model.state.wavEditor, "");
+    EXPECT_EQ(model.state.files.settingsFile, "C:\\KESTRAVO\\KESTRAVO.INI");
+    // Kept on screen: the bottom-right corner touches the screen's edges.
+    EXPECT_EQ(window.rect.left, 19200 - 6600);
+    EXPECT_EQ(window.rect.top, 14400 - 6300);
+    EXPECT_EQ(window.state, WindowState::Maximised);
+    EXPECT_EQ(model.defaultPaths[0], "C:\\SOUNDS\\");
+    EXPECT_EQ(model.defaultPaths[1], "C:\\BANKS\\");
+    EXPECT_TRUE(model.options.checked(Option::OnTop));
+    EXPECT_TRUE(model.options.checked(Option::KnownFX)) << "a missing KnownFX key sets the box";
+    EXPECT_FALSE(model.options.checked(Option::KeepMidi));
+    EXPECT_EQ(window.topmost, std::vector<TopmostChange>{TopmostChange::MakeTopmost}) << "OnTop takes effect at once";
+    EXPECT_EQ(model.state.recentFiles.at(1), "C:\\A.AWB");
+    EXPECT_EQ(model.state.recentFiles.at(2), "");
+    EXPECT_EQ(model.state.recentFiles.at(3), "C:\\C.AWB");
+    EXPECT_TRUE(seams.Called("ShowEffectLists"));
+    EXPECT_EQ(seams.calls.back(), "UpdateBankList 0");
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(MainControllerTest, IllegalDefaultPathIsReportedOnceAndReplacedAtClose) {
+    Settings("[Settings]\r\nDefaultPath=Q:\\NOWHERE\\\r\n");
+    seams.browserFolderOk = false;
+    ASSERT_EQ(controller().LoadStep(), MainController::LoadOutcome::Run);
+    EXPECT_EQ(prompts.shown, std::vector<std::string>{"Illegal default Path !"});
+    EXPECT_EQ(model.defaultPaths[0], "C:\\");
+    EXPECT_TRUE(seams.Called("SetBrowserFolder C:\\"));
+    controller().SaveSettings();
+    EXPECT_NE(SettingsText().find("DefaultPath=C:\\\r\n"), std::string::npos) << SettingsText();
+}
+
+TEST_F(MainControllerTest, FirstActivationDoesTheStartUpWorkOnce) {
+    Settings("[Settings]\r\nKeyboard=-1\r\n");
+    talmiron.driverResult = 0;
+    prompts.yesNo = {true};
+    seams.available = true;
+    Start();
+
+    EXPECT_EQ(model.status.midiText(), "Midi On");
+    EXPECT_TRUE(seams.Called("OpenKeyboard"));
+    EXPECT_TRUE(model.state.keyboardOpen);
+    ASSERT_EQ(model.soundFontParameters.size(), 2u);
+    EXPECT_EQ(model.soundFontParameters[1].awbKey, "Pan");
+    EXPECT_EQ(model.fxDescriptions.reverb[0].name, "Room");
+    ASSERT_EQ(model.fxSets.size(), 2u) << "no FX.DAT: the factory sets";
+    EXPECT_EQ(model.fxSets[0].values[0], 0xB488u);
+    EXPECT_TRUE(seams.Called("SelectFirstFxKind"));
+    EXPECT_TRUE(seams.Called("NewVirtualBank"));
+    EXPECT_EQ(window.title, "new - KESTRAVO V 2.49");
+    EXPECT_EQ(prompts.shown, std::vector<std::string>{kPentorixQuestion});
+    EXPECT_EQ(help.calls, std::vector<std::string>{"WinHelp 1:1008"});
+    EXPECT_FALSE(model.state.firstActivation);
+    EXPECT_EQ(model.status.depth(), 0);
+    EXPECT_EQ(model.status.text(), "Ready");
+
+    const size_t before = seams.calls.size();
+    controller().Activated();
+    EXPECT_EQ(talmiron.calls.back(), "AWEMIDI(-1)");
+    EXPECT_EQ(seams.calls.size(), before) << "later activations only reopen MIDI";
+    EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
+TEST_F(MainControllerTest, KeyboardReopensOnlyWithMidiTheSettingAndANormalWindow) {
+    struct Case {
+        const char* name;
+        int16_t midi;
+        const char* keyboardKey;
+        WindowState state;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"all three", 1, "-1", WindowState::Normal, true},
+        {"MIDI fails", 0, "-1", WindowState::Normal, false},
+        {"setting clear", 1, " 0", WindowState::Normal, false},
+        {"minimised", 1, "-1", WindowState::Minimised, false},
+    };
+    for (const Case& c : cases) {
+        TempHome local;
+        local.Write("KESTRAVO/KESTRAVO.DAT", kDataFile);
+        local.Write("KESTRAVO/KESTRAVO.INI",
+                    std::string("[Window]\r\nState=") + std::to_string(static_cast<int>(c.state)) +
+                        "\r\n[Settings]\r\nKeyboard=" + c.keyboardKey + "\r\n");
+        FakeTalmiron fake;
+        fake.midiOpenResult = c.midi;
+        const TalmironApi table = fake.Install();
+        ScriptedPrompts noQuestions;
+        FakeWindow host;
+        RecordingHelp viewer;
+        RecordingSeams recorder;
+        MainModel fresh;
+        MainController start(fresh, table, noQuestions, host, viewer, Seams::AllFrom(recorder));
+        ASSERT_EQ(start.LoadStep(), MainController::LoadOutcome::Run) << c.name;
+        start.Activated();
+        EXPECT_EQ(recorder.Called("OpenKeyboard"), c.opens) << c.name;
+        EXPECT_EQ(fresh.status.midiText(), c.midi ? "Midi On" : "Midi Off") << c.name;
+    }
+}
+
+TEST_F(MainControllerTest, CommandLineBankIsLoadedInsteadOfANewBank) {
+    model.state.commandLine = "C:\\BANKS\\ROCK.AWB";
+    Start();
+    EXPECT_TRUE(seams.Called("LoadBank C:\\BANKS\\ROCK.AWB"));
+    EXPECT_FALSE(seams.Called("NewVirtualBank"));
+    // Until bank files can be loaded, the user is told so instead of seeing an empty bank as loaded.
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].find("not available yet"), std::string::npos);
+}
+
+TEST_F(MainControllerTest, KeepMidiDecidesWhetherDeactivationClosesMidi) {
+    Start();
+    controller().ApplicationActivation(false);
+    EXPECT_EQ(talmiron.calls.back(), "AWEMIDI(0)");
+    EXPECT_FALSE(model.state.midiActive);
+    EXPECT_EQ(model.status.midiText(), "Midi Off");
+    controller().ApplicationActivation(true);
+    EXPECT_EQ(model.status.midiText(), "Midi On");
+    EXPECT_EQ(seams.calls.back(), "RefreshInstrument");
+
+    model.options.set(Option::KeepMidi, true);
+    talmiron.calls.clear();
+    controller().ApplicationActivation(false);
+    EXPECT_TRUE(talmiron.calls.empty());
+    EXPECT_EQ(model.status.midiText(), "Midi On");
+}
+
+TEST_F(MainControllerTest, FailedReopenClosesAnOpenKeyboard) {
+    Start();
+    model.state.keyboardOpen = true;
+    controller().ApplicationActivation(false);
+    talmiron.midiOpenResult = 0;
+    controller().ApplicationActivation(true);
+    EXPECT_EQ(seams.calls.back(), "CloseKeyboard");
+    EXPECT_EQ(model.status.midiText(), "Midi Off");
+}
+
+TEST_F(MainControllerTest, ResizeHidesAndRestoresTheKeyboardAboveWhichTheMainWindowStays) {
+    Start();
+    model.state.keyboardOpen = true;
+    model.options.set(Option::OnTop, true);
+    window.topmost.clear();
+    seams.calls.clear();
+
+    window.state = WindowState::Minimised;
+    controller().Resized();
+    EXPECT_TRUE(model.state.wasMinimised);
+    window.state = WindowState::Maximised;
+    controller().Resized();
+    EXPECT_TRUE(model.state.wasMinimised) << "only the normal state clears it";
+    window.state = WindowState::Normal;
+    controller().Resized();
+    EXPECT_FALSE(model.state.wasMinimised);
+    EXPECT_EQ(seams.calls, (std::vector<std::string>{"HideKeyboard", "ShowKeyboard"}));
+    EXPECT_EQ(window.topmost, (std::vector<TopmostChange>{TopmostChange::MakeTopmost, TopmostChange::MakeTopmost}));
+}
+
+TEST_F(MainControllerTest, DockedKeyboardFollowsTheMainWindow) {
+    Start();
+    model.state.keyboardOpen = true;
+    model.options.set(Option::DockKeyboard, true); // clicking it moves the keyboard at once
+    EXPECT_EQ(seams.calls.back(), "MoveKeyboard 100,6500");
+    window.rect.left = 900;
+    controller().Moved();
+    EXPECT_EQ(seams.calls.back(), "MoveKeyboard 900,6500");
+    model.options.set(Option::DockKeyboard, false);
+    const size_t before = seams.calls.size();
+    controller().Moved();
+    EXPECT_EQ(seams.calls.size(), before);
+}
+
+struct DiscardCase {
+    const char* name;
+    bool changed;
+    std::vector<Answer> answers;
+    std::vector<std::optional<std::string>> dialogs;
+    bool saveAvailable;
+    bool allowed;
+    bool written;
+};
+
+class ConfirmDiscardTest : public MainControllerTest, public ::testing::WithParamInterface<DiscardCase> {};
+
+TEST_P(ConfirmDiscardTest, Answers) {
+    const DiscardCase& c = GetParam();
+    Start();
+    model.state.bankChanged = c.changed;
+    model.defaultPaths[1] = "C:\\BANKS\\";
+    prompts.yesNoCancel.assign(c.answers.begin(), c.answers.end());
+    prompts.files.assign(c.dialogs.begin(), c.dialogs.end());
+    seams.available = c.saveAvailable;
+    EXPECT_EQ(controller().CloseQuery(), c.allowed);
+    EXPECT_EQ(seams.Called("WriteBankFile C:\\BANKS\\MINE.AWB"), c.written);
+    EXPECT_EQ(prompts.shown.empty() ? "" : prompts.shown[0], c.changed ? kBankQuestion : "");
+    if (!c.dialogs.empty()) {
+        ASSERT_EQ(prompts.saveRequests.size(), 1u);
+        EXPECT_EQ(prompts.saveRequests[0], SaveBankDialogRequest("C:\\BANKS\\", "new")) << "a new bank asks for a name";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfirmDiscardTest,
+    ::testing::Values(DiscardCase{"Unchanged", false, {}, {}, true, true, false},
+                      DiscardCase{"Cancel", true, {Answer::Cancel}, {}, true, false, false},
+                      DiscardCase{"No", true, {Answer::No}, {}, true, true, false},
+                      DiscardCase{"YesSaved", true, {Answer::Yes}, {"C:\\BANKS\\MINE.AWB"}, true, true, true},
+                      // The bank was not written: it must not be thrown away.
+                      DiscardCase{"YesDialogCancelled", true, {Answer::Yes}, {std::nullopt}, true, false, false},
+                      DiscardCase{"YesSavingNotAvailable", true, {Answer::Yes}, {"C:\\BANKS\\MINE.AWB"}, false, false, true}),
+    [](const ::testing::TestParamInfo<DiscardCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainControllerTest, SaveOfAnExistingBankWritesWithoutDialogAndOverwriteIsAsked) {
+    Start();
+    seams.available = true;
+    model.state.currentBankFile = "C:\\BANKS\\OLD.AWB";
+    controller().SaveBankfile();
+    EXPECT_TRUE(prompts.saveRequests.empty());
+    EXPECT_EQ(seams.calls.back(), "WriteBankFile C:\\BANKS\\OLD.AWB");
+
+    home.Write("BANKS/TAKEN.AWB", "[AWE]\r\n");
+    prompts.files = {"C:\\BANKS\\TAKEN.AWB", "C:\\BANKS\\TAKEN.AWB"};
+    prompts.yesNo = {false, true};
+    seams.calls.clear();
+    EXPECT_FALSE(controller().SaveBankDialog(model.state.currentBankFile, true));
+    EXPECT_TRUE(seams.calls.empty()) << "overwrite refused: nothing written";
+    EXPECT_TRUE(controller().SaveBankDialog(model.state.currentBankFile, true));
+    EXPECT_EQ(seams.calls.back(), "WriteBankFile C:\\BANKS\\TAKEN.AWB");
+    EXPECT_EQ(prompts.saveRequests.back(), SaveBankDialogRequest("C:\\BANKS\\", "OLD.AWB"));
+    EXPECT_EQ(prompts.shown.back(), "File already exists ! Overwrite ?");
+}
+
+TEST_F(MainControllerTest, OpenDialogAndRecentFilesLoadThroughTheBankFileSeam) {
+    Start();
+    seams.available = true;
+    model.defaultPaths[1] = "C:\\BANKS\\";
+    prompts.files = {std::nullopt, "C:\\BANKS\\ROCK.AWB"};
+    controller().OpenBankDialog();
+    EXPECT_FALSE(seams.Called("LoadBank C:\\BANKS\\ROCK.AWB"));
+    controller().OpenBankDialog();
+    EXPECT_TRUE(seams.Called("LoadBank C:\\BANKS\\ROCK.AWB"));
+    const FileDialogRequest& request = prompts.openRequests[0];
+    EXPECT_EQ(request.title, "Load Bank-File");
+    EXPECT_EQ(request.fileName, "*.AWB");
+    EXPECT_EQ(request.filter, "Bank File (*.AWB)|*.awb|All files (*.*)|*.*");
+    EXPECT_EQ(request.defaultExtension, "AWB");
+    EXPECT_EQ(request.initialFolder, "C:\\BANKS\\");
+    EXPECT_EQ(request.flags, 0x804u);
+
+    model.state.recentFiles.Add("C:\\BANKS\\JAZZ.AWB");
+    controller().OpenRecentFile(1);
+    EXPECT_EQ(seams.calls.back(), "LoadBank C:\\BANKS\\JAZZ.AWB");
+}
+
+TEST_F(MainControllerTest, CloseStepInItsOrder) {
+    Start();
+    seams.available = true;
+    model.state.fxChanged = true;
+    model.state.keyboardOpen = true;
+    model.fxSets[0].name = "Renamed";
+    model.state.recentFiles.Add("c:\\banks\\rock.awb");
+    prompts.yesNo = {true};
+    talmiron.calls.clear();
+    help.calls.clear();
+    controller().CloseStep();
+
+    EXPECT_EQ(prompts.shown.back(), "FX sets have changed. Do you want to save them ?");
+    EXPECT_EQ(talmiron.calls, (std::vector<std::string>{"AWEMIDI(0)", "AWEREGISTERHANDLE(0,-1)"}));
+    EXPECT_EQ(help.calls, std::vector<std::string>{"WinHelp 2:0"});
+    EXPECT_NE(SettingsText().find("File1=C:\\BANKS\\ROCK.AWB"), std::string::npos);
+    EXPECT_NE(SettingsText().find("Keyboard=-1"), std::string::npos) << "the keyboard was open at the close";
+    EXPECT_NE(home.Read("KESTRAVO/FX.DAT").find("P1=0, Renamed, B488"), std::string::npos);
+    EXPECT_EQ(seams.calls.back(), "CloseKeyboard");
+    EXPECT_EQ(model.status.depth(), 0);
+}
+
+TEST_F(MainControllerTest, CloseStepWithoutSavingTheFxSets) {
+    Start();
+    model.state.fxChanged = true;
+    prompts.yesNo = {false};
+    controller().CloseStep();
+    EXPECT_FALSE(std::filesystem::exists(home.app() / "FX.DAT"));
+    EXPECT_NE(SettingsText().find("[Window]"), std::string::npos);
+}
+
+TEST_F(MainControllerTest, DroppedFilesOpenByType) {
+    Start();
+    seams.available = true;
+    const std::pair<const char*, const char*> cases[] = {
+        {"  C:\\BANKS\\ROCK.AWB  ", "LoadBank C:\\BANKS\\ROCK.AWB"},
+        {"C:\\SBK\\PIANO.SBK", "LoadSbkIntoBank C:\\SBK\\PIANO.SBK"},
+        {"C:\\WAV\\DRUM.WAV", nullptr},
+        {"C:\\BANKS\\rock.awb", nullptr},
+    };
+    for (const auto& [dropped, expected] : cases) {
+        talmiron.droppedFile = dropped;
+        seams.calls.clear();
+        controller().FilesDropped(3);
+        EXPECT_EQ(talmiron.calls.back(), "AWEGETDROPPEDFILE(3,256)");
+        EXPECT_EQ(seams.calls, expected ? std::vector<std::string>{expected} : std::vector<std::string>{}) << dropped;
+    }
+}
+
+TEST_F(MainControllerTest, PostedMessagesReachTheirSeams) {
+    Start();
+    talmiron.midiIsNoteOn = true;
+    talmiron.midiNote = 61;
+    talmiron.midiVelocity = 64;
+    controller().PostedMessage(kMmMimData, 0, 0x403D91);
+    EXPECT_EQ(talmiron.calls.back(), "AWECHECKMIDIDATA(4210065)");
+    EXPECT_EQ(seams.calls.back(), "ShowKey 61,64");
+    controller().PostedMessage(kWmUserNotify, 0, 0);
+    EXPECT_EQ(seams.calls.back(), "ShowEffectTypes");
+    controller().PostedMessage(kWmUserLoadBank, 0, 1234);
+    EXPECT_EQ(seams.calls.back(), "SwitchBankBySysEx 1234");
+
+    talmiron.midiIsNoteOn = false;
+    const size_t before = seams.calls.size();
+    controller().PostedMessage(kMmMimData, 0, 0x3D81);
+    EXPECT_EQ(seams.calls.size(), before) << "only note-ons are shown";
+}
+
+TEST_F(MainControllerTest, InitUploadActsOnceOnANonEmptyMarker) {
+    Start();
+    seams.available = true;
+    controller().RequestAutomaticUpload();
+    EXPECT_FALSE(seams.Called("UploadSelectedEntries"));
+    EXPECT_EQ(model.initUpload, "");
+    model.options.set(Option::AutomaticOnChange, true);
+    controller().SetInitUploadText("");
+    EXPECT_FALSE(seams.Called("UploadSelectedEntries"));
+    controller().SetInitUploadText("Do It !");
+    EXPECT_EQ(seams.calls.back(), "UploadSelectedEntries");
+    EXPECT_EQ(model.initUpload, "");
+}
+
+TEST_F(MainControllerTest, ChangePathTakesTheFolderOfTheChosenName) {
+    Start();
+    model.defaultPaths[0] = "C:\\OLD\\";
+    prompts.files = {std::nullopt, "C:\\SOUNDS\\SBK-Dir"};
+    controller().ChangePath(0);
+    EXPECT_EQ(model.defaultPaths[0], "C:\\OLD\\");
+    controller().ChangePath(0);
+    EXPECT_EQ(model.defaultPaths[0], "C:\\SOUNDS\\");
+    const FileDialogRequest& request = prompts.saveRequests[0];
+    EXPECT_EQ(request.title, "Change default path");
+    EXPECT_EQ(request.fileName, "SBK-Dir");
+    EXPECT_EQ(request.filter, "Soundfont File (*.SBK)|*.sbk|All files (*.*)|*.*");
+    EXPECT_EQ(request.defaultExtension, "");
+    EXPECT_EQ(request.initialFolder, "C:\\OLD\\");
+    EXPECT_EQ(request.flags, 0x804u);
+    EXPECT_EQ(ChangePathDialogRequest(1, "").fileName, "AWB-Dir");
+}
+
+TEST(MainWindowHelpers, HelpContextsAndDropKinds) {
+    EXPECT_EQ(HelpContextForTab(0), 1001u);
+    EXPECT_EQ(HelpContextForTab(3), 1004u);
+    EXPECT_EQ(DropKindFor("C:\\X.AWB.BAK"), DropKind::VirtualBank);
+    EXPECT_EQ(DropKindFor("C:\\X.SBK"), DropKind::SbkFile);
+    EXPECT_EQ(DropKindFor("C:\\X.sbk"), DropKind::Ignored);
+}
+
+} // namespace
+} // namespace kestravo

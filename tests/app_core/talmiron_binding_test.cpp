@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "talmiron_api.h"
+
+namespace kestravo {
+namespace {
+
+int16_t FakeTestManager() { return 42; }
+
+TEST(TalmironBinding, ResolvesEveryExportByItsName) {
+    std::set<std::string> asked;
+    TalmironApi api;
+    const std::string error = BindTalmironExports(
+        [&](const char* name) {
+            asked.insert(name);
+            return reinterpret_cast<void*>(&FakeTestManager); // only AWETESTMANAGER is called
+        },
+        api);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(asked.size(), 33u);
+    EXPECT_TRUE(asked.count("AWEGETSBKINSTRUMENTS") && asked.count("WEP") && asked.count("AWEUTILGETCHAR"));
+    EXPECT_EQ(api.AWETESTMANAGER(), 42);
+}
+
+TEST(TalmironBinding, MissingExportIsNamedInTheError) {
+    TalmironApi api;
+    const std::string error = BindTalmironExports(
+        [](const char* name) {
+            return std::strcmp(name, "AWEMIDI") == 0 ? nullptr : reinterpret_cast<void*>(&FakeTestManager);
+        },
+        api);
+    EXPECT_NE(error.find("AWEMIDI"), std::string::npos) << error;
+    EXPECT_EQ(api.AWEMIDI, nullptr);
+}
+
+TEST(TalmironBinding, MissingLibraryGivesAnErrorInsteadOfATable) {
+    const TalmironLibrary library = TalmironLibrary::Load("/nonexistent/folder/libtalmiron.so");
+    EXPECT_FALSE(library.ok());
+    EXPECT_NE(library.error().find("/nonexistent/folder/libtalmiron.so"), std::string::npos) << library.error();
+    EXPECT_EQ(library.api().AWETESTMANAGER, nullptr);
+}
+
+} // namespace
+} // namespace kestravo

@@ -1,0 +1,153 @@
+#include "test_fixtures.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/profile.h"
+
+namespace kestravo::testing {
+
+namespace {
+std::optional<std::string> Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+void Restore(const char* name, const std::optional<std::string>& value) {
+    if (value) {
+        setenv(name, value->c_str(), 1);
+    } else {
+        unsetenv(name);
+    }
+}
+} // namespace
+
+TempHome::TempHome() : oldHome_(Env("HOME")), oldWindir_(Env("WINDIR")), oldKestravoHome_(Env("KESTRAVO_HOME")) {
+    std::random_device random;
+    root_ = std::filesystem::temp_directory_path() / ("kestravo-core-" + std::to_string(random()));
+    std::filesystem::create_directories(app());
+    std::filesystem::create_directories(windows());
+    setenv("HOME", root_.c_str(), 1);
+    setenv("WINDIR", windows().c_str(), 1);
+    setenv("KESTRAVO_HOME", app().c_str(), 1);
+    platform::ForgetCachedProfiles();
+}
+
+TempHome::~TempHome() {
+    platform::ForgetCachedProfiles();
+    std::error_code error;
+    std::filesystem::remove_all(root_, error);
+    Restore("HOME", oldHome_);
+    Restore("WINDIR", oldWindir_);
+    Restore("KESTRAVO_HOME", oldKestravoHome_);
+}
+
+void TempHome::Write(const std::filesystem::path& relative, const std::string& text) const {
+    const auto path = root_ / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string TempHome::Read(const std::filesystem::path& relative) const {
+    std::ifstream in(root_ / relative, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool ScriptedPrompts::AskYesNo(const std::string& text) {
+    shown.push_back(text);
+    if (yesNo.empty()) {
+        throw std::runtime_error("unexpected question: " + text);
+    }
+    const bool answer = yesNo.front();
+    yesNo.pop_front();
+    return answer;
+}
+
+Answer ScriptedPrompts::AskYesNoCancel(const std::string& text) {
+    shown.push_back(text);
+    if (yesNoCancel.empty()) {
+        throw std::runtime_error("unexpected question: " + text);
+    }
+    const Answer answer = yesNoCancel.front();
+    yesNoCancel.pop_front();
+    return answer;
+}
+
+std::optional<std::string> ScriptedPrompts::NextFile() {
+    if (files.empty()) {
+        throw std::runtime_error("unexpected file dialog");
+    }
+    auto answer = files.front();
+    files.pop_front();
+    return answer;
+}
+
+std::optional<std::string> ScriptedPrompts::ChooseFileToOpen(const FileDialogRequest& request) {
+    openRequests.push_back(request);
+    return NextFile();
+}
+
+std::optional<std::string> ScriptedPrompts::ChooseFileToSave(const FileDialogRequest& request) {
+    saveRequests.push_back(request);
+    return NextFile();
+}
+
+void FakeWindow::processPendingEvents() {
+    if (log != nullptr) {
+        log->push_back("processPendingEvents");
+    }
+}
+
+void RecordingHelp::WinHelp(const std::string&, HelpCommand command, uint32_t data) {
+    const std::string call = "WinHelp " + std::to_string(static_cast<int>(command)) + ":" + std::to_string(data);
+    calls.push_back(call);
+    if (log != nullptr) {
+        log->push_back(call);
+    }
+}
+
+SeamResult RecordingSeams::OpenKeyboard() {
+    if (available && keyboardOpen != nullptr) {
+        *keyboardOpen = true;
+    }
+    return Note("OpenKeyboard");
+}
+
+SeamResult RecordingSeams::CloseKeyboard() {
+    if (available && keyboardOpen != nullptr) {
+        *keyboardOpen = false;
+    }
+    return Note("CloseKeyboard");
+}
+
+bool RecordingSeams::Called(const std::string& call) const {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+SeamResult RecordingSeams::Note(const std::string& call) {
+    calls.push_back(call);
+    if (log != nullptr) {
+        log->push_back(call);
+    }
+    return available ? SeamResult::Done : SeamResult::NotAvailableYet;
+}
+
+} // namespace kestravo::testing

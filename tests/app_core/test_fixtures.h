@@ -1,0 +1,129 @@
+#pragma once
+// Shared helpers of the core tests: a temporary home with WINDIR and KESTRAVO_HOME, scripted user
+// prompts, a recording window host, help viewer and seams.
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "seams.h"
+#include "user_prompts.h"
+#include "window_host.h"
+
+namespace kestravo::testing {
+
+// A fresh folder tree: HOME (drive C:), HOME/windows (WINDIR) and HOME/KESTRAVO (KESTRAVO_HOME).
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path app() const { return root_ / "KESTRAVO"; }
+    std::filesystem::path windows() const { return root_ / "windows"; }
+    // Writes a file below the root (folders created).
+    void Write(const std::filesystem::path& relative, const std::string& text) const;
+    std::string Read(const std::filesystem::path& relative) const;
+
+private:
+    std::filesystem::path root_;
+    std::optional<std::string> oldHome_, oldWindir_, oldKestravoHome_;
+};
+
+// The lines of a text file without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+
+class ScriptedPrompts : public UserPrompts {
+public:
+    std::deque<bool> yesNo;
+    std::deque<Answer> yesNoCancel;
+    std::deque<std::optional<std::string>> files;
+    std::vector<std::string> shown; // every message and question, in order
+    std::vector<FileDialogRequest> openRequests;
+    std::vector<FileDialogRequest> saveRequests;
+
+    void ShowMessage(const std::string& text) override { shown.push_back(text); }
+    bool AskYesNo(const std::string& text) override;
+    Answer AskYesNoCancel(const std::string& text) override;
+    std::optional<std::string> ChooseFileToOpen(const FileDialogRequest& request) override;
+    std::optional<std::string> ChooseFileToSave(const FileDialogRequest& request) override;
+
+private:
+    std::optional<std::string> NextFile();
+};
+
+class FakeWindow : public WindowHost {
+public:
+    Rect rect{100, 200, 6600, 6300};
+    Size screen{19200, 14400};
+    WindowState state = WindowState::Normal;
+    std::string title;
+    std::vector<TopmostChange> topmost;
+    std::vector<std::string>* log = nullptr; // shared with the other fakes for order checks
+    bool dropsAccepted = false;
+    bool quitCalled = false;
+
+    uint16_t windowHandle() const override { return 7; }
+    Rect frame() const override { return rect; }
+    void moveTo(const Point& p) override { rect.left = p.left; rect.top = p.top; }
+    Size screenSize() const override { return screen; }
+    WindowState windowState() const override { return state; }
+    void setWindowState(WindowState s) override { state = s; }
+    void setTitle(const std::string& t) override { title = t; }
+    void setTopmost(TopmostChange change) override { topmost.push_back(change); }
+    void acceptDrops() override { dropsAccepted = true; }
+    void processPendingEvents() override;
+    void quit() override { quitCalled = true; }
+};
+
+class RecordingHelp : public HelpViewer {
+public:
+    std::vector<std::string> calls; // "command:data"
+    std::vector<std::string>* log = nullptr;
+    void WinHelp(const std::string& helpFile, HelpCommand command, uint32_t data) override;
+};
+
+// Records each seam call in `calls`; answers Done when `available`, else NotAvailableYet.
+class RecordingSeams : public NotAvailableSeams {
+public:
+    std::vector<std::string> calls;
+    std::vector<std::string>* log = nullptr;
+    bool available = false; // answer Done for every recorded call
+    bool browserFolderOk = true;
+    bool* keyboardOpen = nullptr; // set and cleared by OpenKeyboard/CloseKeyboard when available
+
+    SeamResult NewVirtualBank() override { return Note("NewVirtualBank"); }
+    SeamResult LoadBank(const std::string& path) override { return Note("LoadBank " + path); }
+    SeamResult WriteBankFile(const std::string& path) override { return Note("WriteBankFile " + path); }
+    SeamResult SwitchBankBySysEx(intptr_t value) override { return Note("SwitchBankBySysEx " + std::to_string(value)); }
+    SeamResult UploadSelectedEntries() override { return Note("UploadSelectedEntries"); }
+    SeamResult UpdateBankList(int bank) override { return Note("UpdateBankList " + std::to_string(bank)); }
+    SeamResult ShowBankInformation(int bank) override { return Note("ShowBankInformation " + std::to_string(bank)); }
+    SeamResult LoadSbkIntoBank(const std::string& path) override { return Note("LoadSbkIntoBank " + path); }
+    SeamResult ShowEffectLists() override { return Note("ShowEffectLists"); }
+    SeamResult SelectFirstFxKind() override { return Note("SelectFirstFxKind"); }
+    SeamResult ShowEffectTypes() override { return Note("ShowEffectTypes"); }
+    SeamResult RelistFxParameters() override { return Note("RelistFxParameters"); }
+    SeamResult OpenKeyboard() override;
+    SeamResult CloseKeyboard() override;
+    SeamResult HideKeyboard() override { return Note("HideKeyboard"); }
+    SeamResult ShowKeyboard() override { return Note("ShowKeyboard"); }
+    SeamResult MoveKeyboard(int left, int top) override {
+        return Note("MoveKeyboard " + std::to_string(left) + "," + std::to_string(top));
+    }
+    SeamResult RefreshInstrument() override { return Note("RefreshInstrument"); }
+    SeamResult ShowKey(int note, int velocity) override {
+        return Note("ShowKey " + std::to_string(note) + "," + std::to_string(velocity));
+    }
+    bool SetBrowserFolder(const std::string& path) override {
+        calls.push_back("SetBrowserFolder " + path);
+        return browserFolderOk || path == "C:\\";
+    }
+
+    bool Called(const std::string& call) const;
+
+private:
+    SeamResult Note(const std::string& call);
+};
+
+} // namespace kestravo::testing
