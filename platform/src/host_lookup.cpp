@@ -2,19 +2,33 @@
 
 #include "ascii_case.h"
 
+#include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
+#include <unordered_map>
 
 namespace platform::detail {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> FindEntry(const fs::path& folder, std::string_view name) {
+namespace {
+
+// Listing a folder costs far more than looking at its time, and DOS paths in upper case are the
+// rule (recent files), so the name found without case is kept until the folder's time changes:
+// that happens whenever an entry is created, removed or renamed in it.
+struct FoundName {
+    struct timespec folderTime;
+    std::optional<std::string> name;
+};
+
+constexpr size_t kRememberedNames = 4096;
+
+std::mutex rememberedMutex;
+std::unordered_map<std::string, FoundName> remembered;
+
+std::optional<std::string> ListAndFind(const fs::path& folder, std::string_view name) {
     std::error_code error;
-    fs::path exact = folder / fs::path(std::string(name));
-    if (fs::exists(fs::symlink_status(exact, error))) {
-        return exact;
-    }
     std::optional<std::string> best;
     fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
     for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
@@ -23,10 +37,40 @@ std::optional<fs::path> FindEntry(const fs::path& folder, std::string_view name)
             best = std::move(candidate);
         }
     }
-    if (!best) {
+    return best;
+}
+
+} // namespace
+
+std::optional<fs::path> FindEntry(const fs::path& folder, std::string_view name) {
+    fs::path exact = folder / fs::path(std::string(name));
+    struct stat info {};
+    if (lstat(exact.c_str(), &info) == 0) {
+        return exact;
+    }
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         return std::nullopt;
     }
-    return folder / *best;
+    std::string key = folder.string();
+    key.push_back('\0');
+    key.append(name);
+    std::optional<std::string> found;
+    {
+        std::lock_guard lock(rememberedMutex);
+        const auto it = remembered.find(key);
+        if (it != remembered.end() && it->second.folderTime.tv_sec == info.st_mtim.tv_sec &&
+            it->second.folderTime.tv_nsec == info.st_mtim.tv_nsec) {
+            found = it->second.name;
+            return found ? std::optional<fs::path>(folder / *found) : std::nullopt;
+        }
+    }
+    found = ListAndFind(folder, name);
+    std::lock_guard lock(rememberedMutex);
+    if (remembered.size() >= kRememberedNames) {
+        remembered.clear();
+    }
+    remembered[std::move(key)] = FoundName{info.st_mtim, found};
+    return found ? std::optional<fs::path>(folder / *found) : std::nullopt;
 }
 
 } // namespace platform::detail

@@ -2,8 +2,7 @@
 #include "platform/profile.h"
 
 #include "ascii_case.h"
-#include "host_lookup.h"
-#include "platform/paths.h"
+#include "profile_file_names.h"
 #include "profile_store.h"
 
 #include <climits>
@@ -18,17 +17,6 @@ using detail::IniDocument;
 namespace {
 
 constexpr const char* kWinIni = "WIN.INI";
-
-// A bare file name ("SBWIN.INI") lives in the Windows directory; anything else is a DOS path or a
-// host path.
-std::optional<fs::path> ProfileFile(const char* file) {
-    const std::string_view name = (file == nullptr || *file == '\0') ? kWinIni : file;
-    if (name.find_first_of("\\/:") == std::string_view::npos) {
-        const fs::path folder = WindowsDirectoryHost();
-        return detail::FindEntry(folder, name).value_or(folder / std::string(name));
-    }
-    return HostPathForWrite(name);
-}
 
 // Copies `text` as the classic functions do: cut to size-1 characters, always zero-terminated.
 uint32_t CopyText(std::string_view text, char* out, uint32_t size) {
@@ -96,7 +84,7 @@ uint32_t GetPrivateProfileString(const char* section, const char* key, const cha
     // The default loses its trailing blanks, as with the classic functions.
     std::string_view fallback = def == nullptr ? "" : def;
     fallback = fallback.substr(0, fallback.find_last_not_of(" \t") + 1);
-    const auto path = ProfileFile(file);
+    const auto path = detail::ProfileHostFile(file);
     if (!path) {
         return section == nullptr || key == nullptr ? CopyNameList({}, out, size)
                                                     : CopyText(fallback, out, size);
@@ -121,7 +109,7 @@ int32_t GetPrivateProfileInt(const char* section, const char* key, int32_t def, 
     if (section == nullptr || key == nullptr) {
         return def;
     }
-    const auto path = ProfileFile(file);
+    const auto path = detail::ProfileHostFile(file);
     if (!path) {
         return def;
     }
@@ -144,7 +132,7 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
         (key != nullptr && detail::TrimBlanks(key).empty())) {
         return false;
     }
-    const auto path = ProfileFile(file);
+    const auto path = detail::ProfileHostFile(file);
     if (!path) {
         return false;
     }

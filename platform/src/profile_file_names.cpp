@@ -1,0 +1,92 @@
+#include "profile_file_names.h"
+
+#include "host_lookup.h"
+#include "platform/paths.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace platform::detail {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr const char* kWinIni = "WIN.INI";
+constexpr auto kRememberFor = std::chrono::milliseconds(250);
+constexpr size_t kRememberedFiles = 256;
+
+struct Remembered {
+    fs::path host;
+    Clock::time_point resolvedAt;
+};
+
+std::mutex mutex;
+std::unordered_map<std::string, Remembered> remembered;
+
+void AppendVariable(std::string& key, const char* name) {
+    const char* value = std::getenv(name);
+    key.push_back('\0');
+    key.append(value == nullptr ? "" : value);
+}
+
+// The same name means another file when the folders it is resolved against change.
+std::string RememberKey(std::string_view name) {
+    std::string key(name);
+    AppendVariable(key, "HOME");
+    AppendVariable(key, "WINDIR");
+    AppendVariable(key, "KESTRAVO_HOME");
+    return key;
+}
+
+std::optional<fs::path> Resolve(std::string_view name, bool& exists) {
+    if (name.find_first_of("\\/:") == std::string_view::npos) {
+        const fs::path folder = WindowsDirectoryHost();
+        const auto found = FindEntry(folder, name);
+        exists = found.has_value();
+        return found.value_or(folder / std::string(name));
+    }
+    if (const auto found = ResolveDosPath(name)) {
+        exists = true;
+        return found;
+    }
+    exists = false;
+    return HostPathForWrite(name);
+}
+
+} // namespace
+
+std::optional<fs::path> ProfileHostFile(const char* file) {
+    const std::string_view name = (file == nullptr || *file == '\0') ? kWinIni : file;
+    if (name.front() == '/') {
+        return HostPathForWrite(name); // no folder to search
+    }
+    std::string key = RememberKey(name);
+    const auto now = Clock::now();
+    {
+        std::lock_guard lock(mutex);
+        const auto found = remembered.find(key);
+        if (found != remembered.end() && now - found->second.resolvedAt < kRememberFor) {
+            return found->second.host;
+        }
+    }
+    bool exists = false;
+    auto host = Resolve(name, exists);
+    std::lock_guard lock(mutex);
+    if (host && exists) {
+        if (remembered.size() >= kRememberedFiles) {
+            remembered.clear();
+        }
+        remembered[std::move(key)] = Remembered{*host, now};
+    } else {
+        remembered.erase(key);
+    }
+    return host;
+}
+
+} // namespace platform::detail
