@@ -1,9 +1,8 @@
 #include "synth/effect_registers.h"
 
 #include <array>
-#include <optional>
 
-#include "synth/effects_midi_output.h"
+#include "platform/midi.h"
 
 namespace talmiron {
 
@@ -85,20 +84,22 @@ private:
     platform::PortBus& bus_;
 };
 
-// Holds the MIDI output open (when it opens) for the duration of a write sequence.
+// Holds the mapper's MIDI output open (when it opens) for the duration of a write sequence; the
+// writes go ahead without it.
 class MidiOutputDuringWrites {
 public:
-    MidiOutputDuringWrites() : handle_(OpenEffectsMidiOutput()) {}
+    MidiOutputDuringWrites() { opened_ = platform::MidiOutOpen(platform::kMidiMapper, &handle_) == 0; }
     ~MidiOutputDuringWrites() {
-        if (handle_) {
-            CloseEffectsMidiOutput(*handle_);
+        if (opened_) {
+            platform::MidiOutClose(handle_);
         }
     }
     MidiOutputDuringWrites(const MidiOutputDuringWrites&) = delete;
     MidiOutputDuringWrites& operator=(const MidiOutputDuringWrites&) = delete;
 
 private:
-    std::optional<uint16_t> handle_;
+    uint16_t handle_ = 0;
+    bool opened_ = false;
 };
 
 bool InTable(int16_t slot, int size) {

@@ -1,0 +1,81 @@
+#pragma once
+// The card: bank 0 from the SBK file of the selected emulation, user banks 1 to 127 loaded whole
+// from SBK files or slot by slot, the sample memory they take, the emulation and the effect types.
+// Every change is saved to the card state file, so the card keeps its contents across restarts.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "card_result.h"
+#include "sbk_cache.h"
+
+namespace card {
+
+inline constexpr int kBankCount = 128;
+inline constexpr int kSlotCount = 128;
+
+// One preset loaded into one slot.
+struct SlotContent {
+    std::string name;
+    std::string path; // DOS path it came from
+    int32_t source = 0;
+    uint32_t words = 0;
+};
+
+struct BankContent {
+    // The SBK file loaded into the bank as a whole, if any.
+    std::string name;
+    std::string path;
+    uint32_t words = 0;
+    std::map<uint16_t, std::string> filePresets; // program -> name
+    // Single slots loaded on top (in bank 0: over the emulation's presets).
+    std::map<uint16_t, SlotContent> slots;
+
+    bool HasFile() const { return !path.empty(); }
+    uint32_t Words() const;
+};
+
+struct CardContents {
+    int emulation = 0;
+    uint16_t reverb = 0;
+    uint16_t chorus = 0;
+    std::map<uint16_t, BankContent> banks; // only banks that hold something
+};
+
+class CardModel {
+public:
+    CardModel(std::filesystem::path stateFile, SbkCache& cache);
+
+    CardResult LoadBank(int bank, const std::string& dosPath);
+    CardResult ClearBank(int bank);
+    CardResult LoadInstrument(int bank, int slot, const std::string& dosPath, int32_t source);
+    CardResult ClearInstrument(int bank, int slot);
+    CardResult SelectEmulation(int emulation);
+    CardResult SetEffectTypes(uint16_t reverb, uint16_t chorus);
+
+    int Emulation() const { return contents_.emulation; }
+    uint16_t Reverb() const { return contents_.reverb; }
+    uint16_t Chorus() const { return contents_.chorus; }
+    // nullopt for a bank without a name.
+    std::optional<std::string> BankName(int bank);
+    // nullopt for numbers out of range; "" for an empty slot.
+    std::optional<std::string> InstrumentName(int bank, int slot);
+
+    uint32_t TotalWords() const;
+    uint32_t UsedWords() const;
+    uint32_t FreeWords() const;
+
+private:
+    std::shared_ptr<const SbkContents> Parse(const std::string& dosPath);
+    std::shared_ptr<const SbkContents> EmulationBank();
+    bool Fits(uint32_t words, uint32_t freedWords) const;
+    void Save() const;
+
+    std::filesystem::path stateFile_;
+    SbkCache& cache_;
+    CardContents contents_;
+};
+
+} // namespace card

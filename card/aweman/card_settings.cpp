@@ -1,0 +1,66 @@
+#include "card_settings.h"
+
+#include <cstdio>
+
+#include "platform/paths.h"
+#include "platform/profile.h"
+
+namespace card {
+
+namespace {
+constexpr const char* kSbwin = "SBWIN.INI";
+constexpr const char* kSection = "AWE32";
+constexpr int32_t kMaxDramKilobytes = 65535;
+constexpr const char* kEmulationKeys[kEmulationCount] = {"GM", "GS", "MT", "USER"};
+
+std::string ReadText(const char* key) {
+    char buffer[256] = {};
+    const uint32_t copied = platform::GetPrivateProfileString(kSection, key, "", buffer, sizeof buffer, kSbwin);
+    return std::string(buffer, copied < sizeof buffer ? copied : sizeof buffer - 1);
+}
+} // namespace
+
+uint32_t DramTotalWords() {
+    int32_t kilobytes = platform::GetPrivateProfileInt(kSection, "DRAM", kDefaultDramKilobytes, kSbwin);
+    if (kilobytes < 0) {
+        kilobytes = kDefaultDramKilobytes;
+    }
+    if (kilobytes > kMaxDramKilobytes) {
+        kilobytes = kMaxDramKilobytes;
+    }
+    return static_cast<uint32_t>(kilobytes) * kWordsPerKilobyte;
+}
+
+std::optional<std::filesystem::path> EmulationFile(int emulation) {
+    if (emulation < 0 || emulation >= kEmulationCount) {
+        return std::nullopt;
+    }
+    const std::string path = ReadText(kEmulationKeys[emulation]);
+    return path.empty() ? std::nullopt : HostFile(path);
+}
+
+int RecordedEmulation() {
+    const int32_t emulation = platform::GetPrivateProfileInt(kSection, "Synthesizer", 0, kSbwin);
+    return emulation >= 0 && emulation < kEmulationCount ? emulation : 0;
+}
+
+void RecordedEffectTypes(uint16_t& reverb, uint16_t& chorus) {
+    unsigned first = 0;
+    unsigned second = 0;
+    reverb = 0;
+    chorus = 0;
+    if (std::sscanf(ReadText("Type Variations").c_str(), "%u %u", &first, &second) == 2 && first < kEffectTypeCount &&
+        second < kEffectTypeCount) {
+        reverb = static_cast<uint16_t>(first);
+        chorus = static_cast<uint16_t>(second);
+    }
+}
+
+std::optional<std::filesystem::path> HostFile(const std::string& dosPath) {
+    if (dosPath.empty()) {
+        return std::nullopt;
+    }
+    return platform::ResolveDosPath(dosPath);
+}
+
+} // namespace card

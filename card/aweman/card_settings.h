@@ -1,0 +1,28 @@
+#pragma once
+// What the card reads from the card maker's settings file SBWIN.INI (section "AWE32"): the size of
+// its sample memory, the SBK file behind each emulation's bank 0 and the selections at power-on.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace card {
+
+inline constexpr uint32_t kDefaultDramKilobytes = 2048;
+inline constexpr uint32_t kWordsPerKilobyte = 512;
+inline constexpr int kEmulationCount = 4; // General MIDI, General Sound, MT-32, user synth
+inline constexpr unsigned kEffectTypeCount = 8; // reverb and chorus types 0 to 7
+
+// "DRAM" in KB (default 2048, at most 65535), as 16-bit words.
+uint32_t DramTotalWords();
+// The host path of the SBK file named under "GM", "GS", "MT" or "USER".
+std::optional<std::filesystem::path> EmulationFile(int emulation);
+// "Synthesizer" (default 0) when it names an emulation.
+int RecordedEmulation();
+// "Type Variations": reverb and chorus type, "0 0" when absent or unreadable.
+void RecordedEffectTypes(uint16_t& reverb, uint16_t& chorus);
+
+// The host path of an existing file named by a DOS path.
+std::optional<std::filesystem::path> HostFile(const std::string& dosPath);
+
+} // namespace card

@@ -1,0 +1,139 @@
+#include "card_state_file.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "card_settings.h"
+
+namespace card {
+
+namespace {
+constexpr const char* kHeader = "AWECARD\t1";
+
+std::string Clean(const std::string& text) {
+    std::string cleaned = text;
+    for (char& c : cleaned) {
+        if (c == '\t' || c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    return cleaned;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', start)) {
+        fields.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+template <typename Number> bool ParseNumber(const std::string& text, Number& value, Number low, Number high) {
+    Number parsed{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (error != std::errc() || end != text.data() + text.size() || parsed < low || parsed > high) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool ParseBankSlot(const std::vector<std::string>& fields, uint16_t& bank, uint16_t& slot) {
+    return ParseNumber<uint16_t>(fields[1], bank, 0, kBankCount - 1) &&
+           ParseNumber<uint16_t>(fields[2], slot, 0, kSlotCount - 1);
+}
+
+void ReadLine(const std::vector<std::string>& fields, CardContents& contents) {
+    const std::string& kind = fields[0];
+    uint16_t bank = 0;
+    uint16_t slot = 0;
+    if (kind == "emulation" && fields.size() == 2) {
+        ParseNumber<int>(fields[1], contents.emulation, 0, kEmulationCount - 1);
+    } else if (kind == "effects" && fields.size() == 3) {
+        uint16_t reverb = 0;
+        uint16_t chorus = 0;
+        if (ParseNumber<uint16_t>(fields[1], reverb, 0, kEffectTypeCount - 1) &&
+            ParseNumber<uint16_t>(fields[2], chorus, 0, kEffectTypeCount - 1)) {
+            contents.reverb = reverb;
+            contents.chorus = chorus;
+        }
+    } else if (kind == "bank" && fields.size() == 5) {
+        uint32_t words = 0;
+        if (ParseNumber<uint16_t>(fields[1], bank, 1, kBankCount - 1) &&
+            ParseNumber<uint32_t>(fields[2], words, 0, UINT32_MAX) && !fields[4].empty()) {
+            BankContent& content = contents.banks[bank];
+            content.words = words;
+            content.name = fields[3];
+            content.path = fields[4];
+        }
+    } else if (kind == "preset" && fields.size() == 4 && ParseBankSlot(fields, bank, slot)) {
+        if (auto found = contents.banks.find(bank); found != contents.banks.end() && found->second.HasFile()) {
+            found->second.filePresets[slot] = fields[3];
+        }
+    } else if (kind == "slot" && fields.size() == 7 && ParseBankSlot(fields, bank, slot)) {
+        SlotContent content{fields[5], fields[6], 0, 0};
+        if (ParseNumber<int32_t>(fields[3], content.source, INT32_MIN, INT32_MAX) &&
+            ParseNumber<uint32_t>(fields[4], content.words, 0, UINT32_MAX)) {
+            contents.banks[bank].slots[slot] = content;
+        }
+    }
+}
+} // namespace
+
+std::optional<CardContents> ReadCardState(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line) || line != kHeader) {
+        return std::nullopt;
+    }
+    CardContents contents;
+    while (std::getline(in, line)) {
+        const std::vector<std::string> fields = Fields(line);
+        if (!fields.empty()) {
+            ReadLine(fields, contents);
+        }
+    }
+    return contents;
+}
+
+bool WriteCardState(const std::filesystem::path& file, const CardContents& contents) {
+    std::ostringstream out;
+    out << kHeader << '\n';
+    out << "emulation\t" << contents.emulation << '\n';
+    out << "effects\t" << contents.reverb << '\t' << contents.chorus << '\n';
+    for (const auto& [bank, content] : contents.banks) {
+        if (content.HasFile()) {
+            out << "bank\t" << bank << '\t' << content.words << '\t' << Clean(content.name) << '\t'
+                << Clean(content.path) << '\n';
+            for (const auto& [slot, name] : content.filePresets) {
+                out << "preset\t" << bank << '\t' << slot << '\t' << Clean(name) << '\n';
+            }
+        }
+        for (const auto& [slot, entry] : content.slots) {
+            out << "slot\t" << bank << '\t' << slot << '\t' << entry.source << '\t' << entry.words << '\t'
+                << Clean(entry.name) << '\t' << Clean(entry.path) << '\n';
+        }
+    }
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    {
+        std::ofstream write(temporary, std::ios::binary | std::ios::trunc);
+        write << out.str();
+        write.flush();
+        if (!write) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    return !error;
+}
+
+} // namespace card

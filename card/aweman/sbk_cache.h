@@ -1,0 +1,30 @@
+#pragma once
+// Parsed SBK files by host path, reused until the file's modification time or size changes, so
+// loading 128 presets of one file parses it once.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "sbk_contents.h"
+
+namespace card {
+
+class SbkCache {
+public:
+    // nullptr when the file cannot be read or is no usable SBK file.
+    std::shared_ptr<const SbkContents> Get(const std::filesystem::path& file);
+    uint64_t ParseCount() const { return parses_; }
+
+private:
+    struct Entry {
+        std::filesystem::file_time_type modified;
+        uintmax_t size = 0;
+        std::shared_ptr<const SbkContents> contents;
+    };
+
+    std::map<std::filesystem::path, Entry> entries_;
+    uint64_t parses_ = 0;
+};
+
+} // namespace card

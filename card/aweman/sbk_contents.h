@@ -1,0 +1,31 @@
+#pragma once
+// What the card takes from an SBK file: the bank's name, its presets with the sample memory each
+// needs, and the size of the whole sample data. Sizes are 16-bit sample words.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace card {
+
+struct SbkPreset {
+    std::string name;
+    uint16_t program = 0;
+    uint16_t bank = 0;
+    uint32_t sampleWords = 0; // the samples its zones play
+};
+
+struct SbkContents {
+    std::string bankName; // INAM, "" when the file has none
+    uint32_t sampleWords = 0;
+    std::vector<SbkPreset> presets;
+
+    // The preset of that program with the lowest bank number (file order among equals).
+    const SbkPreset* FindProgram(int32_t program) const;
+};
+
+// nullopt when the file cannot be read or is no usable SBK file.
+std::optional<SbkContents> ReadSbkContents(const std::filesystem::path& file);
+
+} // namespace card

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "card_fixture.h"
+#include "card_settings.h"
+
+namespace cardtest {
+namespace {
+
+using card::kSuccess;
+using testsupport::SbkBuilder;
+
+constexpr uint32_t kGuard = 16; // silent words after each sample of a fixture
+constexpr uint32_t kTotal = 2048 * 512;
+
+SbkBuilder Pianos() {
+    return std::move(SbkBuilder().SetInfo("INAM", "Pianos").AddPreset("Grand", 0, 0, 1000).AddPreset("Upright", 1, 0, 3000));
+}
+
+TEST_F(CardTest, LoadedBankIsNamedFromTheFileAndTakesItsSampleData) {
+    const std::string path = WriteSbk(Pianos(), "PIANOS.SBK");
+    EXPECT_EQ(model->FreeWords(), kTotal);
+    EXPECT_EQ(model->LoadBank(5, path), kSuccess);
+    EXPECT_EQ(model->BankName(5), "Pianos");
+    EXPECT_EQ(model->InstrumentName(5, 0), "Grand");
+    EXPECT_EQ(model->InstrumentName(5, 1), "Upright");
+    EXPECT_EQ(model->InstrumentName(5, 2), "");
+    EXPECT_EQ(model->UsedWords(), 4000 + 2 * kGuard);
+    EXPECT_EQ(model->FreeWords(), kTotal - 4000 - 2 * kGuard);
+    EXPECT_EQ(model->BankName(6), std::nullopt);
+}
+
+TEST_F(CardTest, BankWithoutInfoNameIsNamedAfterItsFile) {
+    EXPECT_EQ(model->LoadBank(2, WriteSbk(std::move(SbkBuilder().AddPreset("X", 0).WithoutInfo()), "PLAIN.SBK")), kSuccess);
+    EXPECT_EQ(model->BankName(2), "PLAIN.SBK");
+}
+
+TEST_F(CardTest, SlotTakesOnePresetAndOnlyItsSamples) {
+    const std::string path = WriteSbk(Pianos(), "PIANOS.SBK");
+    EXPECT_EQ(model->LoadInstrument(7, 30, path, 1), kSuccess);
+    EXPECT_EQ(model->InstrumentName(7, 30), "Upright");
+    EXPECT_EQ(model->UsedWords(), 3000u);
+    EXPECT_EQ(model->BankName(7), std::nullopt) << "a bank of single slots has no name";
+    // Loading another preset into the same slot replaces it.
+    EXPECT_EQ(model->LoadInstrument(7, 30, path, 0), kSuccess);
+    EXPECT_EQ(model->InstrumentName(7, 30), "Grand");
+    EXPECT_EQ(model->UsedWords(), 1000u);
+}
+
+TEST_F(CardTest, LoadThatDoesNotFitFailsAndLeavesTheCardAsItWas) {
+    SetSbwin("DRAM", "8"); // 4096 words
+    const std::string small = WriteSbk(std::move(SbkBuilder().SetInfo("INAM", "Small").AddPreset("Flute", 73, 0, 2000)), "SMALL.SBK");
+    const std::string big = WriteSbk(std::move(SbkBuilder().SetInfo("INAM", "Big").AddPreset("Choir", 52, 0, 5000)), "BIG.SBK");
+    ASSERT_EQ(model->LoadBank(1, small), kSuccess);
+    ASSERT_EQ(model->LoadInstrument(2, 5, small, 73), kSuccess);
+    const auto usedBefore = model->UsedWords();
+    const auto stateBefore = testsupport::ReadBytes(StateFile());
+
+    EXPECT_EQ(model->LoadBank(1, big), card::kMemoryFull);
+    EXPECT_EQ(model->LoadBank(3, big), card::kMemoryFull);
+    EXPECT_EQ(model->LoadInstrument(2, 5, big, 52), card::kMemoryFull);
+    EXPECT_EQ(model->UsedWords(), usedBefore);
+    EXPECT_EQ(model->BankName(1), "Small");
+    EXPECT_EQ(model->InstrumentName(2, 5), "Flute");
+    EXPECT_EQ(model->BankName(3), std::nullopt);
+    EXPECT_EQ(testsupport::ReadBytes(StateFile()), stateBefore);
+
+    // Room made by what the load replaces counts.
+    EXPECT_EQ(model->ClearInstrument(2, 5), kSuccess);
+    EXPECT_EQ(model->LoadBank(1, small), kSuccess);
+}
+
+TEST_F(CardTest, ClearingFreesTheMemoryAndTheNames) {
+    const std::string path = WriteSbk(Pianos(), "PIANOS.SBK");
+    model->LoadBank(4, path);
+    model->LoadInstrument(4, 9, path, 0);
+    EXPECT_EQ(model->ClearInstrument(4, 1), kSuccess);
+    EXPECT_EQ(model->InstrumentName(4, 1), "");
+    EXPECT_EQ(model->InstrumentName(4, 0), "Grand");
+    EXPECT_EQ(model->ClearBank(4), kSuccess);
+    EXPECT_EQ(model->UsedWords(), 0u);
+    EXPECT_EQ(model->InstrumentName(4, 0), "");
+    EXPECT_EQ(model->InstrumentName(4, 9), "");
+    EXPECT_EQ(model->BankName(4), std::nullopt);
+    EXPECT_EQ(model->ClearBank(4), kSuccess) << "clearing an empty bank is no failure";
+}
+
+TEST_F(CardTest, BankZeroPlaysThePresetsOfTheSelectedEmulationsFile) {
+    SetSbwin("GM", WriteSbk(std::move(SbkBuilder().SetInfo("INAM", "GM Bank").AddPreset("Piano 1", 0)), "GM.SBK"));
+    SetSbwin("GS", WriteSbk(std::move(SbkBuilder().SetInfo("INAM", "GS Bank").AddPreset("Piano 1 GS", 0)), "GS.SBK"));
+    EXPECT_EQ(model->BankName(0), "GM Bank");
+    EXPECT_EQ(model->InstrumentName(0, 0), "Piano 1");
+    EXPECT_EQ(model->SelectEmulation(1), kSuccess);
+    EXPECT_EQ(model->BankName(0), "GS Bank");
+    EXPECT_EQ(model->InstrumentName(0, 0), "Piano 1 GS");
+    // An emulation without a file still plays: its bank has its own name and no known presets.
+    EXPECT_EQ(model->SelectEmulation(2), kSuccess);
+    EXPECT_EQ(model->BankName(0), "MT-32");
+    EXPECT_EQ(model->InstrumentName(0, 0), "");
+    EXPECT_EQ(model->UsedWords(), 0u) << "the emulations play from ROM";
+}
+
+TEST_F(CardTest, SlotOfBankZeroCoversTheEmulationsPresetUntilCleared) {
+    SetSbwin("GM", WriteSbk(std::move(SbkBuilder().AddPreset("Piano 1", 0).AddPreset("Piano 2", 1)), "GM.SBK"));
+    const std::string pianos = WriteSbk(Pianos(), "PIANOS.SBK");
+    EXPECT_EQ(model->LoadInstrument(0, 1, pianos, 1), kSuccess);
+    EXPECT_EQ(model->InstrumentName(0, 1), "Upright");
+    EXPECT_EQ(model->SelectEmulation(0), kSuccess);
+    EXPECT_EQ(model->InstrumentName(0, 1), "Upright") << "re-selecting the emulation keeps uploaded slots";
+    EXPECT_EQ(model->ClearInstrument(0, 1), kSuccess);
+    EXPECT_EQ(model->InstrumentName(0, 1), "Piano 2");
+    EXPECT_EQ(model->UsedWords(), 0u);
+}
+
+TEST_F(CardTest, RestartKeepsEverythingEvenWhenTheFilesAreGone) {
+    const std::string path = WriteSbk(Pianos(), "PIANOS.SBK");
+    model->LoadBank(3, path);
+    model->LoadInstrument(9, 100, path, 0);
+    model->ClearInstrument(3, 1);
+    model->SelectEmulation(3);
+    model->SetEffectTypes(5, 6);
+    const auto used = model->UsedWords();
+    std::filesystem::remove(home.Root() / "PIANOS.SBK");
+
+    const auto restarted = Restart();
+    EXPECT_EQ(restarted->BankName(3), "Pianos");
+    EXPECT_EQ(restarted->InstrumentName(3, 0), "Grand");
+    EXPECT_EQ(restarted->InstrumentName(3, 1), "");
+    EXPECT_EQ(restarted->InstrumentName(9, 100), "Grand");
+    EXPECT_EQ(restarted->UsedWords(), used);
+    EXPECT_EQ(restarted->Emulation(), 3);
+    EXPECT_EQ(restarted->Reverb(), 5);
+    EXPECT_EQ(restarted->Chorus(), 6);
+    EXPECT_FALSE(std::filesystem::exists(StateFile().string() + ".tmp"));
+}
+
+TEST_F(CardTest, FreshCardStartsWithTheSelectionsOfTheControlPanel) {
+    SetSbwin("Synthesizer", "2");
+    SetSbwin("Type Variations", "4 3");
+    const auto card = Restart();
+    EXPECT_EQ(card->Emulation(), 2);
+    EXPECT_EQ(card->Reverb(), 4);
+    EXPECT_EQ(card->Chorus(), 3);
+}
+
+TEST_F(CardTest, DamagedStateLinesAreSkippedAndAForeignFileIsIgnored) {
+    {
+        std::ofstream state(StateFile(), std::ios::binary);
+        state << "AWECARD\t1\n"
+              << "emulation\t9\n"                       // no such emulation
+              << "effects\t2\n"                         // a field missing
+              << "bank\t200\t10\tHuge\tC:\\H.SBK\n"     // bank out of range
+              << "bank\t4\t10\tKept\tC:\\K.SBK\n"
+              << "preset\t4\t128\tTooFar\n"             // slot out of range
+              << "preset\t4\t7\tSeven\n"
+              << "slot\t5\t1\t0\tmany\tName\tC:\\S.SBK\n" // words not a number
+              << "slot\t5\t2\t0\t99999999999\tName\tC:\\S.SBK\n"
+              << "what\tever\n";
+    }
+    const auto card = Restart();
+    EXPECT_EQ(card->Emulation(), 0);
+    EXPECT_EQ(card->BankName(4), "Kept");
+    EXPECT_EQ(card->InstrumentName(4, 7), "Seven");
+    EXPECT_EQ(card->InstrumentName(5, 1), "");
+    EXPECT_EQ(card->InstrumentName(5, 2), "");
+    EXPECT_EQ(card->UsedWords(), 10u);
+
+    testsupport::WriteBytes(StateFile(), testsupport::Bytes(100, 0xFF));
+    EXPECT_EQ(Restart()->UsedWords(), 0u);
+}
+
+TEST_F(CardTest, BadNumbersAndFilesAreRefused) {
+    const std::string path = WriteSbk(Pianos(), "PIANOS.SBK");
+    testsupport::WriteBytes(home.Root() / "BROKEN.SBK", testsupport::Bytes(100, 'x'));
+    const std::pair<const char*, card::CardResult> cases[] = {
+        {"bank 0 is no user bank", model->LoadBank(0, path)},
+        {"bank 128", model->LoadBank(128, path)},
+        {"bank -1", model->LoadBank(-1, path)},
+        {"slot bank 128", model->LoadInstrument(128, 0, path, 0)},
+        {"slot 128", model->LoadInstrument(1, 128, path, 0)},
+        {"clear bank 128", model->ClearBank(128)},
+        {"clear slot 128", model->ClearInstrument(1, 128)},
+        {"emulation 4", model->SelectEmulation(4)},
+        {"reverb type 8", model->SetEffectTypes(8, 0)},
+        {"chorus type 8", model->SetEffectTypes(0, 8)},
+    };
+    for (const auto& [what, result] : cases) {
+        EXPECT_EQ(result, card::kOutOfRange) << what;
+    }
+    EXPECT_EQ(model->LoadBank(1, "C:\\MISSING.SBK"), card::kUnreadableFile);
+    EXPECT_EQ(model->LoadBank(1, "C:\\BROKEN.SBK"), card::kUnreadableFile);
+    EXPECT_EQ(model->LoadBank(1, ""), card::kUnreadableFile);
+    EXPECT_EQ(model->LoadInstrument(1, 0, "C:\\BROKEN.SBK", 0), card::kUnreadableFile);
+    EXPECT_EQ(model->LoadInstrument(1, 0, path, 5), card::kNoSuchPreset);
+    EXPECT_EQ(model->LoadInstrument(1, 0, path, -1), card::kNoSuchPreset);
+    EXPECT_EQ(model->UsedWords(), 0u);
+    EXPECT_EQ(model->InstrumentName(128, 0), std::nullopt);
+    EXPECT_EQ(model->InstrumentName(0, -1), std::nullopt);
+}
+
+TEST_F(CardTest, DramSizeComesFromSbwinWithinWhatTheCardCanReport) {
+    const std::pair<const char*, uint32_t> cases[] = {
+        {"28672", 28672u * 512}, {"512", 512u * 512}, {"-5", 2048u * 512}, {"99999", 65535u * 512},
+        {"lots", 2048u * 512},   {"0", 0},
+    };
+    for (const auto& [value, words] : cases) {
+        SetSbwin("DRAM", value);
+        EXPECT_EQ(card::DramTotalWords(), words) << value;
+    }
+}
+
+} // namespace
+} // namespace cardtest

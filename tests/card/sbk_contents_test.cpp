@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "riff_builder.h"
+#include "sbk_builder.h"
+#include "sbk_cache.h"
+#include "sbk_contents.h"
+#include "temporary_home.h"
+
+namespace {
+
+using testsupport::Bytes;
+using testsupport::SbkBuilder;
+
+class SbkContentsTest : public ::testing::Test {
+protected:
+    std::filesystem::path Write(const Bytes& bytes, const char* name = "FILE.SBK") {
+        const auto path = home.Root() / name;
+        testsupport::WriteBytes(path, bytes);
+        return path;
+    }
+
+    synthtest::TemporaryHome home;
+};
+
+TEST_F(SbkContentsTest, ReadsNamesProgramsAndSampleSizes) {
+    const auto path = Write(SbkBuilder()
+                                .SetInfo("INAM", "Strings")
+                                .AddPreset("Violin", 40, 0, 1000)
+                                .AddPreset("Cello", 42, 0, 3000)
+                                .AddPreset("Violin Var", 40, 8, 10)
+                                .Build());
+    const auto contents = card::ReadSbkContents(path);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->bankName, "Strings");
+    EXPECT_EQ(contents->sampleWords, 1000u + 3000 + 10 + 3 * 16);
+    ASSERT_EQ(contents->presets.size(), 3u);
+    EXPECT_EQ(contents->presets[1].name, "Cello");
+    EXPECT_EQ(contents->presets[1].program, 42);
+    EXPECT_EQ(contents->presets[1].sampleWords, 3000u);
+    EXPECT_EQ(contents->presets[2].bank, 8);
+    EXPECT_EQ(contents->FindProgram(40)->name, "Violin") << "the lowest bank wins";
+    EXPECT_EQ(contents->FindProgram(41), nullptr);
+}
+
+TEST_F(SbkContentsTest, ReadsAFileWhosePresetDataComesFirstAndOneWithoutInfo) {
+    const auto first = card::ReadSbkContents(Write(SbkBuilder().AddPreset("Bass", 33, 0, 64).PdtaBeforeSdta().Build()));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->presets.at(0).sampleWords, 64u);
+    const auto bare = card::ReadSbkContents(Write(SbkBuilder().AddPreset("Bass", 33).WithoutInfo().Build()));
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->bankName, "");
+}
+
+TEST_F(SbkContentsTest, DamagedFilesAreRefused) {
+    const Bytes good = SbkBuilder().AddPreset("Piano", 0, 0, 100).Build();
+    Bytes truncated(good.begin(), good.begin() + static_cast<long>(good.size() - 40));
+    Bytes lyingSize = good;
+    lyingSize[4] = 0xFF; // the RIFF chunk claims far more than the file holds
+    lyingSize[7] = 0x7F;
+    Bytes wrongForm = good;
+    wrongForm[8] = 'X';
+    const std::pair<const char*, Bytes> cases[] = {
+        {"empty file", {}},
+        {"not RIFF", Bytes(64, 'A')},
+        {"other form type", wrongForm},
+        {"truncated preset data", truncated},
+        {"lying RIFF size", lyingSize},
+        {"no pdta list", testsupport::ListChunk("RIFF", "sfbk", {SbkBuilder().InfoList(), SbkBuilder().SdtaList()})},
+        {"pdta without phdr", testsupport::ListChunk("RIFF", "sfbk", {testsupport::ListChunk("LIST", "pdta", {})})},
+    };
+    for (const auto& [what, bytes] : cases) {
+        EXPECT_FALSE(card::ReadSbkContents(Write(bytes))) << what;
+    }
+    EXPECT_FALSE(card::ReadSbkContents(home.Root() / "MISSING.SBK"));
+}
+
+TEST_F(SbkContentsTest, OutOfRangeZoneIndexesCountNoSamples) {
+    // A sample header pointing past the sample data and an instrument number past the table.
+    SbkBuilder builder;
+    builder.AddPreset("Broken", 1, 0, 10);
+    Bytes pdta = builder.PdtaList();
+    // pgen's only real generator is (41, 0): point it at instrument 900.
+    const Bytes pattern = {41, 0, 0, 0};
+    const auto at = std::search(pdta.begin(), pdta.end(), pattern.begin(), pattern.end());
+    ASSERT_NE(at, pdta.end());
+    at[2] = 0x84;
+    at[3] = 0x03;
+    const auto path = Write(testsupport::ListChunk("RIFF", "sfbk", {builder.InfoList(), builder.SdtaList(), pdta}));
+    const auto contents = card::ReadSbkContents(path);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->presets.at(0).sampleWords, 0u);
+}
+
+TEST_F(SbkContentsTest, CacheParsesAFileOnceUntilItChanges) {
+    const auto path = Write(SbkBuilder().AddPreset("Piano", 0).Build());
+    card::SbkCache cache;
+    for (int i = 0; i < 128; ++i) {
+        ASSERT_TRUE(cache.Get(path));
+    }
+    EXPECT_EQ(cache.ParseCount(), 1u);
+    testsupport::WriteBytes(path, SbkBuilder().AddPreset("Piano", 0).AddPreset("Organ", 16).Build());
+    EXPECT_EQ(cache.Get(path)->presets.size(), 2u) << "a changed size is noticed";
+    EXPECT_EQ(cache.ParseCount(), 2u);
+    std::filesystem::remove(path);
+    EXPECT_EQ(cache.Get(path), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+// libtalmiron.so as a program loads it: copied into an application folder with or without the card
+// library next to it, loaded in a fresh process, driven through its exports only.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/port_bus.h"
+#include "sbk_builder.h"
+#include "synth_fixture.h"
+
+namespace synthtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path OutputFolder() {
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+// The exports used here, looked up by name as the application does.
+class LoadedTalmiron {
+public:
+    explicit LoadedTalmiron(const fs::path& library) : handle_(dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+    ~LoadedTalmiron() {
+        if (handle_ != nullptr) {
+            dlclose(handle_);
+        }
+    }
+    bool Loaded() const { return handle_ != nullptr; }
+    template <typename Function> Function* Get(const char* name) const {
+        return reinterpret_cast<Function*>(dlsym(handle_, name));
+    }
+
+private:
+    void* handle_;
+};
+
+// Checks inside the forked process report on stderr and through the exit code.
+class ChildChecks {
+public:
+    void Expect(bool ok, const std::string& what) {
+        if (!ok) {
+            std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+            failed_ = true;
+        }
+    }
+    [[noreturn]] void Exit() const { std::_Exit(failed_ ? 1 : 0); }
+
+private:
+    bool failed_ = false;
+};
+
+fs::path ApplicationFolder(const TemporaryHome& home, bool withCard) {
+    const fs::path folder = home.Root() / "app";
+    fs::copy_file(OutputFolder() / "libtalmiron.so", folder / "libtalmiron.so");
+    if (withCard) {
+        fs::copy_file(OutputFolder() / "libaweman.so", folder / "libaweman.so");
+        fs::copy_file(OutputFolder() / "libpentorix.so", folder / "libpentorix.so");
+    }
+    return folder;
+}
+
+std::string Text(const char* buffer) {
+    return std::string(buffer, strnlen(buffer, 50));
+}
+
+void RoundTripWithTheCard() {
+    TemporaryHome home; // C: is its root
+    ChildChecks check;
+    fs::create_directories(home.Root() / "SOUNDS");
+    // 100 KB of samples in the bank: 51184 words of piano and the 16 guard words after it.
+    testsupport::SbkBuilder()
+        .SetInfo("INAM", "Concert Pianos")
+        .AddPreset("Grand Piano", 0, 0, 51184)
+        .WriteTo(home.Root() / "SOUNDS" / "PIANO.SBK");
+    LoadedTalmiron talmiron(ApplicationFolder(home, true) / "libtalmiron.so");
+    check.Expect(talmiron.Loaded(), std::string("dlopen: ") + dlerror());
+    if (!talmiron.Loaded()) {
+        check.Exit();
+    }
+    auto* testManager = talmiron.Get<int16_t()>("AWETESTMANAGER");
+    auto* testDriver = talmiron.Get<int16_t()>("AWETESTDRIVER");
+    auto* loadBank = talmiron.Get<int32_t(int16_t, const char*)>("AWELOADUSERBANK");
+    auto* loadInstrument = talmiron.Get<int32_t(int16_t, int16_t, const char*, int16_t)>("AWELOADUSERINSTRUMENT");
+    auto* bankName = talmiron.Get<int32_t(int16_t, char*, uint16_t)>("AWEGETUSERBANK");
+    auto* instrumentName = talmiron.Get<int32_t(int16_t, int16_t, char*, uint16_t)>("AWEGETUSERINSTRUMENT");
+    auto* queryDram = talmiron.Get<uint32_t()>("AWEQUERYDRAM");
+    auto* writeReverb = talmiron.Get<int16_t()>("AWESETSPECIALREVERBFX");
+
+    check.Expect(testManager() == 1, "AWETESTMANAGER answers 1");
+    check.Expect(testDriver() != 0, "AWETESTDRIVER finds the driver");
+    check.Expect(queryDram() == (2048u << 16 | 2048u), "an empty card has 2048 KB, all free");
+    check.Expect(loadBank(3, "C:\\SOUNDS\\PIANO.SBK") == 0, "AWELOADUSERBANK succeeds");
+    check.Expect(loadInstrument(4, 9, "C:\\SOUNDS\\PIANO.SBK", 0) == 0, "AWELOADUSERINSTRUMENT succeeds");
+    char name[50] = {};
+    check.Expect(bankName(3, name, sizeof name) == 0 && Text(name) == "Concert Pianos", "bank 3 is named from the file: " + Text(name));
+    check.Expect(instrumentName(3, 0, name, sizeof name) == 0 && Text(name) == "Grand Piano", "slot 3:0 holds the piano: " + Text(name));
+    check.Expect(instrumentName(4, 9, name, sizeof name) == 0 && Text(name) == "Grand Piano", "slot 4:9 holds the piano: " + Text(name));
+    check.Expect(queryDram() == (2048u << 16 | (1048576u - 51200 - 51184) / 512), "the bank takes 51200 words and the slot 51184");
+    check.Expect(Sbwin("UserBank", "User03") == "C:\\SOUNDS\\PIANO.SBK", "SBWIN.INI records the bank's file");
+    check.Expect(fs::exists(home.Windows() / "AWECARD.DAT"), "the card keeps its state in the Windows directory");
+
+    check.Expect(writeReverb() == 0, "AWESETSPECIALREVERBFX answers 0");
+    platform::SystemPortBus().Out(0xE22, 0x0043);
+    check.Expect(platform::SystemPortBus().In(0xA20) == 0xB488, "the chip holds the first reverb value");
+    check.Exit();
+}
+
+void EverythingFailsWithoutTheCard() {
+    TemporaryHome home;
+    ChildChecks check;
+    LoadedTalmiron talmiron(ApplicationFolder(home, false) / "libtalmiron.so");
+    check.Expect(talmiron.Loaded(), "libtalmiron.so loads without the card");
+    if (!talmiron.Loaded()) {
+        check.Exit();
+    }
+    check.Expect(talmiron.Get<int16_t()>("AWETESTMANAGER")() == 0, "AWETESTMANAGER answers 0");
+    check.Expect(talmiron.Get<int16_t()>("AWETESTDRIVER")() == 0, "AWETESTDRIVER answers 0");
+    check.Expect(talmiron.Get<uint32_t()>("AWEQUERYDRAM")() == 0, "no memory");
+    check.Expect(talmiron.Get<uint32_t()>("AWEGETFX")() == 0, "no effect types");
+    char name[50] = "stale";
+    const std::pair<const char*, int32_t> results[] = {
+        {"AWEGETUSERBANK", talmiron.Get<int32_t(int16_t, char*, uint16_t)>("AWEGETUSERBANK")(1, name, 50)},
+        {"AWEGETUSERINSTRUMENT", talmiron.Get<int32_t(int16_t, int16_t, char*, uint16_t)>("AWEGETUSERINSTRUMENT")(1, 1, name, 50)},
+        {"AWELOADUSERINSTRUMENT", talmiron.Get<int32_t(int16_t, int16_t, const char*, int16_t)>("AWELOADUSERINSTRUMENT")(1, 1, "C:\\A.SBK", 0)},
+        {"AWELOADUSERBANK", talmiron.Get<int32_t(int16_t, const char*)>("AWELOADUSERBANK")(1, "C:\\A.SBK")},
+        {"AWEREFRESHBANK", talmiron.Get<int32_t(int16_t)>("AWEREFRESHBANK")(1)},
+        {"AWEREFRESHBANK 0", talmiron.Get<int32_t(int16_t)>("AWEREFRESHBANK")(0)},
+        {"AWEREFRESHINSTRUMENT", talmiron.Get<int32_t(int16_t, int16_t)>("AWEREFRESHINSTRUMENT")(1, 1)},
+        {"AWECLEARUSERBANK", talmiron.Get<int32_t(int16_t)>("AWECLEARUSERBANK")(1)},
+        {"AWESETEMULATION", talmiron.Get<int32_t(int16_t)>("AWESETEMULATION")(1)},
+        {"AWESETFX", talmiron.Get<int32_t(int16_t, int16_t)>("AWESETFX")(1, 1)},
+    };
+    for (const auto& [what, result] : results) {
+        check.Expect(result == 101, std::string(what) + " answers 101, not " + std::to_string(result));
+    }
+    check.Expect(Text(name).empty(), "no name without the manager");
+    check.Exit();
+}
+
+class ExportsTest : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(ExportsTest, WithTheCardLibraryALoadIsNamedAndCountedThroughTheExports) {
+    EXPECT_EXIT(RoundTripWithTheCard(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ExportsTest, WithoutTheCardLibraryNoManagerIsFoundAndEveryRequestIs101) {
+    EXPECT_EXIT(EverythingFailsWithoutTheCard(), ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
+} // namespace synthtest
