@@ -1,10 +1,9 @@
 #include "host_midi.h"
 
+#include "../src/ascii_case.h"
 #include "platform/midi.h"
 
-#include <algorithm>
 #include <alsa/asoundlib.h>
-#include <cctype>
 #include <map>
 #include <mutex>
 #include <rtmidi/RtMidi.h>
@@ -26,13 +25,6 @@ void IgnoreRtMidiWarning(RtMidiError::Type, const std::string&, void*) {}
 void SilenceAlsa() {
     static std::once_flag once;
     std::call_once(once, [] { snd_lib_error_set_handler(IgnoreAlsaError); });
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
 }
 
 class HostOutput : public OutputPort {
@@ -123,7 +115,7 @@ OutputOpen OpenHostOutput(std::string_view portMatch) {
     }
     static std::mutex mutex;
     static std::map<std::string, std::weak_ptr<HostOutput>> open;
-    const std::string key = Lower(portMatch);
+    const std::string key = detail::LowerAscii(portMatch);
     std::lock_guard lock(mutex);
     if (auto shared = open[key].lock()) {
         return {shared, MMSYSERR_NOERROR};
@@ -135,7 +127,8 @@ OutputOpen OpenHostOutput(std::string_view portMatch) {
         } else {
             const unsigned count = out->getPortCount();
             unsigned index = 0;
-            while (index < count && Lower(out->getPortName(index)).find(key) == std::string::npos) {
+            while (index < count &&
+                   detail::LowerAscii(out->getPortName(index)).find(key) == std::string::npos) {
                 ++index;
             }
             if (index == count) {

@@ -1,5 +1,6 @@
 #include "midi_targets.h"
 
+#include "../src/ascii_case.h"
 #include "card_synth_placeholder.h"
 #include "host_midi.h"
 #include "log_output.h"
@@ -7,9 +8,6 @@
 #include "platform/midi.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace platform::midi {
 
@@ -23,12 +21,6 @@ std::string ReadSetting(const char* key, const char* def) {
     char value[512] = {};
     GetPrivateProfileString(kSection, key, def, value, sizeof value, kSystemIni);
     return value;
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 std::filesystem::path LogFile() {
@@ -50,7 +42,8 @@ std::vector<std::string> OutputTargets() {
 }
 
 std::vector<std::string> InputTargets() {
-    const std::string preferred = Lower(ReadSetting("Input", HostAvailable() ? "host" : "loopback"));
+    const std::string preferred =
+        detail::LowerAscii(ReadSetting("Input", HostAvailable() ? "host" : "loopback"));
     std::vector<std::string> targets;
     if (preferred == "host" && HostAvailable()) {
         targets = {"host", "loopback"};
@@ -64,7 +57,7 @@ std::vector<std::string> InputTargets() {
 }
 
 std::string MapperTarget() {
-    return Lower(ReadSetting("Mapper", "card"));
+    return detail::LowerAscii(ReadSetting("Mapper", "card"));
 }
 
 OutputOpen OpenOutputTarget(const std::string& target) {

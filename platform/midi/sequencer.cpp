@@ -1,13 +1,12 @@
 #include "platform/sequencer.h"
 
+#include "../src/ascii_case.h"
 #include "midi_file_player.h"
 #include "platform/midi.h"
 #include "platform/paths.h"
 #include "sequencer_clock.h"
 #include "smf_check.h"
 
-#include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -21,11 +20,6 @@ namespace {
 
 constexpr uintmax_t kLargestMidiFile = 16u << 20;
 constexpr uint32_t kControlAllNotesOff = 123;
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 // One open sequencer: the file read at open, and while playing the mapper output, the player and
 // the timing thread.
@@ -122,7 +116,7 @@ uint32_t Open(Sequencer& state, uint32_t flags, MciOpenParms* parms) {
         parms->elementName == nullptr || parms->deviceType == nullptr) {
         return MCIERR_MISSING_PARAMETER;
     }
-    if (!EqualNoCase(parms->deviceType, "sequencer")) {
+    if (!detail::EqualsNoCase(parms->deviceType, "sequencer")) {
         return MCIERR_INVALID_DEVICE_NAME;
     }
     std::vector<uint8_t> bytes;
