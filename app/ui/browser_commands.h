@@ -1,0 +1,29 @@
+#pragma once
+// What the main window's keys and popups ask of the sound-file browser (lstDir, lstSbk, lstInstr)
+// beyond the folder seam of the core. The browser is a later piece of work; until then
+// NotAvailableBrowserCommands does nothing and says so.
+#include "seams.h"
+
+#include <string>
+
+namespace kestravo::ui {
+
+class BrowserCommands {
+public:
+    virtual ~BrowserCommands() = default;
+    // A drive place of the folder popup: the browser folder becomes that drive's current folder.
+    virtual SeamResult ShowDrive(char letter) = 0;
+    // Enter in the main window: the same as a double click on lstInstr.
+    virtual SeamResult InstrumentRowActivated() = 0;
+    // The browser folder and the current entry of lstSbk (DOS path); "" when there is none.
+    virtual std::string CurrentFile() const = 0;
+};
+
+class NotAvailableBrowserCommands : public BrowserCommands {
+public:
+    SeamResult ShowDrive(char) override { return SeamResult::NotAvailableYet; }
+    SeamResult InstrumentRowActivated() override { return SeamResult::NotAvailableYet; }
+    std::string CurrentFile() const override { return {}; }
+};
+
+} // namespace kestravo::ui

@@ -1,0 +1,67 @@
+#include "keyboard_preview.h"
+
+#include "main_window.h"
+
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QTabWidget>
+
+namespace kestravo::ui {
+
+void ToggleSelectAll(QListWidget* list)
+{
+    const bool select = list->selectedItems().isEmpty();
+    for (int row = 0; row < list->count(); ++row)
+        list->item(row)->setSelected(select);
+}
+
+KeyboardPreview::KeyboardPreview(MainContext& context) : QObject(context.window), context_(context) {}
+
+bool KeyboardPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    if (static_cast<QWidget*>(watched)->window() != context_.window)
+        return false;
+    return Handle(*static_cast<QKeyEvent*>(event));
+}
+
+bool KeyboardPreview::Handle(const QKeyEvent& key)
+{
+    MainController& controller = context_.controller;
+    const bool ctrl = key.modifiers() & Qt::ControlModifier;
+    const int code = key.key();
+    if (code == Qt::Key_F1) {
+        context_.help.WinHelp(context_.model.state.files.helpFile, HelpCommand::Context,
+                              HelpContextForTab(context_.controls.mTab->currentIndex()));
+        return true;
+    }
+    if ((code == Qt::Key_Return || code == Qt::Key_Enter) && !ctrl) {
+        controller.Report(context_.browser.InstrumentRowActivated(), "Adding or replacing entries");
+        return true;
+    }
+    if (!ctrl)
+        return false;
+    if (code >= Qt::Key_0 && code <= Qt::Key_9) {
+        controller.Report(context_.seams.bankPanel->UpdateBankList(code - Qt::Key_0), "The AWE32 bank list");
+        return true;
+    }
+    switch (code) {
+    case Qt::Key_B:
+        context_.model.bankList.ToggleSelectAll();
+        return true;
+    case Qt::Key_I:
+        ToggleSelectAll(context_.controls.lstInstr);
+        return true;
+    case Qt::Key_U:
+        controller.Report(context_.seams.upload->UploadVirtualBank(), "Upload virtual Bank");
+        return true;
+    case Qt::Key_L:
+        controller.Report(context_.seams.bankPanel->LoadSbkIntoBank(""), "Load SBK-File");
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace kestravo::ui

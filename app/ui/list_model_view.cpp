@@ -1,0 +1,92 @@
+#include "list_model_view.h"
+
+#include <QItemSelectionModel>
+#include <QListView>
+
+namespace kestravo::ui {
+
+ListModelView::ListModelView(SortedListModel& model, QListView* view)
+    : QAbstractListModel(view), model_(model), view_(view)
+{
+    model_.setObserver(this);
+    view_->setModel(this);
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListModelView::TakeViewSelection);
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, &ListModelView::TakeViewSelection);
+}
+
+ListModelView::~ListModelView()
+{
+    model_.setObserver(nullptr);
+}
+
+int ListModelView::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : model_.count();
+}
+
+QVariant ListModelView::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= model_.count())
+        return {};
+    return QString::fromStdString(model_.text(index.row()));
+}
+
+void ListModelView::Inserted(int index)
+{
+    beginInsertRows({}, index, index);
+    endInsertRows();
+    ShowModelSelection();
+}
+
+void ListModelView::Replaced(int index)
+{
+    emit dataChanged(this->index(index), this->index(index));
+}
+
+void ListModelView::Removed(int index)
+{
+    beginRemoveRows({}, index, index);
+    endRemoveRows();
+    ShowModelSelection();
+}
+
+void ListModelView::Reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void ListModelView::SelectionChanged()
+{
+    ShowModelSelection();
+}
+
+void ListModelView::ShowModelSelection()
+{
+    if (syncing_)
+        return;
+    syncing_ = true;
+    QItemSelection selection;
+    for (int row : model_.selectedIndexes())
+        selection.select(index(row), index(row));
+    auto* selectionModel = view_->selectionModel();
+    selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
+    const int current = model_.currentIndex();
+    selectionModel->setCurrentIndex(current >= 0 ? index(current) : QModelIndex(), QItemSelectionModel::NoUpdate);
+    syncing_ = false;
+}
+
+void ListModelView::TakeViewSelection()
+{
+    if (syncing_)
+        return;
+    syncing_ = true;
+    auto* selectionModel = view_->selectionModel();
+    for (int row = 0; row < model_.count(); ++row)
+        model_.setSelected(row, selectionModel->isSelected(index(row)));
+    const QModelIndex current = selectionModel->currentIndex();
+    model_.setCurrentIndex(current.isValid() ? current.row() : -1);
+    syncing_ = false;
+}
+
+} // namespace kestravo::ui

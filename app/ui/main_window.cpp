@@ -1,0 +1,254 @@
+#include "main_window.h"
+
+#include "bank_combo_view.h"
+#include "keyboard_preview.h"
+#include "list_model_view.h"
+#include "main_commands.h"
+#include "main_menus.h"
+#include "message_hook.h"
+#include "options_view.h"
+#include "popup_triggers.h"
+#include "status_view.h"
+
+#include "platform/drops.h"
+#include "platform/paths.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QUrl>
+
+#include <cctype>
+
+namespace kestravo::ui {
+
+namespace {
+
+// A fixed dialog frame with a minimise box and a control menu, without a maximise box.
+constexpr Qt::WindowFlags kMainWindowFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                                             Qt::CustomizeWindowHint;
+
+std::string DosPathOf(const QString& hostPath)
+{
+    const auto dos = platform::DosPathFor(hostPath.toStdString());
+    return dos ? *dos : hostPath.toStdString();
+}
+
+} // namespace
+
+MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpViewer& help, Seams seams,
+                       BrowserCommands& browser)
+    : QMainWindow(nullptr, kMainWindowFlags),
+      hook_(new MessageHook(this)),
+      menus_(new MainMenus(menuBar(), this)),
+      controller_(model_, talmiron, prompts, *this, help, seams)
+{
+    setObjectName("frmMain");
+    setWindowTitle("KESTRAVO Application");
+    auto* client = new QWidget;
+    client->setObjectName("frmMainClient");
+    setCentralWidget(client);
+    controls_ = BuildMainLayout(client);
+    // The client area is exactly the outer panel; the window cannot be resized.
+    client->setFixedSize(controls_.pWin->size());
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    context_.reset(new MainContext{model_, controller_, talmiron, prompts, help, seams, browser, controls_, *menus_, this});
+    statusView_ = std::make_unique<StatusView>(model_.status, controls_.panStatus[0], controls_.panStatus[1]);
+    optionsView_ = std::make_unique<OptionsView>(*context_);
+    bankListView_ = new ListModelView(model_.bankList, controls_.lstBank);
+    new BankComboView(model_.bankCombo, controls_.cbBank);
+    ConnectMenuCommands(*context_);
+    menus_->SetBeforeOpen([this] { RecomputeMenuStates(); });
+    popupTriggers_ = new PopupTriggers(*context_);
+    keyboardPreview_ = new KeyboardPreview(*context_);
+    qApp->installEventFilter(keyboardPreview_);
+
+    hook_->SetHandler([this](const platform::PostedMessage& message) {
+        controller_.PostedMessage(message.message, message.wParam, message.lParam);
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainWindow::ApplicationStateChanged);
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(keyboardPreview_);
+}
+
+void MainWindow::ShowOptions()
+{
+    optionsView_->Show();
+}
+
+void MainWindow::RecomputeMenuStates()
+{
+    MenuInputs inputs = MenuInputsFrom(model_.state, model_.bankList, model_.bankCombo);
+    inputs.instrumentsSelected = static_cast<int>(controls_.lstInstr->selectedItems().size());
+    inputs.browserFile = context_->browser.CurrentFile();
+    for (char letter : platform::ListDrives())
+        inputs.drives.push_back(std::string(1, static_cast<char>(std::tolower(letter))) + ":");
+    inputs.fxSetsListed = controls_.lstFX->count();
+    inputs.fxSetSelected = controls_.lstFX->currentRow() >= 0;
+    menus_->Apply(ComputeMenuStates(inputs));
+}
+
+// Window services for the life-cycle logic: geometry in twips, outer frame.
+
+uint16_t MainWindow::windowHandle() const
+{
+    return hook_->Handle();
+}
+
+Rect MainWindow::frame() const
+{
+    const QRect outer = frameGeometry();
+    return {Twips(outer.x()), Twips(outer.y()), Twips(outer.width()), Twips(outer.height())};
+}
+
+void MainWindow::moveTo(const Point& topLeft)
+{
+    move(Pixels(topLeft.left), Pixels(topLeft.top));
+}
+
+Size MainWindow::screenSize() const
+{
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize size = shown ? shown->geometry().size() : QSize();
+    return {Twips(size.width()), Twips(size.height())};
+}
+
+WindowState MainWindow::windowState() const
+{
+    if (isMinimized())
+        return WindowState::Minimised;
+    if (isMaximized())
+        return WindowState::Maximised;
+    return WindowState::Normal;
+}
+
+void MainWindow::setWindowState(WindowState state)
+{
+    Qt::WindowStates states = QWidget::windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == WindowState::Minimised)
+        states |= Qt::WindowMinimized;
+    else if (state == WindowState::Maximised)
+        states |= Qt::WindowMaximized;
+    QWidget::setWindowState(states);
+}
+
+void MainWindow::setTitle(const std::string& title)
+{
+    setWindowTitle(QString::fromStdString(title));
+}
+
+void MainWindow::setTopmost(TopmostChange change)
+{
+    if (change == TopmostChange::Leave)
+        return;
+    const bool topmost = change == TopmostChange::MakeTopmost;
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) != topmost) {
+        const bool shown = isVisible();
+        // Changing the flags hides a shown window.
+        setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+        if (shown)
+            show();
+    }
+    if (topmost)
+        raise();
+}
+
+void MainWindow::acceptDrops()
+{
+    setAcceptDrops(true);
+}
+
+void MainWindow::processPendingEvents()
+{
+    repaint();
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::quit()
+{
+    // Also works before the event loop runs: the queued call ends it as soon as it starts.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+// Qt events turned into the life-cycle calls.
+
+bool MainWindow::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    // An activation can come back while the previous one waits in a message box or processes
+    // pending events; the running one finishes first.
+    if (event->type() == QEvent::WindowActivate && !activating_) {
+        activating_ = true;
+        controller_.Activated();
+        activating_ = false;
+    }
+    return handled;
+}
+
+void MainWindow::ApplicationStateChanged(Qt::ApplicationState state)
+{
+    const bool active = state == Qt::ApplicationActive;
+    // Until the first activation has run, MIDI follows the activations of the window alone.
+    if (active == applicationActive_ || model_.state.firstActivation) {
+        applicationActive_ = active;
+        return;
+    }
+    applicationActive_ = active;
+    controller_.ApplicationActivation(active);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        controller_.Resized();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    controller_.Moved();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!controller_.CloseQuery()) {
+        event->ignore();
+        return;
+    }
+    controller_.CloseStep();
+    event->accept();
+    quit();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    std::vector<std::string> dosPaths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            dosPaths.push_back(DosPathOf(url.toLocalFile()));
+    if (dosPaths.empty())
+        return;
+    event->acceptProposedAction();
+    controller_.FilesDropped(platform::CreateDrop(std::move(dosPaths)));
+}
+
+} // namespace kestravo::ui

@@ -1,0 +1,94 @@
+#pragma once
+// frmMain: the main window. It shows the core's models, implements the window services the
+// life-cycle logic needs (WindowHost) and turns Qt events into the calls of the MainController.
+// Menus, keys, popups and views are separate pieces wired here.
+#include "browser_commands.h"
+#include "main_controller.h"
+#include "main_controls.h"
+#include "main_model.h"
+#include "twips.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+namespace kestravo::ui {
+
+class KeyboardPreview;
+class ListModelView;
+class MainMenus;
+class MessageHook;
+class OptionsView;
+class PopupTriggers;
+class StatusView;
+
+// Everything the window's pieces act on.
+struct MainContext {
+    MainModel& model;
+    MainController& controller;
+    const TalmironApi& talmiron;
+    UserPrompts& prompts;
+    HelpViewer& help;
+    Seams seams;
+    BrowserCommands& browser;
+    MainControls& controls;
+    MainMenus& menus;
+    QWidget* window;
+};
+
+class MainWindow : public QMainWindow, public WindowHost {
+    Q_OBJECT
+public:
+    MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpViewer& help, Seams seams,
+               BrowserCommands& browser);
+    ~MainWindow() override;
+
+    MainModel& model() { return model_; }
+    MainController& controller() { return controller_; }
+    const MainControls& controls() const { return controls_; }
+    MainMenus& menus() { return *menus_; }
+    // Re-reads the options and default paths after the program changed them.
+    void ShowOptions();
+    // The menu states, recomputed from the models and the browser lists.
+    void RecomputeMenuStates();
+
+    // WindowHost
+    uint16_t windowHandle() const override;
+    Rect frame() const override;
+    void moveTo(const Point& topLeft) override;
+    Size screenSize() const override;
+    WindowState windowState() const override;
+    void setWindowState(WindowState state) override;
+    void setTitle(const std::string& title) override;
+    void setTopmost(TopmostChange change) override;
+    void acceptDrops() override;
+    void processPendingEvents() override;
+    void quit() override;
+
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void ApplicationStateChanged(Qt::ApplicationState state);
+
+    MainModel model_;
+    MainControls controls_;
+    MessageHook* hook_;
+    MainMenus* menus_;
+    MainController controller_;
+    std::unique_ptr<MainContext> context_;
+    std::unique_ptr<StatusView> statusView_;
+    std::unique_ptr<OptionsView> optionsView_;
+    ListModelView* bankListView_;
+    KeyboardPreview* keyboardPreview_;
+    PopupTriggers* popupTriggers_;
+    bool activating_ = false;
+    bool applicationActive_ = true;
+};
+
+} // namespace kestravo::ui

@@ -1,0 +1,39 @@
+#include "popup_triggers.h"
+
+#include "main_menus.h"
+#include "main_window.h"
+
+#include <QListView>
+#include <QListWidget>
+#include <QMouseEvent>
+
+namespace kestravo::ui {
+
+PopupTriggers::PopupTriggers(MainContext& context) : QObject(context.window), context_(context)
+{
+    const MainControls& controls = context_.controls;
+    const std::pair<QAbstractItemView*, const char*> lists[] = {
+        {controls.lstBank, "poplstBankMain"}, {controls.lstInstr, "poplstInstrMain"},
+        {controls.lstAWE, "poplstAWEMain"},   {controls.lstDir, "popLstDirMain"},
+        {controls.lstSbk, "poplstSBKMain"},   {controls.lstFX, "poplstFXMain"},
+    };
+    for (const auto& [list, popup] : lists) {
+        list->viewport()->installEventFilter(this);
+        popups_[list->viewport()] = popup;
+    }
+}
+
+bool PopupTriggers::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::RightButton)
+        return false;
+    if (type == QEvent::MouseButtonRelease)
+        context_.menus.ShowPopup(popups_.at(watched), mouse->globalPosition().toPoint());
+    return true;
+}
+
+} // namespace kestravo::ui

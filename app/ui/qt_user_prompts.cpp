@@ -1,0 +1,119 @@
+#include "qt_user_prompts.h"
+
+#include "platform/paths.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+namespace kestravo::ui {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QMessageBox::StandardButton Ask(QWidget* parent, const std::string& text, QMessageBox::Icon icon,
+                                QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, kMessageCaption, Q(text), buttons, parent);
+    box.setObjectName("msgBox");
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+// The description without a pattern list of its own at its end: "Bank File (*.AWB)" gives "Bank File".
+QString DescriptionWithoutPatterns(QString description)
+{
+    static const QRegularExpression trailing(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    description.remove(trailing);
+    return description;
+}
+
+QString PatternsInBothCases(const QString& patterns)
+{
+    QStringList result;
+    for (const QString& pattern : patterns.split(';', Qt::SkipEmptyParts)) {
+        const QString trimmed = pattern.trimmed();
+        for (const QString& form : {trimmed.toLower(), trimmed.toUpper()})
+            if (!result.contains(form))
+                result << form;
+    }
+    return result.join(' ');
+}
+
+QString HostFolder(const std::string& dosFolder)
+{
+    const auto host = platform::ResolveDosPath(dosFolder);
+    return host ? Q(host->string()) : QString();
+}
+
+std::string DosPath(const QString& hostPath)
+{
+    const auto dos = platform::DosPathFor(hostPath.toStdString());
+    return dos ? *dos : hostPath.toStdString();
+}
+
+} // namespace
+
+QStringList QtNameFilters(const std::string& filter)
+{
+    const QStringList parts = Q(filter).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << DescriptionWithoutPatterns(parts[i]) + " (" + PatternsInBothCases(parts[i + 1]) + ")";
+    return filters;
+}
+
+void QtUserPrompts::ShowMessage(const std::string& text)
+{
+    Ask(parent_, text, QMessageBox::NoIcon, QMessageBox::Ok);
+}
+
+bool QtUserPrompts::AskYesNo(const std::string& text)
+{
+    return Ask(parent_, text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+Answer QtUserPrompts::AskYesNoCancel(const std::string& text)
+{
+    switch (Ask(parent_, text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+std::optional<std::string> QtUserPrompts::ChooseFileToOpen(const FileDialogRequest& request)
+{
+    return RunFileDialog(request, false);
+}
+
+std::optional<std::string> QtUserPrompts::ChooseFileToSave(const FileDialogRequest& request)
+{
+    return RunFileDialog(request, true);
+}
+
+std::optional<std::string> QtUserPrompts::RunFileDialog(const FileDialogRequest& request, bool save)
+{
+    QFileDialog dialog(parent_, Q(request.title), HostFolder(request.initialFolder));
+    dialog.setObjectName("CMDialog");
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The callers ask "File already exists ! Overwrite ?" themselves where it matters.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = QtNameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    dialog.setDefaultSuffix(Q(request.defaultExtension));
+    // A pattern as proposed name only chooses what is listed; the filter already does that.
+    if (!request.fileName.empty() && request.fileName.find_first_of("*?") == std::string::npos)
+        dialog.selectFile(Q(request.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return DosPath(dialog.selectedFiles().constFirst());
+}
+
+} // namespace kestravo::ui

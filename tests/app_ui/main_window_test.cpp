@@ -1,0 +1,287 @@
+// The main window as the user meets it: start, tabs, popups, keys, drops and posted messages.
+#include "ui_fixture.h"
+
+#include "main_menus.h"
+#include "main_controls.h"
+
+#include "platform/messages.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QUrl>
+
+#include <thread>
+
+namespace kestravo::ui::testing {
+namespace {
+
+// Right button pressed and released over a list: the popup opens on the release.
+QMenu* RightClick(MainWindow& window, QAbstractItemView* list, const char* popup, QPoint where = {5, 5})
+{
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, where);
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, where);
+    QMenu* menu = window.menus().Menu(popup);
+    return menu && menu->isVisible() ? menu : nullptr;
+}
+
+TEST_F(MainWindowTest, StartsAsANewBankWithTheDesignedLayout)
+{
+    Start();
+    EXPECT_EQ(window->windowTitle(), "new - KESTRAVO V 2.49");
+    QTabWidget* tabs = Find<QTabWidget>("mTab");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 4);
+    const QStringList captions = {"&Bankmanager", "&AWE32", "F&X", "&Options"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(tabs->tabText(i), captions[i]);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+
+    // The client area is the outer panel, 6495 x 5535 twips, and the window cannot be resized.
+    EXPECT_EQ(window->centralWidget()->size(), QSize(433, 369));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    EXPECT_EQ(Find<QLabel>("panStatus(0)")->text(), "Ready");
+    EXPECT_EQ(Find<QLabel>("panStatus(1)")->text(), "Midi On");
+    // Defaults of a missing settings file, shown by the Options tab.
+    EXPECT_TRUE(Find<QCheckBox>("chkKnownFX")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("chkOnTop")->isChecked());
+    EXPECT_EQ(Find<QLineEdit>("txtDefaultPath(0)")->text(), "C:\\");
+    EXPECT_EQ(Find<QLineEdit>("txtDefaultPath(1)")->text(), "C:\\");
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(MainWindowTest, EveryDesignedControlIsThereByName)
+{
+    const char* names[] = {"pWin", "mTab", "Panel3D1", "panStatus(0)", "panStatus(1)", "frmBank", "lstBank", "frmSF",
+                           "lstDir", "lstSbk", "lstInstr", "cbBank", "lstAWE", "panAWEInfo", "txtDRAM", "cbReverb",
+                           "cbChorus", "cbFX", "lstFX", "cFXName", "cbFXParam", "cParValue", "cParBits", "cFxInfo",
+                           "btDefaultFX", "chkAutomaticOnChange", "chkAutomaticFX", "chkLoadSaveBanks",
+                           "chkDisplayUsed", "chkKnownFX", "chkDockVKbd", "chkOnTop", "chkKeepMidi",
+                           "txtDefaultPath(0)", "txtDefaultPath(1)", "btChangePath(0)", "btChangePath(1)", "msgHandle"};
+    for (const char* name : names)
+        EXPECT_NE(window->findChild<QObject*>(name), nullptr) << name;
+    for (Option option : kAllOptions) {
+        auto* box = Find<QCheckBox>(OptionControlName(option));
+        ASSERT_NE(box, nullptr) << OptionControlName(option);
+        EXPECT_EQ(box->text(), OptionCaption(option));
+    }
+}
+
+TEST_F(MainWindowTest, BankPopupOpensOnRightReleaseWithStatesOfTheMoment)
+{
+    Start();
+    auto* list = Find<QListView>("lstBank");
+    QMenu* menu = RightClick(*window, list, "poplstBankMain");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(window->menus().Item("poplstBank(0)")->isEnabled()); // empty bank: nothing to upload
+    menu->hide();
+
+    BankListModel& bank = window->model().bankList;
+    bank.Add("000-001 - C:\\SBK\\A.SBK - Piano 000");
+    bank.Add("000-002 - C:\\SBK\\A.SBK - Organ 001");
+    bank.setSelected(0, true);
+    menu = RightClick(*window, list, "poplstBankMain", list->visualRect(list->model()->index(1, 0)).center());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(window->menus().Item("poplstBank(0)")->isEnabled());
+    EXPECT_TRUE(window->menus().Item("poplstBank(2)")->isEnabled()); // one entry selected
+    // The right button left the selection alone.
+    EXPECT_EQ(bank.selectedIndexes(), std::vector<int>{0});
+    menu->hide();
+}
+
+TEST_F(MainWindowTest, SbkPopupNamesTheSelectedUserBank)
+{
+    Start();
+    browser.currentFile = "C:\\SOUNDS\\PIANO.SBK";
+    std::vector<std::string> lines;
+    for (int bank = 0; bank < 128; ++bank)
+        lines.push_back(std::to_string(bank));
+    window->model().bankCombo.setLines(lines);
+    const struct {
+        int bank;
+        bool enabled;
+    } cases[] = {{3, true}, {0, false}};
+    for (const auto& c : cases) {
+        window->model().bankCombo.select(c.bank);
+        QMenu* menu = RightClick(*window, Find<QListWidget>("lstSbk"), "poplstSBKMain");
+        ASSERT_NE(menu, nullptr);
+        QAction* load = window->menus().Item("poplstSBK(2)");
+        EXPECT_EQ(load->isEnabled(), c.enabled) << c.bank;
+        if (c.enabled) {
+            EXPECT_EQ(load->text(), "Load into bank 3");
+        }
+        EXPECT_TRUE(window->menus().Item("poplstSBK(0)")->isEnabled());
+        menu->hide();
+    }
+}
+
+TEST_F(MainWindowTest, CtrlBSelectsAllOrNothing)
+{
+    Start();
+    BankListModel& bank = window->model().bankList;
+    for (int i = 0; i < 5; ++i)
+        bank.Add("000-00" + std::to_string(i) + " - C:\\SBK\\A.SBK - Entry");
+    bank.setSelected(1, true);
+    bank.setSelected(3, true);
+    auto* list = Find<QListView>("lstBank");
+    list->setFocus();
+
+    QTest::keyClick(list, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(bank.selectedCount(), 0);
+    EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
+
+    QTest::keyClick(list, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(bank.selectedCount(), 5);
+    EXPECT_EQ(list->selectionModel()->selectedIndexes().size(), 5);
+}
+
+TEST_F(MainWindowTest, CtrlIWorksOnTheInstrumentListFromAnyControl)
+{
+    Start();
+    auto* instruments = Find<QListWidget>("lstInstr");
+    instruments->addItems({"000 - Piano", "001 - Organ", "002 - Bass"});
+    instruments->item(1)->setSelected(true);
+    QWidget* elsewhere = Find<QListView>("lstBank");
+    elsewhere->setFocus();
+    QTest::keyClick(elsewhere, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(instruments->selectedItems().isEmpty());
+    QTest::keyClick(elsewhere, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(instruments->selectedItems().size(), 3);
+}
+
+TEST_F(MainWindowTest, F1OpensTheHelpOfTheVisibleTab)
+{
+    Start();
+    auto* tabs = Find<QTabWidget>("mTab");
+    const char* contexts[] = {"WinHelp 1:1001", "WinHelp 1:1002", "WinHelp 1:1003", "WinHelp 1:1004"};
+    for (int tab = 0; tab < 4; ++tab) {
+        tabs->setCurrentIndex(tab);
+        help.calls.clear();
+        QTest::keyClick(tabs->currentWidget(), Qt::Key_F1);
+        EXPECT_EQ(help.calls, std::vector<std::string>{contexts[tab]}) << tab;
+    }
+}
+
+TEST_F(MainWindowTest, ShortcutsReachTheirSeams)
+{
+    Start();
+    QWidget* focus = Find<QListView>("lstBank");
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_U, Qt::ControlModifier);
+    QTest::keyClick(focus, Qt::Key_7, Qt::ControlModifier);
+    QTest::keyClick(focus, Qt::Key_L, Qt::ControlModifier);
+    QTest::keyClick(focus, Qt::Key_Return);
+    EXPECT_TRUE(seams.Called("UploadVirtualBank"));
+    EXPECT_TRUE(seams.Called("UpdateBankList 7"));
+    EXPECT_TRUE(seams.Called("LoadSbkIntoBank "));
+    EXPECT_EQ(browser.calls, std::vector<std::string>{"InstrumentRowActivated"});
+    // Upload is not built yet: the user is told so.
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_NE(prompts.shown.front().find("Upload virtual Bank"), std::string::npos);
+}
+
+struct DropCase {
+    std::vector<std::string> files; // below the home folder, drive C:
+    std::string expectedCall;       // "" when the drop is ignored
+};
+
+class DropTest : public MainWindowTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(DropTest, TheFirstDroppedFileOpensByItsType)
+{
+    Start();
+    EXPECT_TRUE(window->QWidget::acceptDrops());
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& file : GetParam().files) {
+        home.Write(file, "x");
+        urls << QUrl::fromLocalFile(QString::fromStdString((home.root() / file).string()));
+    }
+    data.setUrls(urls);
+    // Qt hands a drop to the widget that accepted the drag's entry.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &drop);
+
+    std::vector<std::string> opened;
+    for (const std::string& call : seams.calls)
+        if (call.rfind("LoadBank", 0) == 0 || call.rfind("LoadSbkIntoBank", 0) == 0)
+            opened.push_back(call);
+    if (GetParam().expectedCall.empty())
+        EXPECT_TRUE(opened.empty());
+    else
+        EXPECT_EQ(opened, std::vector<std::string>{GetParam().expectedCall});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByType, DropTest,
+    ::testing::Values(DropCase{{"BANKS/ROCK.AWB", "SBK/PIANO.SBK"}, "LoadBank C:\\BANKS\\ROCK.AWB"},
+                      DropCase{{"SBK/PIANO.SBK"}, "LoadSbkIntoBank C:\\SBK\\PIANO.SBK"},
+                      DropCase{{"WAVE/DRUM.WAV"}, ""},
+                      DropCase{{"banks/rock.awb"}, ""}));
+
+TEST_F(MainWindowTest, MessagesPostedFromAnotherThreadAreHandledInTheWindow)
+{
+    Start();
+    fake.midiIsNoteOn = true;
+    fake.midiNote = 60;
+    fake.midiVelocity = 100;
+    const platform::WindowHandle handle = window->windowHandle();
+    std::thread poster([handle] {
+        platform::PostMessage(handle, 6025, 0, 0);
+        platform::PostMessage(handle, 6024, 0, 5);
+        platform::PostMessage(handle, 963, 0, 0x643C90);
+    });
+    poster.join();
+    // Queued, not handled in the posting thread.
+    EXPECT_FALSE(seams.Called("ShowEffectTypes"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(seams.Called("ShowEffectTypes"));
+    EXPECT_TRUE(seams.Called("SwitchBankBySysEx 5"));
+    EXPECT_TRUE(fake.Called("AWECHECKMIDIDATA(6569104)"));
+    EXPECT_TRUE(seams.Called("ShowKey 60,100"));
+}
+
+TEST_F(MainWindowTest, DeactivationClosesMidiUnlessKeptActive)
+{
+    const struct {
+        bool keepMidi;
+        const char* whileInactive;
+    } cases[] = {{false, "Midi Off"}, {true, "Midi On"}};
+    Start();
+    auto* midi = Find<QLabel>("panStatus(1)");
+    for (const auto& c : cases) {
+        if (Find<QCheckBox>("chkKeepMidi")->isChecked() != c.keepMidi)
+            QTest::mouseClick(Find<QCheckBox>("chkKeepMidi"), Qt::LeftButton);
+        emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+        EXPECT_EQ(midi->text(), c.whileInactive) << c.keepMidi;
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        EXPECT_EQ(midi->text(), "Midi On") << c.keepMidi;
+    }
+}
+
+TEST_F(MainWindowTest, CloseCanBeCancelledWhenTheBankChanged)
+{
+    Start();
+    window->model().state.bankChanged = true;
+    prompts.yesNoCancel = {Answer::Cancel, Answer::No};
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_NE(home.Read("KESTRAVO/KESTRAVO.INI").find("[Window]"), std::string::npos);
+}
+
+} // namespace
+} // namespace kestravo::ui::testing

@@ -1,0 +1,100 @@
+#pragma once
+// A main window over the core's fakes: a temporary home (drive C:), a recording TALMIRON whose drop
+// export reads the platform's real drop handles, scripted prompts, recording help and seams.
+#include "application.h"
+#include "browser_commands.h"
+#include "fake_talmiron.h"
+#include "main_window.h"
+#include "test_fixtures.h"
+
+#include "platform/drops.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kestravo::ui::testing {
+
+using kestravo::testing::FakeTalmiron;
+using kestravo::testing::RecordingHelp;
+using kestravo::testing::RecordingSeams;
+using kestravo::testing::ScriptedPrompts;
+using kestravo::testing::TempHome;
+
+class UiSeams : public RecordingSeams {
+public:
+    SeamResult UploadVirtualBank() override
+    {
+        calls.push_back("UploadVirtualBank");
+        return SeamResult::NotAvailableYet;
+    }
+};
+
+class RecordingBrowser : public BrowserCommands {
+public:
+    std::string currentFile;
+    std::vector<std::string> calls;
+    SeamResult ShowDrive(char letter) override
+    {
+        calls.push_back(std::string("ShowDrive ") + letter);
+        return SeamResult::Done;
+    }
+    SeamResult InstrumentRowActivated() override
+    {
+        calls.push_back("InstrumentRowActivated");
+        return SeamResult::Done;
+    }
+    std::string CurrentFile() const override { return currentFile; }
+};
+
+// What TALMIRON does with a drop handle: the first file, then the drop is finished.
+inline void ReadPlatformDrop(uint16_t drop, char* file, uint16_t capacity)
+{
+    platform::DragQueryFile(drop, 0, file, capacity);
+    platform::DragFinish(drop);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home.Write("KESTRAVO/KESTRAVO.DAT", "[Parameter]\nP8=Filter Cutoff,Info,Cutoff,13500,0,0,0\n");
+        api = fake.Install();
+        api.AWEGETDROPPEDFILE = ReadPlatformDrop;
+        window = std::make_unique<MainWindow>(api, prompts, help, Seams::AllFrom(seams), browser);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        QCoreApplication::processEvents();
+    }
+
+    // Load step, shown, first activation done.
+    void Start()
+    {
+        ASSERT_TRUE(LoadAndShow(*window, {}));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(window->model().state.firstActivation);
+    }
+
+    template <typename Widget>
+    Widget* Find(const char* name) const
+    {
+        return window->findChild<Widget*>(name);
+    }
+
+    TempHome home;
+    FakeTalmiron fake;
+    TalmironApi api;
+    ScriptedPrompts prompts;
+    RecordingHelp help;
+    UiSeams seams;
+    RecordingBrowser browser;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace kestravo::ui::testing

@@ -1,0 +1,160 @@
+// The main window's services and the pieces behind them: status line with the hourglass, the
+// text-box rule, always on top, help pages, external programs and the file dialog filters.
+#include "ui_fixture.h"
+
+#include "external_program.h"
+#include "help_window.h"
+#include "main_menus.h"
+#include "qt_user_prompts.h"
+
+#include "platform/paths.h"
+#include "platform/profile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace kestravo::ui::testing {
+namespace {
+
+bool Hourglass()
+{
+    return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+}
+
+TEST_F(MainWindowTest, NestedStatusTextsKeepTheHourglassUntilTheLastRestore)
+{
+    Start();
+    auto* status = Find<QLabel>("panStatus(0)");
+    MainController& controller = window->controller();
+    controller.SetStatus("A", false);
+    controller.SetStatus("B", false);
+    EXPECT_EQ(status->text(), "B");
+    controller.SetStatus("", true);
+    EXPECT_EQ(status->text(), "A");
+    EXPECT_TRUE(Hourglass());
+    controller.SetStatus("", true);
+    EXPECT_EQ(status->text(), "Ready");
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    controller.SetStatus("", true);
+    EXPECT_EQ(status->text(), "Ready");
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainWindowTest, TextBoxSelectsAllByKeyboardButNotUnderAClick)
+{
+    Start();
+    auto* path = Find<QLineEdit>("txtDefaultPath(0)");
+    auto* other = Find<QLineEdit>("txtDefaultPath(1)");
+    path->setText("C:\\SOUNDS\\");
+    window->controls().mTab->setCurrentIndex(3);
+
+    path->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(path->selectedText(), "C:\\SOUNDS\\");
+
+    other->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(path, Qt::LeftButton, {}, QPoint(4, path->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(path->hasFocus());
+    EXPECT_TRUE(path->selectedText().isEmpty());
+}
+
+TEST_F(MainWindowTest, OnTopBoxMakesTheWindowTopmostAndBack)
+{
+    Start();
+    auto* onTop = Find<QCheckBox>("chkOnTop");
+    QTest::mouseClick(onTop, Qt::LeftButton);
+    EXPECT_TRUE(window->model().options.checked(Option::OnTop));
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window->isVisible());
+    QTest::mouseClick(onTop, Qt::LeftButton);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(MainWindowTest, SoundMixerIsStartedAsAProgramOrReportedMissing)
+{
+    Start();
+    const struct {
+        const char* mixerLine; // SBWIN.INI "General" "Mixer"
+        bool reported;
+    } cases[] = {{"", true}, {"/nonexistent/sbmixer.exe", true}, {"/bin/true --quiet", false}};
+    for (const auto& c : cases) {
+        home.Write("windows/SBWIN.INI", std::string("[General]\nMixer=") + c.mixerLine + "\n");
+        platform::ForgetCachedProfiles();
+        prompts.shown.clear();
+        window->menus().Item("mnuUtil(0)")->trigger();
+        EXPECT_EQ(prompts.shown.size(), c.reported ? 1u : 0u) << c.mixerLine;
+        if (c.reported && !prompts.shown.empty()) {
+            EXPECT_EQ(prompts.shown[0], "Could not start that application !");
+        }
+    }
+}
+
+TEST_F(MainWindowTest, MenuShortcutsAndHelpItems)
+{
+    Start();
+    EXPECT_EQ(window->menus().Item("mnuFile(0)")->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(window->menus().Item("mnuUtil(2)")->shortcut(), QKeySequence("Ctrl+K"));
+    window->menus().Item("mnuHelp(0)")->trigger();
+    window->menus().Item("mnuHelp(1)")->trigger();
+    EXPECT_EQ(help.calls, (std::vector<std::string>{"WinHelp 4:0", "WinHelp 3:0"}));
+}
+
+TEST(HelpWindow, ShowsThePageOfAContextAndClosesOnQuit)
+{
+    TempHome home;
+    home.Write("KESTRAVO/help/1004.html", "<html><body><h1>Options</h1></body></html>");
+    const std::string helpFile = platform::ApplicationDirectory() + "\\KESTRAVO.HLP";
+    QtHelpViewer viewer;
+    viewer.WinHelp(helpFile, HelpCommand::Context, 1004);
+    HelpWindow* shown = ExistingHelpWindow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->CurrentPage(), "1004.html");
+    EXPECT_TRUE(shown->PageFound());
+
+    viewer.WinHelp(helpFile, HelpCommand::Context, 1003); // no such page: said in the window
+    EXPECT_FALSE(shown->PageFound());
+
+    viewer.WinHelp(helpFile, HelpCommand::Quit, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ExistingHelpWindow(), nullptr);
+}
+
+TEST(ExternalProgram, CommandLineIsSplitWithoutAShell)
+{
+    TempHome home;
+    home.Write("SB16/SBMIXER.EXE", "");
+    const std::string mixer = (home.root() / "SB16/SBMIXER.EXE").string();
+    const struct {
+        const char* commandLine;
+        const char* file;
+        QString program;
+        QStringList arguments;
+    } cases[] = {
+        {"C:\\SB16\\SBMIXER.EXE /s", "", QString::fromStdString(mixer), {"/s"}},
+        {"pavucontrol", "", "pavucontrol", {}},
+        // A file name with blanks and shell characters stays one argument.
+        {"wavedit -n", "/tmp/a b;rm x.wav", "wavedit", {"-n", "/tmp/a b;rm x.wav"}},
+        {"", "", "", {}},
+    };
+    for (const auto& c : cases) {
+        const ProgramCall call = ProgramCallFor(c.commandLine, c.file);
+        EXPECT_EQ(call.program, c.program) << c.commandLine;
+        EXPECT_EQ(call.arguments, c.arguments) << c.commandLine;
+    }
+}
+
+TEST(FileDialogFilters, PatternsMatchBothCasesOfHostNames)
+{
+    EXPECT_EQ(QtNameFilters("Bank File (*.AWB)|*.awb|All files (*.*)|*.*"),
+              (QStringList{"Bank File (*.awb *.AWB)", "All files (*.*)"}));
+    EXPECT_EQ(QtNameFilters("Soundfont File (*.SBK)|*.sbk;*.awb"), QStringList{"Soundfont File (*.sbk *.SBK *.awb *.AWB)"});
+}
+
+} // namespace
+} // namespace kestravo::ui::testing
