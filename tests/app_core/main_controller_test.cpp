@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "command_line.h"
 #include "fake_talmiron.h"
 #include "main_controller.h"
 #include "test_fixtures.h"
@@ -433,6 +434,17 @@ TEST_F(MainControllerTest, ChangePathTakesTheFolderOfTheChosenName) {
     EXPECT_EQ(request.initialFolder, "C:\\OLD\\");
     EXPECT_EQ(request.flags, 0x804u);
     EXPECT_EQ(ChangePathDialogRequest(1, "").fileName, "AWB-Dir");
+}
+
+TEST(CommandLine, DosPathsStayAndHostPathsAreConverted) {
+    TempHome home; // drive C: is the temporary home
+    home.Write("BANKS/ROCK.AWB", "[AWE]\n");
+    EXPECT_EQ(CommandLineBankPath({}), "");
+    EXPECT_EQ(CommandLineBankPath({"C:\\BANKS\\ROCK.AWB"}), "C:\\BANKS\\ROCK.AWB");
+    EXPECT_EQ(CommandLineBankPath({(home.root() / "BANKS" / "ROCK.AWB").string()}), "C:\\BANKS\\ROCK.AWB");
+    // A path with blanks given as several arguments is one path.
+    home.Write("MY BANKS/A.AWB", "[AWE]\n");
+    EXPECT_EQ(CommandLineBankPath({(home.root() / "MY").string(), "BANKS/A.AWB"}), "C:\\MY BANKS\\A.AWB");
 }
 
 TEST(MainWindowHelpers, HelpContextsAndDropKinds) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "talmiron_api.h"
+#include "test_fixtures.h"
 
 namespace kestravo {
 namespace {
@@ -41,6 +42,16 @@ TEST(TalmironBinding, MissingLibraryGivesAnErrorInsteadOfATable) {
     EXPECT_FALSE(library.ok());
     EXPECT_NE(library.error().find("/nonexistent/folder/libtalmiron.so"), std::string::npos) << library.error();
     EXPECT_EQ(library.api().AWETESTMANAGER, nullptr);
+}
+
+TEST(TalmironBinding, BindsTheLibraryNextToTheProgram) {
+    testing::TempHome home;
+    const TalmironLibrary library = TalmironLibrary::LoadNextToExecutable();
+    ASSERT_TRUE(library.ok()) << library.error();
+    // The FX set reader relies on this reading of hexadecimal fields.
+    EXPECT_EQ(library.api().AWEUTILHEX("B488"), 0xB488u);
+    EXPECT_EQ(library.api().AWEUTILHEX(" zz95-50"), 0x9550u);
+    EXPECT_EQ(library.api().AWEUTILHEX(""), 0u);
 }
 
 } // namespace
