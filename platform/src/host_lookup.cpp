@@ -73,4 +73,14 @@ std::optional<fs::path> FindEntry(const fs::path& folder, std::string_view name)
     return found ? std::optional<fs::path>(folder / *found) : std::nullopt;
 }
 
+bool IsDirectory(const fs::path& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsRegularFile(const fs::path& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 } // namespace platform::detail

@@ -12,4 +12,8 @@ namespace platform::detail {
 // choice never depends on the order in which the host lists the folder.
 std::optional<std::filesystem::path> FindEntry(const std::filesystem::path& folder, std::string_view name);
 
+// Both follow symbolic links.
+bool IsDirectory(const std::filesystem::path& path);
+bool IsRegularFile(const std::filesystem::path& path);
+
 } // namespace platform::detail

@@ -28,11 +28,6 @@ constexpr ModuleHandle kPathNotFound = 3;
 constexpr ModuleHandle kInvalidFormat = 11;
 constexpr ModuleHandle kLoadFailed = 31;
 
-bool IsRegularFile(const fs::path& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 // A module is an ELF shared object of this process's word size; anything else is the wrong format.
 bool LooksLikeSharedObject(const fs::path& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -49,7 +44,7 @@ bool LooksLikeSharedObject(const fs::path& path) {
 
 std::optional<fs::path> FindIn(const fs::path& folder, const std::string& file) {
     auto found = detail::FindEntry(folder, file);
-    if (found && IsRegularFile(*found)) {
+    if (found && detail::IsRegularFile(*found)) {
         return found;
     }
     return std::nullopt;

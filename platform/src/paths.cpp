@@ -111,16 +111,6 @@ std::pair<fs::path, size_t> Walk(const SplitPath& split) {
     return {std::move(current), split.components.size()};
 }
 
-bool IsDirectory(const fs::path& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool IsRegularFile(const fs::path& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 // Entries of a DOS folder accepted by `keep`, sorted without case. Host names beginning with "."
 // are hidden files there and cannot be DOS names, so they are left out.
 template <typename Keep> std::vector<std::string> ListEntries(std::string_view dosFolder, Keep keep) {
@@ -214,12 +204,13 @@ std::optional<std::string> DosPathFor(const fs::path& hostPath) {
 }
 
 std::vector<std::string> ListFolders(std::string_view dosFolder) {
-    return ListEntries(dosFolder, [](const fs::path& path, const std::string&) { return IsDirectory(path); });
+    return ListEntries(dosFolder,
+                       [](const fs::path& path, const std::string&) { return detail::IsDirectory(path); });
 }
 
 std::vector<std::string> ListFiles(std::string_view dosFolder, std::string_view patterns) {
     return ListEntries(dosFolder, [patterns](const fs::path& path, const std::string& name) {
-        return detail::MatchesAnyPattern(name, patterns) && IsRegularFile(path);
+        return detail::MatchesAnyPattern(name, patterns) && detail::IsRegularFile(path);
     });
 }
 

@@ -5,13 +5,13 @@
 #include "profile_file_names.h"
 #include "profile_store.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <optional>
 
 namespace platform {
 
-namespace fs = std::filesystem;
 using detail::IniDocument;
 
 namespace {

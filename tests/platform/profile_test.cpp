@@ -249,6 +249,11 @@ TEST_F(Profile, BatchHoldsWritesUntilTheLastBatchEnds) {
         EXPECT_EQ(ReadFile(file), "[Bank]\nEntry0=old\n");
     }
     EXPECT_EQ(ReadFile(file), "[Bank]\r\nEntry0=new\r\nEntry1=second\r\n");
+
+    platform::ProfileBatch batch;
+    EXPECT_TRUE(WritePrivateProfileString("Bank", "Entry2", "third", file.c_str()));
+    EXPECT_TRUE(WritePrivateProfileString(nullptr, nullptr, nullptr, nullptr)); // writes now
+    EXPECT_EQ(ReadFile(file), "[Bank]\r\nEntry0=new\r\nEntry1=second\r\nEntry2=third\r\n");
 }
 
 TEST_F(Profile, BareNamesLiveInTheWindowsDirectory) {

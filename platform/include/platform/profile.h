@@ -6,7 +6,9 @@
 // `file` is a DOS path (resolved through paths.h), a bare file name (meaning the Windows
 // directory; a null or empty name means WIN.INI) or a host path beginning with "/".
 // A parsed file is kept and reused until the file changes on disk; every write replaces the file
-// in one rename, so it is complete at all times. Safe from any thread.
+// in one rename, so it is complete at all times. The host file that a DOS name means is looked up
+// again when that file changes or goes, and at the latest a quarter second after the last look.
+// Safe from any thread.
 #include <cstdint>
 #include <string>
 
@@ -30,7 +32,9 @@ bool WriteProfileString(const char* section, const char* key, const char* value)
 void ForgetCachedProfiles();
 
 // While a batch is alive, writes are kept in memory (reads see them) and flushed once when the
-// last batch ends. Batches are process-wide: one alive in any thread holds every write.
+// last batch ends. Batches are process-wide: one alive in any thread holds every write. To learn
+// whether the held writes reached the disk, call WritePrivateProfileString(nullptr, nullptr,
+// nullptr, nullptr) before the batch ends: it writes them and says whether all succeeded.
 class ProfileBatch {
 public:
     ProfileBatch();
