@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "command_line.h"
 #include "fake_talmiron.h"
 #include "main_controller.h"
@@ -145,6 +147,16 @@ TEST_F(MainControllerTest, FirstActivationDoesTheStartUpWorkOnce) {
     EXPECT_EQ(talmiron.calls.back(), "AWEMIDI(-1)");
     EXPECT_EQ(seams.calls.size(), before) << "later activations only reopen MIDI";
     EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
+TEST_F(MainControllerTest, AnActivationWhilePendingEventsAreProcessedDoesNotStartAgain) {
+    talmiron.driverResult = 0;
+    prompts.yesNo = {false};
+    window.onPendingEvents = [this] { controller().Activated(); };
+    Start();
+    EXPECT_EQ(std::count(seams.calls.begin(), seams.calls.end(), "NewVirtualBank"), 1);
+    EXPECT_EQ(prompts.shown, std::vector<std::string>{kPentorixQuestion});
+    EXPECT_EQ(std::count(talmiron.calls.begin(), talmiron.calls.end(), "AWEMIDI(-1)"), 2);
 }
 
 TEST_F(MainControllerTest, KeyboardReopensOnlyWithMidiTheSettingAndANormalWindow) {
@@ -365,6 +377,16 @@ TEST_F(MainControllerTest, CloseStepWithoutSavingTheFxSets) {
     controller().CloseStep();
     EXPECT_FALSE(std::filesystem::exists(home.app() / "FX.DAT"));
     EXPECT_NE(SettingsText().find("[Window]"), std::string::npos);
+}
+
+TEST_F(MainControllerTest, FxSetsThatCannotBeSavedAreReported) {
+    Start();
+    model.state.fxChanged = true;
+    prompts.yesNo = {true};
+    std::filesystem::create_directories(home.app() / "FX.DAT.NEW" / "busy");
+    controller().CloseStep();
+    EXPECT_EQ(prompts.shown.back(), "The FX sets could not be saved in FX.DAT !");
+    EXPECT_NE(SettingsText().find("[Window]"), std::string::npos) << "the settings are stored all the same";
 }
 
 TEST_F(MainControllerTest, DroppedFilesOpenByType) {

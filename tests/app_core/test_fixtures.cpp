@@ -114,6 +114,9 @@ void FakeWindow::processPendingEvents() {
     if (log != nullptr) {
         log->push_back("processPendingEvents");
     }
+    if (onPendingEvents) {
+        onPendingEvents();
+    }
 }
 
 void RecordingHelp::WinHelp(const std::string&, HelpCommand command, uint32_t data) {

@@ -3,6 +3,7 @@
 // prompts, a recording window host, help viewer and seams.
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,7 @@ public:
     std::string title;
     std::vector<TopmostChange> topmost;
     std::vector<std::string>* log = nullptr; // shared with the other fakes for order checks
+    std::function<void()> onPendingEvents; // runs inside processPendingEvents
     bool dropsAccepted = false;
     bool quitCalled = false;
 
