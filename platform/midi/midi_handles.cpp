@@ -15,8 +15,9 @@ struct Handles {
 };
 
 Handles& State() {
-    static Handles handles;
-    return handles;
+    // Never destroyed: a sequencer still playing at exit closes its output while statics go away.
+    static auto* handles = new Handles;
+    return *handles;
 }
 } // namespace
 

@@ -31,8 +31,9 @@ struct Inputs {
 };
 
 Inputs& Table() {
-    static Inputs inputs;
-    return inputs;
+    // Never destroyed: a sequencer still playing at exit closes its output while statics go away.
+    static auto* inputs = new Inputs;
+    return *inputs;
 }
 
 std::shared_ptr<Delivery> FindDelivery(uint16_t handle) {

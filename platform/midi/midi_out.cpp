@@ -14,8 +14,9 @@ struct Outputs {
 };
 
 Outputs& Table() {
-    static Outputs outputs;
-    return outputs;
+    // Never destroyed: a sequencer still playing at exit closes its output while statics go away.
+    static auto* outputs = new Outputs;
+    return *outputs;
 }
 
 std::shared_ptr<midi::OutputPort> Find(uint16_t handle) {
