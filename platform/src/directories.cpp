@@ -34,10 +34,13 @@ fs::path NormalFolder(const fs::path& folder) {
 
 // Creating the folder costs a system call; do it once per folder and process.
 void CreateOnce(const fs::path& folder) {
-    static std::mutex mutex;
-    static std::set<fs::path> created;
-    std::lock_guard lock(mutex);
-    if (created.insert(folder).second) {
+    struct Created {
+        std::mutex mutex;
+        std::set<fs::path> folders;
+    };
+    static auto* created = new Created; // never destroyed: used while the process exits
+    std::lock_guard lock(created->mutex);
+    if (created->folders.insert(folder).second) {
         std::error_code error;
         fs::create_directories(folder, error);
     }

@@ -73,12 +73,18 @@ DriveMap ReadDriveMap(const std::optional<fs::path>& drivesFile) {
     return drives;
 }
 
+struct CachedMap {
+    std::mutex mutex;
+    Source source;
+    std::shared_ptr<const DriveMap> map;
+};
+
 } // namespace
 
 std::shared_ptr<const DriveMap> CurrentDriveMap() {
-    static std::mutex mutex;
-    static Source cachedSource;
-    static std::shared_ptr<const DriveMap> cached;
+    // Never destroyed: paths may still be resolved while the process exits.
+    static auto* state = new CachedMap;
+    auto& [mutex, cachedSource, cached] = *state;
 
     Source source;
     source.home = HomeDirectoryHost();

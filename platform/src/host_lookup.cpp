@@ -24,8 +24,16 @@ struct FoundName {
 
 constexpr size_t kRememberedNames = 4096;
 
-std::mutex rememberedMutex;
-std::unordered_map<std::string, FoundName> remembered;
+struct RememberedNames {
+    std::mutex mutex;
+    std::unordered_map<std::string, FoundName> names;
+};
+
+// Never destroyed: paths may still be resolved while the process exits.
+RememberedNames& Remembered() {
+    static auto* remembered = new RememberedNames;
+    return *remembered;
+}
 
 std::optional<std::string> ListAndFind(const fs::path& folder, std::string_view name) {
     std::error_code error;
@@ -55,21 +63,22 @@ std::optional<fs::path> FindEntry(const fs::path& folder, std::string_view name)
     key.push_back('\0');
     key.append(name);
     std::optional<std::string> found;
+    auto& remembered = Remembered();
     {
-        std::lock_guard lock(rememberedMutex);
-        const auto it = remembered.find(key);
-        if (it != remembered.end() && it->second.folderTime.tv_sec == info.st_mtim.tv_sec &&
+        std::lock_guard lock(remembered.mutex);
+        const auto it = remembered.names.find(key);
+        if (it != remembered.names.end() && it->second.folderTime.tv_sec == info.st_mtim.tv_sec &&
             it->second.folderTime.tv_nsec == info.st_mtim.tv_nsec) {
             found = it->second.name;
             return found ? std::optional<fs::path>(folder / *found) : std::nullopt;
         }
     }
     found = ListAndFind(folder, name);
-    std::lock_guard lock(rememberedMutex);
-    if (remembered.size() >= kRememberedNames) {
-        remembered.clear();
+    std::lock_guard lock(remembered.mutex);
+    if (remembered.names.size() >= kRememberedNames) {
+        remembered.names.clear();
     }
-    remembered[std::move(key)] = FoundName{info.st_mtim, found};
+    remembered.names[std::move(key)] = FoundName{info.st_mtim, found};
     return found ? std::optional<fs::path>(folder / *found) : std::nullopt;
 }
 

@@ -135,8 +135,9 @@ private:
 } // namespace
 
 ModuleLoader& SystemModuleLoader() {
-    static SystemLoader loader;
-    return loader;
+    // Never destroyed: modules may be freed by other libraries' destructors at exit.
+    static auto* loader = new SystemLoader;
+    return *loader;
 }
 
 } // namespace platform

@@ -26,8 +26,16 @@ struct Remembered {
     Clock::time_point resolvedAt;
 };
 
-std::mutex mutex;
-std::unordered_map<std::string, Remembered> remembered;
+struct RememberedFiles {
+    std::mutex mutex;
+    std::unordered_map<std::string, Remembered> files;
+};
+
+// Never destroyed: profiles may still be read while the process exits.
+RememberedFiles& TheRememberedFiles() {
+    static auto* remembered = new RememberedFiles;
+    return *remembered;
+}
 
 void AppendVariable(std::string& key, const char* name) {
     const char* value = std::getenv(name);
@@ -68,23 +76,24 @@ std::optional<fs::path> ProfileHostFile(const char* file) {
     }
     std::string key = RememberKey(name);
     const auto now = Clock::now();
+    auto& remembered = TheRememberedFiles();
     {
-        std::lock_guard lock(mutex);
-        const auto found = remembered.find(key);
-        if (found != remembered.end() && now - found->second.resolvedAt < kRememberFor) {
+        std::lock_guard lock(remembered.mutex);
+        const auto found = remembered.files.find(key);
+        if (found != remembered.files.end() && now - found->second.resolvedAt < kRememberFor) {
             return found->second.host;
         }
     }
     bool exists = false;
     auto host = Resolve(name, exists);
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(remembered.mutex);
     if (host && exists) {
-        if (remembered.size() >= kRememberedFiles) {
-            remembered.clear();
+        if (remembered.files.size() >= kRememberedFiles) {
+            remembered.files.clear();
         }
-        remembered[std::move(key)] = Remembered{*host, now};
+        remembered.files[std::move(key)] = Remembered{*host, now};
     } else {
-        remembered.erase(key);
+        remembered.files.erase(key);
     }
     return host;
 }

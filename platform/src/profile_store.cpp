@@ -48,9 +48,10 @@ struct Store {
     uint64_t uses = 0;
 };
 
+// Never destroyed: a batch may end, and its writes must reach the disk, while the process exits.
 Store& TheStore() {
-    static Store store;
-    return store;
+    static auto* store = new Store;
+    return *store;
 }
 
 bool ReadWhole(int fd, std::string& text) {
