@@ -28,8 +28,8 @@ uint32_t BankContent::Words() const {
 }
 
 CardModel::CardModel(std::filesystem::path stateFile, SbkCache& cache)
-    : stateFile_(std::move(stateFile)), cache_(cache) {
-    if (auto saved = ReadCardState(stateFile_)) {
+    : cache_(cache), stateWriter_(stateFile) {
+    if (auto saved = ReadCardState(stateFile)) {
         contents_ = std::move(*saved);
     } else {
         // A card that was never set up starts with what the control panel recorded.
@@ -39,8 +39,19 @@ CardModel::CardModel(std::filesystem::path stateFile, SbkCache& cache)
 }
 
 std::shared_ptr<const SbkContents> CardModel::Parse(const std::string& dosPath) {
+    // Resolving a DOS path may list folders; an upload names one file 128 times.
+    if (const auto known = resolved_.find(dosPath); known != resolved_.end()) {
+        if (auto contents = cache_.Get(known->second)) {
+            return contents;
+        }
+        resolved_.erase(known);
+    }
     const auto host = HostFile(dosPath);
-    return host ? cache_.Get(*host) : nullptr;
+    if (!host) {
+        return nullptr;
+    }
+    resolved_[dosPath] = *host;
+    return cache_.Get(*host);
 }
 
 std::shared_ptr<const SbkContents> CardModel::EmulationBank() {
@@ -209,8 +220,8 @@ std::optional<std::string> CardModel::InstrumentName(int bank, int slot) {
     return std::string();
 }
 
-void CardModel::Save() const {
-    WriteCardState(stateFile_, contents_);
+void CardModel::Save() {
+    stateWriter_.Submit(FormatCardState(contents_));
 }
 
 } // namespace card

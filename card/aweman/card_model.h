@@ -10,6 +10,7 @@
 
 #include "card_result.h"
 #include "sbk_cache.h"
+#include "state_file_writer.h"
 
 namespace card {
 
@@ -67,15 +68,19 @@ public:
     uint32_t UsedWords() const;
     uint32_t FreeWords() const;
 
+    // Returns once the state file holds every change made so far.
+    void Flush() { stateWriter_.Flush(); }
+
 private:
     std::shared_ptr<const SbkContents> Parse(const std::string& dosPath);
     std::shared_ptr<const SbkContents> EmulationBank();
     bool Fits(uint32_t words, uint32_t freedWords) const;
-    void Save() const;
+    void Save();
 
-    std::filesystem::path stateFile_;
     SbkCache& cache_;
+    std::map<std::string, std::filesystem::path> resolved_; // DOS path -> host path
     CardContents contents_;
+    StateFileWriter stateWriter_;
 };
 
 } // namespace card

@@ -101,7 +101,7 @@ std::optional<CardContents> ReadCardState(const std::filesystem::path& file) {
     return contents;
 }
 
-bool WriteCardState(const std::filesystem::path& file, const CardContents& contents) {
+std::string FormatCardState(const CardContents& contents) {
     std::ostringstream out;
     out << kHeader << '\n';
     out << "emulation\t" << contents.emulation << '\n';
@@ -119,21 +119,7 @@ bool WriteCardState(const std::filesystem::path& file, const CardContents& conte
                 << Clean(entry.name) << '\t' << Clean(entry.path) << '\n';
         }
     }
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream write(temporary, std::ios::binary | std::ios::trunc);
-        write << out.str();
-        write.flush();
-        if (!write) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    return !error;
+    return out.str();
 }
 
 } // namespace card

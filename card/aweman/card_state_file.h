@@ -1,7 +1,8 @@
 #pragma once
-// The card state file: a text file of tab-separated lines, written whole to a temporary file and
-// renamed over the old one, so a crash never leaves half a state.
+// The card state file: a text file of tab-separated lines, always written whole (see
+// StateFileWriter), so a crash never leaves half a state.
 #include <filesystem>
+#include <string>
 
 #include "card_model.h"
 
@@ -11,6 +12,6 @@ inline constexpr const char* kCardStateFileName = "AWECARD.DAT";
 
 // nullopt when the file is missing or not a card state file; damaged lines are skipped.
 std::optional<CardContents> ReadCardState(const std::filesystem::path& file);
-bool WriteCardState(const std::filesystem::path& file, const CardContents& contents);
+std::string FormatCardState(const CardContents& contents);
 
 } // namespace card

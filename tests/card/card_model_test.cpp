@@ -55,6 +55,7 @@ TEST_F(CardTest, LoadThatDoesNotFitFailsAndLeavesTheCardAsItWas) {
     ASSERT_EQ(model->LoadBank(1, small), kSuccess);
     ASSERT_EQ(model->LoadInstrument(2, 5, small, 73), kSuccess);
     const auto usedBefore = model->UsedWords();
+    model->Flush();
     const auto stateBefore = testsupport::ReadBytes(StateFile());
 
     EXPECT_EQ(model->LoadBank(1, big), card::kMemoryFull);
@@ -64,6 +65,7 @@ TEST_F(CardTest, LoadThatDoesNotFitFailsAndLeavesTheCardAsItWas) {
     EXPECT_EQ(model->BankName(1), "Small");
     EXPECT_EQ(model->InstrumentName(2, 5), "Flute");
     EXPECT_EQ(model->BankName(3), std::nullopt);
+    model->Flush();
     EXPECT_EQ(testsupport::ReadBytes(StateFile()), stateBefore);
 
     // Room made by what the load replaces counts.

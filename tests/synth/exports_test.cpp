@@ -78,36 +78,49 @@ void RoundTripWithTheCard() {
         .SetInfo("INAM", "Concert Pianos")
         .AddPreset("Grand Piano", 0, 0, 51184)
         .WriteTo(home.Root() / "SOUNDS" / "PIANO.SBK");
-    LoadedTalmiron talmiron(ApplicationFolder(home, true) / "libtalmiron.so");
-    check.Expect(talmiron.Loaded(), std::string("dlopen: ") + dlerror());
-    if (!talmiron.Loaded()) {
-        check.Exit();
+    const fs::path library = ApplicationFolder(home, true) / "libtalmiron.so";
+    {
+        LoadedTalmiron talmiron(library);
+        if (!talmiron.Loaded()) {
+            check.Expect(false, std::string("dlopen: ") + dlerror());
+            check.Exit();
+        }
+        auto* testManager = talmiron.Get<int16_t()>("AWETESTMANAGER");
+        auto* testDriver = talmiron.Get<int16_t()>("AWETESTDRIVER");
+        auto* loadBank = talmiron.Get<int32_t(int16_t, const char*)>("AWELOADUSERBANK");
+        auto* loadInstrument = talmiron.Get<int32_t(int16_t, int16_t, const char*, int16_t)>("AWELOADUSERINSTRUMENT");
+        auto* bankName = talmiron.Get<int32_t(int16_t, char*, uint16_t)>("AWEGETUSERBANK");
+        auto* instrumentName = talmiron.Get<int32_t(int16_t, int16_t, char*, uint16_t)>("AWEGETUSERINSTRUMENT");
+        auto* queryDram = talmiron.Get<uint32_t()>("AWEQUERYDRAM");
+        auto* writeReverb = talmiron.Get<int16_t()>("AWESETSPECIALREVERBFX");
+
+        check.Expect(testManager() == 1, "AWETESTMANAGER answers 1");
+        check.Expect(testDriver() != 0, "AWETESTDRIVER finds the driver");
+        check.Expect(queryDram() == (2048u << 16 | 2048u), "an empty card has 2048 KB, all free");
+        check.Expect(loadBank(3, "C:\\SOUNDS\\PIANO.SBK") == 0, "AWELOADUSERBANK succeeds");
+        check.Expect(loadInstrument(4, 9, "C:\\SOUNDS\\PIANO.SBK", 0) == 0, "AWELOADUSERINSTRUMENT succeeds");
+        char name[50] = {};
+        check.Expect(bankName(3, name, sizeof name) == 0 && Text(name) == "Concert Pianos",
+                     "bank 3 is named from the file: " + Text(name));
+        check.Expect(instrumentName(3, 0, name, sizeof name) == 0 && Text(name) == "Grand Piano",
+                     "slot 3:0 holds the piano: " + Text(name));
+        check.Expect(instrumentName(4, 9, name, sizeof name) == 0 && Text(name) == "Grand Piano",
+                     "slot 4:9 holds the piano: " + Text(name));
+        check.Expect(queryDram() == (2048u << 16 | (1048576u - 51200 - 51184) / 512),
+                     "the bank takes 51200 words and the slot 51184");
+        check.Expect(Sbwin("UserBank", "User03") == "C:\\SOUNDS\\PIANO.SBK", "SBWIN.INI records the bank's file");
+
+        check.Expect(writeReverb() == 0, "AWESETSPECIALREVERBFX answers 0");
+        platform::SystemPortBus().Out(0xE22, 0x0043);
+        check.Expect(platform::SystemPortBus().In(0xA20) == 0xB488, "the chip holds the first reverb value");
     }
-    auto* testManager = talmiron.Get<int16_t()>("AWETESTMANAGER");
-    auto* testDriver = talmiron.Get<int16_t()>("AWETESTDRIVER");
-    auto* loadBank = talmiron.Get<int32_t(int16_t, const char*)>("AWELOADUSERBANK");
-    auto* loadInstrument = talmiron.Get<int32_t(int16_t, int16_t, const char*, int16_t)>("AWELOADUSERINSTRUMENT");
-    auto* bankName = talmiron.Get<int32_t(int16_t, char*, uint16_t)>("AWEGETUSERBANK");
-    auto* instrumentName = talmiron.Get<int32_t(int16_t, int16_t, char*, uint16_t)>("AWEGETUSERINSTRUMENT");
-    auto* queryDram = talmiron.Get<uint32_t()>("AWEQUERYDRAM");
-    auto* writeReverb = talmiron.Get<int16_t()>("AWESETSPECIALREVERBFX");
-
-    check.Expect(testManager() == 1, "AWETESTMANAGER answers 1");
-    check.Expect(testDriver() != 0, "AWETESTDRIVER finds the driver");
-    check.Expect(queryDram() == (2048u << 16 | 2048u), "an empty card has 2048 KB, all free");
-    check.Expect(loadBank(3, "C:\\SOUNDS\\PIANO.SBK") == 0, "AWELOADUSERBANK succeeds");
-    check.Expect(loadInstrument(4, 9, "C:\\SOUNDS\\PIANO.SBK", 0) == 0, "AWELOADUSERINSTRUMENT succeeds");
-    char name[50] = {};
-    check.Expect(bankName(3, name, sizeof name) == 0 && Text(name) == "Concert Pianos", "bank 3 is named from the file: " + Text(name));
-    check.Expect(instrumentName(3, 0, name, sizeof name) == 0 && Text(name) == "Grand Piano", "slot 3:0 holds the piano: " + Text(name));
-    check.Expect(instrumentName(4, 9, name, sizeof name) == 0 && Text(name) == "Grand Piano", "slot 4:9 holds the piano: " + Text(name));
-    check.Expect(queryDram() == (2048u << 16 | (1048576u - 51200 - 51184) / 512), "the bank takes 51200 words and the slot 51184");
-    check.Expect(Sbwin("UserBank", "User03") == "C:\\SOUNDS\\PIANO.SBK", "SBWIN.INI records the bank's file");
+    // The program ends and starts again: the card still holds what was loaded.
     check.Expect(fs::exists(home.Windows() / "AWECARD.DAT"), "the card keeps its state in the Windows directory");
-
-    check.Expect(writeReverb() == 0, "AWESETSPECIALREVERBFX answers 0");
-    platform::SystemPortBus().Out(0xE22, 0x0043);
-    check.Expect(platform::SystemPortBus().In(0xA20) == 0xB488, "the chip holds the first reverb value");
+    LoadedTalmiron again(library);
+    char name[50] = {};
+    check.Expect(again.Get<int32_t(int16_t, int16_t, char*, uint16_t)>("AWEGETUSERINSTRUMENT")(4, 9, name, sizeof name) == 0 &&
+                     Text(name) == "Grand Piano",
+                 "after a restart slot 4:9 still holds the piano: " + Text(name));
     check.Exit();
 }
 

@@ -1,0 +1,131 @@
+// What the AWE32 bank panel asks for when it shows a bank (128 bank names and 128 instrument
+// names) and what an upload of 128 entries from one 30 MB SBK file costs, through the exports of
+// libtalmiron.so and the simulated card next to it. Goals: 10 ms and 50 ms.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "sbk_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSlots = 128;
+constexpr uint64_t kLargeFileBytes = 30ull << 20;
+
+struct Exports {
+    int32_t (*getUserBank)(int16_t, char*, uint16_t);
+    int32_t (*getUserInstrument)(int16_t, int16_t, char*, uint16_t);
+    int32_t (*loadUserBank)(int16_t, const char*);
+    int32_t (*loadUserInstrument)(int16_t, int16_t, const char*, int16_t);
+    int16_t (*testManager)();
+};
+
+template <typename Function> void Bind(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    if (function == nullptr) {
+        throw std::runtime_error(std::string("missing export ") + name);
+    }
+}
+
+// A home and Windows directory of the benchmark's own; C: is the home. The card's sample memory
+// is set large enough for the 30 MB upload.
+class BenchHome {
+public:
+    BenchHome() {
+        char pattern[] = "/tmp/synth-bench-XXXXXX";
+        root_ = mkdtemp(pattern);
+        fs::create_directories(root_ / "windows");
+        setenv("WINDIR", (root_ / "windows").c_str(), 1);
+        setenv("HOME", root_.c_str(), 1);
+        std::ofstream(root_ / "windows" / "SBWIN.INI") << "[AWE32]\r\nDRAM=32768\r\n";
+
+        // PANEL.SBK fills the bank the panel shows; LARGE.SBK holds 30 MB of samples, an equal share
+        // for each of its 128 presets.
+        testsupport::SbkBuilder panel;
+        testsupport::SbkBuilder large;
+        const uint32_t wordsPerPreset = static_cast<uint32_t>(kLargeFileBytes / 2 / kSlots) - 16;
+        for (int program = 0; program < kSlots; ++program) {
+            panel.AddPreset("Panel preset " + std::to_string(program), static_cast<uint16_t>(program), 0, 64);
+            large.AddPreset("Large preset " + std::to_string(program), static_cast<uint16_t>(program), 0,
+                            wordsPerPreset);
+        }
+        panel.WriteTo(root_ / "PANEL.SBK");
+        large.WriteTo(root_ / "LARGE.SBK");
+    }
+    ~BenchHome() {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+private:
+    fs::path root_;
+};
+
+struct Fixture {
+    BenchHome home;
+    void* library = nullptr;
+    Exports exports{};
+
+    Fixture() {
+        const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path();
+        library = dlopen((folder / "libtalmiron.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            throw std::runtime_error(dlerror());
+        }
+        Bind(library, "AWEGETUSERBANK", exports.getUserBank);
+        Bind(library, "AWEGETUSERINSTRUMENT", exports.getUserInstrument);
+        Bind(library, "AWELOADUSERBANK", exports.loadUserBank);
+        Bind(library, "AWELOADUSERINSTRUMENT", exports.loadUserInstrument);
+        Bind(library, "AWETESTMANAGER", exports.testManager);
+        if (exports.testManager() != 1 || exports.loadUserBank(1, "C:\\PANEL.SBK") != 0) {
+            throw std::runtime_error("the card library is not answering");
+        }
+    }
+};
+
+Fixture& TheFixture() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void BankPanel(benchmark::State& state) {
+    const Exports& awe = TheFixture().exports;
+    char name[60];
+    for (auto _ : state) {
+        for (int16_t bank = 0; bank < kSlots; ++bank) {
+            benchmark::DoNotOptimize(awe.getUserBank(bank, name, sizeof name));
+        }
+        for (int16_t instrument = 0; instrument < kSlots; ++instrument) {
+            if (awe.getUserInstrument(1, instrument, name, sizeof name) != 0) {
+                state.SkipWithError("instrument query failed");
+                return;
+            }
+        }
+    }
+}
+BENCHMARK(BankPanel)->Unit(benchmark::kMillisecond);
+
+void UploadFromLargeSbk(benchmark::State& state) {
+    const Exports& awe = TheFixture().exports;
+    for (auto _ : state) {
+        for (int16_t slot = 0; slot < kSlots; ++slot) {
+            if (awe.loadUserInstrument(2, slot, "C:\\LARGE.SBK", slot) != 0) {
+                state.SkipWithError("instrument load failed");
+                return;
+            }
+        }
+    }
+}
+BENCHMARK(UploadFromLargeSbk)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
