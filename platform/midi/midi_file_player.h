@@ -13,7 +13,7 @@ public:
     // One block of the player's clock: 64 frames at 64 kHz, so that blocks add up to song time exactly.
     static constexpr uint32_t kBlockMicros = 1000;
 
-    // `file` must be a well-formed SMF (see smf_check.h). Throws std::runtime_error when FluidSynth
+    // `file` must be a playable SMF (see playable_smf.h). Throws std::runtime_error when FluidSynth
     // cannot be set up.
     MidiFilePlayer(const std::vector<uint8_t>& file, std::function<void(uint32_t)> send);
     ~MidiFilePlayer();

@@ -4,14 +4,15 @@
 #include "midi_file_player.h"
 #include "platform/midi.h"
 #include "platform/paths.h"
+#include "playable_smf.h"
 #include "sequencer_clock.h"
-#include "smf_check.h"
 
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 namespace platform {
@@ -45,11 +46,16 @@ public:
         }
         clock_ = midi::ClockForPlayback();
         clock_->Reset();
-        thread_ = std::thread([clock = clock_, player = player_.get()] {
-            while (clock->WaitForNextBlock(midi::MidiFilePlayer::kBlockMicros) && player->PlayBlock()) {
-            }
-            clock->Ended();
-        });
+        try {
+            thread_ = std::thread([clock = clock_, player = player_.get()] {
+                while (clock->WaitForNextBlock(midi::MidiFilePlayer::kBlockMicros) && player->PlayBlock()) {
+                }
+                clock->Ended();
+            });
+        } catch (const std::system_error&) {
+            Stop();
+            return MCIERR_INTERNAL;
+        }
         return 0;
     }
 
@@ -104,11 +110,16 @@ uint32_t ReadMidiFile(const char* dosPath, std::vector<uint8_t>& bytes) {
     if (!in) {
         return MCIERR_FILE_NOT_FOUND;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) {
         return MCIERR_FILE_NOT_FOUND;
     }
-    return midi::IsWellFormedSmf(bytes) ? 0 : MCIERR_INVALID_FILE;
+    auto playable = midi::PlayableSmf(file);
+    if (!playable) {
+        return MCIERR_INVALID_FILE;
+    }
+    bytes = std::move(*playable);
+    return 0;
 }
 
 uint32_t Open(Sequencer& state, uint32_t flags, MciOpenParms* parms) {

@@ -131,6 +131,40 @@ TEST_F(DemoPlaybackTest, ClosingMidSongStopsAtOnceAndSilencesEveryChannel) {
     EXPECT_EQ(AWESTOPMIDI(static_cast<uint16_t>(result)), platform::MCIERR_INVALID_DEVICE_ID);
 }
 
+TEST_F(DemoPlaybackTest, PlaysRunningStatusUnknownChunksAndSeveralTracks) {
+    const Bytes runningStatus = {
+        0x00, 0x90, 0x3C, 0x64, // note-on 60
+        0x00, 0x40, 0x50,       // note-on 64, running status
+        0x60, 0x3C, 0x00,       // 500 ms: note-on 60 with velocity 0, running status
+        0x00, 0xFF, 0x2F, 0x00,
+    };
+    Bytes withUnknownChunk = Smf(runningStatus);
+    const Bytes unknown = Chunk("XFIH", {1, 2, 3});
+    withUnknownChunk.insert(withUnknownChunk.begin() + 14, unknown.begin(), unknown.end());
+    Bytes formatOne;
+    {
+        Bytes header;
+        AppendBigEndian(header, 1, 2);
+        AppendBigEndian(header, 2, 2);
+        AppendBigEndian(header, 96, 2);
+        formatOne = Chunk("MThd", header);
+        Append(formatOne, Chunk("MTrk", {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00}));
+        Append(formatOne, Chunk("MTrk", runningStatus));
+    }
+    const std::vector<uint32_t> expected = {0x00643C90, 0x00504090, 0x00003C90};
+    for (const auto& [name, bytes] :
+         {std::pair{"running.mid", Smf(runningStatus)}, std::pair{"unknown.mid", withUnknownChunk},
+          std::pair{"format1.mid", formatOne}}) {
+        platform::LoopbackClear();
+        const uint32_t result = AWEPLAYMIDI(Write(name, bytes).c_str());
+        ASSERT_EQ(result >> 16, 0u) << name;
+        while (clock_->Advance(kStepMicros)) {
+        }
+        EXPECT_EQ(platform::LoopbackSent(), expected) << name;
+        EXPECT_EQ(AWESTOPMIDI(static_cast<uint16_t>(result)), 0u);
+    }
+}
+
 TEST_F(DemoPlaybackTest, ASecondFileWhilePlayingFindsTheSequencerBusy) {
     const uint32_t first = AWEPLAYMIDI(Write("song.mid", Smf(kSong)).c_str());
     ASSERT_EQ(first >> 16, 0u);

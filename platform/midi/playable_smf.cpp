@@ -1,7 +1,6 @@
-#include "smf_check.h"
+#include "playable_smf.h"
 
 #include <cstring>
-#include <optional>
 
 namespace platform::midi {
 
@@ -127,10 +126,11 @@ bool IsWellFormedTrack(Reader track) {
 
 } // namespace
 
-bool IsWellFormedSmf(const std::vector<uint8_t>& bytes) {
+std::optional<std::vector<uint8_t>> PlayableSmf(const std::vector<uint8_t>& bytes) {
+    constexpr size_t kHeaderChunkSize = 14;
     Reader file(bytes.data(), bytes.size());
     if (!file.Tag("MThd")) {
-        return false;
+        return std::nullopt;
     }
     const auto headerLength = file.BigEndian(4);
     const auto format = file.BigEndian(2);
@@ -138,27 +138,32 @@ bool IsWellFormedSmf(const std::vector<uint8_t>& bytes) {
     const auto division = file.BigEndian(2);
     if (!headerLength || *headerLength < 6 || !format || *format > 2 || !tracks || *tracks == 0 ||
         !division || *division == 0 || !file.Skip(*headerLength - 6)) {
-        return false;
+        return std::nullopt;
     }
+    std::vector<uint8_t> playable(bytes.begin(), bytes.begin() + kHeaderChunkSize);
+    playable[7] = 6; // the header's length: anything beyond its defined fields is dropped
+    playable[4] = playable[5] = playable[6] = 0;
     uint32_t found = 0;
     while (found < *tracks) {
+        const uint8_t* chunk = file.Here();
         const bool isTrack = file.Tag("MTrk");
         if (!isTrack && !file.Skip(4)) {
-            return false;
+            return std::nullopt;
         }
         const auto length = file.BigEndian(4);
         if (!length || *length > file.Remaining()) {
-            return false;
+            return std::nullopt;
         }
         if (isTrack) {
             if (!IsWellFormedTrack(Reader(file.Here(), *length))) {
-                return false;
+                return std::nullopt;
             }
+            playable.insert(playable.end(), chunk, file.Here() + *length);
             ++found;
         }
-        file.Skip(*length); // chunks of unknown types are skipped, as the format asks
+        file.Skip(*length);
     }
-    return true;
+    return playable;
 }
 
 } // namespace platform::midi
