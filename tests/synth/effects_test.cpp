@@ -86,6 +86,29 @@ TEST_F(SynthTest, ChorusSequenceWritesWideSlotsAsTwoHalves) {
     EXPECT_EQ(chip.accesses, expected);
 }
 
+struct MidiCase {
+    const char* mapper;
+    size_t openDuringWrites;
+};
+
+class MidiAroundWrites : public SynthTest, public ::testing::WithParamInterface<MidiCase> {};
+
+TEST_P(MidiAroundWrites, MapperOutputIsHeldOpenWhenItOpensAndTheWritesHappenEitherWay) {
+    platform::WritePrivateProfileString("MIDI", "Mapper", GetParam().mapper, "SYSTEM.INI");
+    ASSERT_EQ(platform::OpenMidiHandleCount(), 0u);
+    for (auto write : {&WriteReverbRegisters, &WriteChorusRegisters}) {
+        RecordingPortDevice chip;
+        write(platform::SystemPortBus());
+        EXPECT_EQ(chip.accesses.size(), write == &WriteReverbRegisters ? 6u + 56 : 6u + 18);
+        EXPECT_EQ(chip.openMidiHandles, std::vector<size_t>(chip.accesses.size(), GetParam().openDuringWrites));
+        EXPECT_EQ(platform::OpenMidiHandleCount(), 0u) << "closed after the writes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, MidiAroundWrites,
+                         ::testing::Values(MidiCase{"loopback", 1}, MidiCase{"nowhere", 0}),
+                         [](const auto& info) { return std::string(info.param.mapper); });
+
 TEST_F(SynthTest, SlotsOutsideTheTablesChangeNothing) {
     for (int16_t slot : {-1, 28, 300}) {
         EXPECT_EQ(StoreReverbValue(slot, 0x1111), 0) << slot;

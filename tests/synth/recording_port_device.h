@@ -1,9 +1,10 @@
 #pragma once
-// A port device that logs every access, attached over the EMU8000's three port blocks of the
-// system port bus for as long as it lives.
+// A port device that logs every access, and how many MIDI handles were open at the time, attached
+// over the EMU8000's three port blocks of the system port bus for as long as it lives.
 #include <cstdint>
 #include <vector>
 
+#include "platform/midi.h"
 #include "platform/port_bus.h"
 
 namespace synthtest {
@@ -33,12 +34,19 @@ public:
     ~RecordingPortDevice() override { platform::SystemPortBus().Detach(this); }
 
     uint16_t ReadPort(uint16_t port) override {
-        accesses.push_back(In(port));
+        Log(In(port));
         return accesses.back().value;
     }
-    void WritePort(uint16_t port, uint16_t value) override { accesses.push_back(Out(port, value)); }
+    void WritePort(uint16_t port, uint16_t value) override { Log(Out(port, value)); }
 
     std::vector<PortAccess> accesses;
+    std::vector<size_t> openMidiHandles;
+
+private:
+    void Log(const PortAccess& access) {
+        accesses.push_back(access);
+        openMidiHandles.push_back(platform::OpenMidiHandleCount());
+    }
 };
 
 } // namespace synthtest
