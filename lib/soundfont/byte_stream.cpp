@@ -70,11 +70,14 @@ bool FileSource::Seek(uint64_t position) {
 }
 
 std::unique_ptr<FileSink> FileSink::Create(const std::filesystem::path& path) {
+    constexpr size_t kWriteBufferBytes = 256 * 1024;
     std::FILE* file = std::fopen(path.c_str(), "wbe");
     if (file == nullptr) {
         return nullptr;
     }
-    return std::unique_ptr<FileSink>(new FileSink(file));
+    auto buffer = std::make_unique<char[]>(kWriteBufferBytes);
+    std::setvbuf(file, buffer.get(), _IOFBF, kWriteBufferBytes);
+    return std::unique_ptr<FileSink>(new FileSink(file, std::move(buffer)));
 }
 
 FileSink::~FileSink() { Close(); }

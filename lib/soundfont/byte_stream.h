@@ -95,8 +95,9 @@ public:
     bool Close();
 
 private:
-    explicit FileSink(std::FILE* file) : file_(file) {}
+    FileSink(std::FILE* file, std::unique_ptr<char[]> buffer) : file_(file), buffer_(std::move(buffer)) {}
     std::FILE* file_;
+    std::unique_ptr<char[]> buffer_; // the file's write buffer: large, so sample data goes out in few writes
     uint64_t position_ = 0;
     bool failed_ = false;
 };

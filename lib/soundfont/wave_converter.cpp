@@ -11,7 +11,9 @@ namespace soundfont {
 
 namespace {
 
-constexpr size_t kInputBufferBytes = 64 * 1024;
+// Fixed buffer sizes: memory use does not depend on the length of the file or the size of its frames.
+constexpr size_t kInputBufferBytes = 256 * 1024;
+constexpr size_t kOutputBufferBytes = 2 * kConversionBlockFrames;
 
 enum class FrameRule { OneChannel8, OneChannel16, Low8, High8, Sum16, Left16, Right16 };
 
@@ -35,7 +37,7 @@ FrameRule RuleFor(const WaveFormat& format, ChannelChoice selector) {
 
 int16_t FromUnsigned8(uint8_t byte) { return static_cast<int16_t>((byte - 128) * 256); }
 
-int16_t WordOf(const uint8_t* frame, FrameRule rule) {
+constexpr int16_t WordOf(const uint8_t* frame, FrameRule rule) {
     switch (rule) {
     case FrameRule::OneChannel8:
     case FrameRule::Low8:
@@ -52,6 +54,78 @@ int16_t WordOf(const uint8_t* frame, FrameRule rule) {
         return static_cast<int16_t>(std::clamp(LoadI16(frame) + LoadI16(frame + 2), -32767, 32767));
     }
     return 0;
+}
+
+// The frames taken: 0, step, 2 × step ... within each block of 8192 frames, the index starting again
+// at every block's first frame.
+class FrameSelection {
+public:
+    FrameSelection(uint64_t frames, uint32_t step) : frames_(frames), step_(step) {}
+    bool Done() const { return next_ >= frames_; }
+    uint64_t Next() const { return next_; }
+    uint32_t Step() const { return step_; }
+    // How many frames are taken from the next one up to (not including) `end`, within this block.
+    uint64_t TakenBefore(uint64_t end) const {
+        const uint64_t limit = std::min({end, frames_, blockStart_ + kConversionBlockFrames});
+        return limit > next_ ? (limit - next_ + step_ - 1) / step_ : 0;
+    }
+    void Skip(uint64_t taken) {
+        next_ += taken * step_;
+        if (next_ >= blockStart_ + kConversionBlockFrames) {
+            blockStart_ += kConversionBlockFrames;
+            next_ = blockStart_;
+        }
+    }
+
+private:
+    uint64_t frames_;
+    uint32_t step_;
+    uint64_t next_ = 0;
+    uint64_t blockStart_ = 0;
+};
+
+template <FrameRule Rule>
+void ProduceWordsBy(FrameSelection& selection, const uint8_t* frames, uint64_t first, uint64_t end,
+                    uint16_t blockAlign, std::vector<uint8_t>& words, ByteSink& output) {
+    size_t produced = 0;
+    while (!selection.Done() && selection.Next() < end) {
+        const size_t room = (words.size() - produced) / 2;
+        const auto count = static_cast<size_t>(std::min<uint64_t>(selection.TakenBefore(end), room));
+        const uint8_t* frame = frames + static_cast<size_t>(selection.Next() - first) * blockAlign;
+        const size_t stride = static_cast<size_t>(selection.Step()) * blockAlign;
+        uint8_t* out = words.data() + produced;
+        for (size_t i = 0; i < count; ++i, frame += stride, out += 2) {
+            StoreU16(out, static_cast<uint16_t>(WordOf(frame, Rule)));
+        }
+        produced += 2 * count;
+        selection.Skip(count);
+        if (produced == words.size()) {
+            output.Write(words);
+            produced = 0;
+        }
+    }
+    output.Write(std::span(words).first(produced));
+}
+
+// Appends the words of the selected frames among frames [first, end) held in `frames`.
+void ProduceWords(FrameRule rule, FrameSelection& selection, const uint8_t* frames, uint64_t first, uint64_t end,
+                  uint16_t blockAlign, std::vector<uint8_t>& words, ByteSink& output) {
+    switch (rule) {
+    case FrameRule::OneChannel8:
+        return ProduceWordsBy<FrameRule::OneChannel8>(selection, frames, first, end, blockAlign, words, output);
+    case FrameRule::OneChannel16:
+        return ProduceWordsBy<FrameRule::OneChannel16>(selection, frames, first, end, blockAlign, words, output);
+    case FrameRule::Low8:
+        return ProduceWordsBy<FrameRule::Low8>(selection, frames, first, end, blockAlign, words, output);
+    case FrameRule::High8:
+        return ProduceWordsBy<FrameRule::High8>(selection, frames, first, end, blockAlign, words, output);
+    case FrameRule::Sum16:
+        return ProduceWordsBy<FrameRule::Sum16>(selection, frames, first, end, blockAlign, words, output);
+    case FrameRule::Left16:
+        return ProduceWordsBy<FrameRule::Left16>(selection, frames, first, end, blockAlign, words, output);
+    case FrameRule::Right16:
+        return ProduceWordsBy<FrameRule::Right16>(selection, frames, first, end, blockAlign, words, output);
+    }
 }
 
 } // namespace
@@ -80,29 +154,17 @@ uint32_t ConvertWaveSamples(ByteSink& output, ByteSource& wav, uint32_t targetRa
     const uint64_t frames = data->AvailableSize() / format.blockAlign;
     const FrameRule rule = RuleFor(format, selector);
 
-    // A block of 8192 frames is read in pieces when its frames are larger than 8 bytes, so the input
-    // buffer never exceeds 64 KB; the frame index still restarts per block of 8192 frames.
-    const uint32_t piece = std::clamp<uint32_t>(kInputBufferBytes / format.blockAlign, 1, kConversionBlockFrames);
-    std::vector<uint8_t> input(static_cast<size_t>(piece) * format.blockAlign);
-    std::vector<uint8_t> words(2 * kConversionBlockFrames);
-
-    uint64_t readOffset = 0;
-    for (uint64_t blockStart = 0; blockStart < frames; blockStart += kConversionBlockFrames) {
-        const auto blockFrames = static_cast<uint32_t>(std::min<uint64_t>(kConversionBlockFrames, frames - blockStart));
-        size_t produced = 0;
-        uint32_t next = 0; // index within the block of the next frame to take
-        for (uint32_t pieceStart = 0; pieceStart < blockFrames; pieceStart += piece) {
-            const uint32_t pieceFrames = std::min(piece, blockFrames - pieceStart);
-            const size_t wanted = static_cast<size_t>(pieceFrames) * format.blockAlign;
-            const size_t got = riff.ReadData(*data, readOffset, std::span(input).first(wanted));
-            std::fill(input.begin() + static_cast<std::ptrdiff_t>(got), input.begin() + static_cast<std::ptrdiff_t>(wanted), 0);
-            readOffset += wanted;
-            for (; next < pieceStart + pieceFrames; next += step) {
-                const uint8_t* frame = input.data() + static_cast<size_t>(next - pieceStart) * format.blockAlign;
-                StoreU16(words.data() + 2 * produced++, static_cast<uint16_t>(WordOf(frame, rule)));
-            }
-        }
-        output.Write(std::span(words).first(2 * produced));
+    FrameSelection selection{frames, step};
+    std::vector<uint8_t> input(static_cast<size_t>(std::max<uint64_t>(kInputBufferBytes / format.blockAlign, 1)) *
+                               format.blockAlign);
+    std::vector<uint8_t> words(kOutputBufferBytes);
+    const uint64_t framesPerRead = input.size() / format.blockAlign;
+    for (uint64_t base = 0; base < frames && !selection.Done(); base += framesPerRead) {
+        const uint64_t count = std::min(framesPerRead, frames - base);
+        const size_t wanted = static_cast<size_t>(count) * format.blockAlign;
+        const size_t got = riff.ReadData(*data, base * format.blockAlign, std::span(input).first(wanted));
+        std::fill(input.begin() + static_cast<std::ptrdiff_t>(got), input.begin() + static_cast<std::ptrdiff_t>(wanted), 0);
+        ProduceWords(rule, selection, input.data(), base, base + count, format.blockAlign, words, output);
     }
 
     const uint64_t appended = output.Tell() - start;

@@ -13,7 +13,7 @@ inline constexpr size_t kClosingZeroBytes = 32;
 // Appends to `output` at its current position. `selector` is Mono, Left or Right. Returns the bytes
 // of sample words appended, not counting the closing zeros; 0 with nothing appended when the file
 // cannot be converted (and 0 with only the closing zeros when its data holds less than one frame).
-// Memory use is bounded (two buffers of at most 64 KB), whatever the length of the file.
+// Memory use is two fixed buffers (256 KB in, 16 KB out), whatever the length of the file.
 uint32_t ConvertWaveSamples(ByteSink& output, ByteSource& wav, uint32_t targetRate, ChannelChoice selector);
 
 } // namespace soundfont

@@ -103,10 +103,11 @@ TEST(WaveConverter, FrameIndexRestartsInEveryBlockOf8192Frames) {
     EXPECT_EQ(out.words.back(), 8192 + 3 * 602);
 }
 
-TEST(WaveConverter, LargeFramesAreReadInPiecesWithTheSameSelection) {
-    // 16 channels of 16 bits: 32-byte frames, more than 64 KB per block of 8192 frames.
-    constexpr int kFrames = 9000;
-    constexpr int kChannels = 16;
+TEST(WaveConverter, SelectionHoldsAcrossReadsOfTheFile) {
+    // Six channels of 16 bits: 12-byte frames, so the file is read in pieces that end neither on a
+    // block of 8192 frames nor on a multiple of the step.
+    constexpr int kFrames = 30000;
+    constexpr int kChannels = 6;
     std::vector<int16_t> samples(kFrames * kChannels, 0);
     for (int i = 0; i < kFrames; ++i) {
         samples[i * kChannels] = static_cast<int16_t>(i);
@@ -114,9 +115,12 @@ TEST(WaveConverter, LargeFramesAreReadInPiecesWithTheSameSelection) {
     }
     const auto out =
         Convert(BuildWav({.channels = kChannels, .sampleRate = 33075}, Pcm16(samples)), 11025, kRight);
-    ASSERT_EQ(out.words.size(), 2731u + 270u);
+    ASSERT_EQ(out.words.size(), 3u * 2731u + 1808u);
     EXPECT_EQ(out.words[1], -3);
     EXPECT_EQ(out.words[2731], -8192);
+    EXPECT_EQ(out.words[2 * 2731 + 1821], -(16384 + 3 * 1821));
+    EXPECT_EQ(out.words[3 * 2731], -24576);
+    EXPECT_EQ(out.words.back(), -(24576 + 3 * 1807));
 }
 
 TEST(WaveConverter, RefusedFilesAppendNothing) {
