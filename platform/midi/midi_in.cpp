@@ -50,11 +50,7 @@ int MidiInGetNumDevs() {
 }
 
 std::string MidiInGetDevName(int device) {
-    const auto targets = midi::InputTargets();
-    if (device < 0 || device >= static_cast<int>(targets.size())) {
-        return "";
-    }
-    return targets[device];
+    return midi::TargetOf(midi::InputTargets(), device);
 }
 
 uint32_t MidiInOpen(int device, uint16_t* handle, WindowHandle callbackWindow, intptr_t) {

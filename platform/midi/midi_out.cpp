@@ -32,11 +32,7 @@ int MidiOutGetNumDevs() {
 }
 
 std::string MidiOutGetDevName(int device) {
-    const auto targets = midi::OutputTargets();
-    if (device < 0 || device >= static_cast<int>(targets.size())) {
-        return "";
-    }
-    return targets[device];
+    return midi::TargetOf(midi::OutputTargets(), device);
 }
 
 uint32_t MidiOutOpen(int device, uint16_t* handle) {

@@ -56,6 +56,13 @@ std::vector<std::string> InputTargets() {
     return targets;
 }
 
+std::string TargetOf(const std::vector<std::string>& targets, int device) {
+    if (device < 0 || device >= static_cast<int>(targets.size())) {
+        return "";
+    }
+    return targets[device];
+}
+
 std::string MapperTarget() {
     return detail::LowerAscii(ReadSetting("Mapper", "card"));
 }

@@ -11,6 +11,8 @@ namespace platform::midi {
 std::vector<std::string> OutputTargets();
 // Input targets in device order: the configured input first.
 std::vector<std::string> InputTargets();
+// The target of a device number, "" when there is none.
+std::string TargetOf(const std::vector<std::string>& targets, int device);
 // The mapper's target from SYSTEM.INI, lower case ("card" when not set).
 std::string MapperTarget();
 
