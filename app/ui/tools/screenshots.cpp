@@ -1,0 +1,62 @@
+// Renders the main window once per tab into PNG files: kestravo_screenshots <folder>.
+// Runs on Qt's offscreen platform in a private home with the simulated card next to the program.
+#include "application.h"
+#include "browser_commands.h"
+#include "help_window.h"
+#include "main_window.h"
+#include "unattended_run.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    kestravo::ui::SetUpApplication(application);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "usage: kestravo_screenshots <output folder>\n");
+        return 2;
+    }
+    const QDir output(arguments[1]);
+    QTemporaryDir home;
+    if (const QString problem = kestravo::ui::PrepareUnattendedHome(home.path()); !home.isValid() || !problem.isEmpty()) {
+        std::fprintf(stderr, "kestravo_screenshots: %s\n", qPrintable(problem));
+        return 1;
+    }
+
+    kestravo::ui::UnattendedPrompts prompts;
+    const kestravo::TalmironLibrary talmiron = kestravo::TalmironLibrary::LoadNextToExecutable();
+    if (!talmiron.ok()) {
+        prompts.ShowMessage(talmiron.error());
+        return 1;
+    }
+    kestravo::ui::QtHelpViewer help;
+    kestravo::NotAvailableSeams notAvailable;
+    kestravo::ui::NotAvailableBrowserCommands browser;
+    kestravo::ui::MainWindow window(talmiron.api(), prompts, help, kestravo::Seams::AllFrom(notAvailable), browser);
+    if (!kestravo::ui::LoadAndShow(window, {}) || !kestravo::ui::WaitForFirstActivation(window, 10000)) {
+        std::fprintf(stderr, "kestravo_screenshots: the main window did not start\n");
+        return 1;
+    }
+
+    const char* files[] = {"tab0-bankmanager.png", "tab1-awe32.png", "tab2-fx.png", "tab3-options.png"};
+    QTabWidget* tabs = window.controls().mTab;
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        const QString path = output.filePath(files[tab]);
+        if (!window.grab().save(path)) {
+            std::fprintf(stderr, "kestravo_screenshots: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+    return 0;
+}

@@ -1,0 +1,93 @@
+#include "unattended_run.h"
+
+#include "main_window.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace kestravo::ui {
+
+namespace {
+
+void Say(const char* kind, const std::string& text)
+{
+    std::fprintf(stderr, "kestravo %s: %s\n", kind, text.c_str());
+}
+
+// Files copied, libraries linked: the simulated card is found in the application directory.
+bool PlaceShippedFiles(const QDir& from, const QDir& to)
+{
+    for (const QFileInfo& entry : from.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to.filePath(entry.fileName());
+        if (entry.isDir()) {
+            if (!to.mkpath(entry.fileName()) || !PlaceShippedFiles(QDir(entry.filePath()), QDir(target)))
+                return false;
+        } else if (entry.suffix() == "so") {
+            if (!QFile::link(entry.filePath(), target))
+                return false;
+        } else if (!entry.isExecutable() && !QFile::copy(entry.filePath(), target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void UnattendedPrompts::ShowMessage(const std::string& text)
+{
+    Say("message", text);
+}
+
+bool UnattendedPrompts::AskYesNo(const std::string& text)
+{
+    Say("question (answered No)", text);
+    return false;
+}
+
+Answer UnattendedPrompts::AskYesNoCancel(const std::string& text)
+{
+    Say("question (answered Cancel)", text);
+    return Answer::Cancel;
+}
+
+std::optional<std::string> UnattendedPrompts::ChooseFileToOpen(const FileDialogRequest& request)
+{
+    Say("file dialog (cancelled)", request.title);
+    return std::nullopt;
+}
+
+std::optional<std::string> UnattendedPrompts::ChooseFileToSave(const FileDialogRequest& request)
+{
+    Say("file dialog (cancelled)", request.title);
+    return std::nullopt;
+}
+
+QString PrepareUnattendedHome(const QString& root)
+{
+    QDir home(root);
+    if (!home.mkpath("windows") || !home.mkpath("KESTRAVO"))
+        return "cannot create the folders in " + root;
+    const QDir app(home.filePath("KESTRAVO"));
+    if (!PlaceShippedFiles(QDir(QCoreApplication::applicationDirPath()), app))
+        return "cannot place the shipped files in " + app.path();
+    qputenv("HOME", root.toLocal8Bit());
+    qputenv("WINDIR", home.filePath("windows").toLocal8Bit());
+    qputenv("KESTRAVO_HOME", app.path().toLocal8Bit());
+    return {};
+}
+
+bool WaitForFirstActivation(MainWindow& window, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (window.model().state.firstActivation && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return !window.model().state.firstActivation;
+}
+
+} // namespace kestravo::ui

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Renders one PNG per tab of the main window into docs/screenshots/ on Qt's offscreen platform.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KESTRAVO_BUILD_DIR:-$root/build}
+cmake -S "$root" -B "$build" -G Ninja >/dev/null
+cmake --build "$build" -j"$(nproc)" --target kestravo_screenshots kestravo_data
+mkdir -p "$root/docs/screenshots"
+QT_QPA_PLATFORM=offscreen "$build/bin/kestravo_screenshots" "$root/docs/screenshots"
