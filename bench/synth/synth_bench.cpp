@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +37,7 @@ template <typename Function> void Bind(void* library, const char* name, Function
 }
 
 // A home and Windows directory of the benchmark's own; C: is the home. The card's sample memory
-// is set large enough for the 30 MB upload.
+// is set large enough for the 30 MB upload; bank 0 plays PANEL.SBK as its General MIDI file.
 class BenchHome {
 public:
     BenchHome() {
@@ -45,7 +46,7 @@ public:
         fs::create_directories(root_ / "windows");
         setenv("WINDIR", (root_ / "windows").c_str(), 1);
         setenv("HOME", root_.c_str(), 1);
-        std::ofstream(root_ / "windows" / "SBWIN.INI") << "[AWE32]\r\nDRAM=32768\r\n";
+        std::ofstream(root_ / "windows" / "SBWIN.INI") << "[AWE32]\r\nDRAM=32768\r\nGM=C:\\PANEL.SBK\r\n";
 
         // PANEL.SBK fills the bank the panel shows; LARGE.SBK holds 30 MB of samples, an equal share
         // for each of its 128 presets.
@@ -60,6 +61,8 @@ public:
         panel.WriteTo(root_ / "PANEL.SBK");
         large.WriteTo(root_ / "LARGE.SBK");
     }
+    fs::path LargeFile() const { return root_ / "LARGE.SBK"; }
+
     ~BenchHome() {
         std::error_code ignored;
         fs::remove_all(root_, ignored);
@@ -85,7 +88,10 @@ struct Fixture {
         Bind(library, "AWELOADUSERBANK", exports.loadUserBank);
         Bind(library, "AWELOADUSERINSTRUMENT", exports.loadUserInstrument);
         Bind(library, "AWETESTMANAGER", exports.testManager);
-        if (exports.testManager() != 1 || exports.loadUserBank(1, "C:\\PANEL.SBK") != 0) {
+        char name[60] = {};
+        if (exports.testManager() != 1 || exports.loadUserBank(1, "C:\\PANEL.SBK") != 0 ||
+            exports.getUserInstrument(1, 5, name, sizeof name) != 0 || std::string(name) != "Panel preset 5" ||
+            exports.getUserInstrument(0, 7, name, sizeof name) != 0 || std::string(name) != "Panel preset 7") {
             throw std::runtime_error("the card library is not answering");
         }
     }
@@ -113,9 +119,17 @@ void BankPanel(benchmark::State& state) {
 }
 BENCHMARK(BankPanel)->Unit(benchmark::kMillisecond);
 
-void UploadFromLargeSbk(benchmark::State& state) {
-    const Exports& awe = TheFixture().exports;
+// first: the file changed since the last upload, so the card parses it again on the first load.
+void Upload(benchmark::State& state, bool first) {
+    Fixture& fixture = TheFixture();
+    const Exports& awe = fixture.exports;
     for (auto _ : state) {
+        if (first) {
+            state.PauseTiming();
+            const fs::path file = fixture.home.LargeFile();
+            fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(1));
+            state.ResumeTiming();
+        }
         for (int16_t slot = 0; slot < kSlots; ++slot) {
             if (awe.loadUserInstrument(2, slot, "C:\\LARGE.SBK", slot) != 0) {
                 state.SkipWithError("instrument load failed");
@@ -124,7 +138,16 @@ void UploadFromLargeSbk(benchmark::State& state) {
         }
     }
 }
+
+void UploadFromLargeSbk(benchmark::State& state) {
+    Upload(state, false);
+}
 BENCHMARK(UploadFromLargeSbk)->Unit(benchmark::kMillisecond);
+
+void UploadFromChangedLargeSbk(benchmark::State& state) {
+    Upload(state, true);
+}
+BENCHMARK(UploadFromChangedLargeSbk)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
