@@ -1,0 +1,40 @@
+// The exports of libtalmiron.so with DOS paths, as the program calls them: a drive of DRIVES.INI
+// maps to a scratch folder, and names match the host files without regard to case.
+#include "sbk_builder.h"
+#include "talmiron.h"
+#include "temp_folder.h"
+#include "wav_builder.h"
+
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+TEST(SoundfontExports, WorkOnDosPathsThroughTheDriveMap) {
+    TempFolder folder;
+    const auto sounds = folder.Path() / "dos" / "sounds";
+    std::filesystem::create_directories(sounds);
+    const std::string drives = "[Drives]\r\nD=" + (folder.Path() / "dos").string() + "\r\n";
+    WriteBytes(folder.Path() / "windows" / "DRIVES.INI", Bytes(drives.begin(), drives.end()));
+    SbkBuilder().AddPreset("Organ", 19).SetInfo("ICMT", "Pipes").WriteTo(sounds / "bank.sbk");
+    WriteBytes(sounds / "piano.wav", BuildWav({.channels = 1, .sampleRate = 22050}, Pcm16({1, 2, 3, 4})));
+
+    std::vector<uint8_t> buffer(6350, 0);
+    ASSERT_EQ(AWEGETSBKINSTRUMENTS("D:\\SOUNDS\\BANK.SBK", buffer.data(), 6350), 0u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data())), "Organ");
+    EXPECT_EQ(buffer[20], 19);
+    ASSERT_EQ(AWEGETSBKINFO("D:\\SOUNDS\\BANK.SBK", "ICMT", buffer.data(), 2048), 0u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data())), "Pipes");
+    EXPECT_EQ(AWEGETSBKINSTRUMENTS("D:\\SOUNDS\\MISSING.SBK", buffer.data(), 6350), 1u);
+
+    EXPECT_EQ(AWETESTWAVEFILE("D:\\SOUNDS\\PIANO.WAV", 5), 1);
+    EXPECT_EQ(AWETESTWAVEFILE("D:\\SOUNDS\\PIANO.WAV", 1), 0);
+
+    AWESETGENTABLE(-1, 0);
+    AWESETGENTABLE(48, 20);
+    ASSERT_EQ(AWEWRITESBK("D:\\TEMP.TMP", "D:\\SOUNDS\\PIANO.WAV", "PIANO.WAV", 9), 0);
+    AWESETGENTABLE(-1, 0);
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "dos" / "TEMP.TMP"));
+    ASSERT_EQ(AWEGETSBKINSTRUMENTS("D:\\TEMP.TMP", buffer.data(), 6350), 0u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data())), "PIANO.WAV");
+    EXPECT_EQ(AWEWRITESBK("Q:\\NO\\DRIVE.TMP", "D:\\SOUNDS\\PIANO.WAV", "PIANO.WAV", 9), 1);
+}
