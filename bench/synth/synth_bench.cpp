@@ -1,18 +1,17 @@
 // What the AWE32 bank panel asks for when it shows a bank (128 bank names and 128 instrument
 // names) and what an upload of 128 entries from one 30 MB SBK file costs, through the exports of
 // libtalmiron.so and the simulated card next to it. Goals: 10 ms and 50 ms.
-#include <benchmark/benchmark.h>
-#include <dlfcn.h>
+#include "sbk_builder.h"
 
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
-
-#include "sbk_builder.h"
 
 namespace {
 
@@ -90,8 +89,10 @@ struct Fixture {
         Bind(library, "AWETESTMANAGER", exports.testManager);
         char name[60] = {};
         if (exports.testManager() != 1 || exports.loadUserBank(1, "C:\\PANEL.SBK") != 0 ||
-            exports.getUserInstrument(1, 5, name, sizeof name) != 0 || std::string(name) != "Panel preset 5" ||
-            exports.getUserInstrument(0, 7, name, sizeof name) != 0 || std::string(name) != "Panel preset 7") {
+            exports.getUserInstrument(1, 5, name, sizeof name) != 0 ||
+            std::string(name) != "Panel preset 5" ||
+            exports.getUserInstrument(0, 7, name, sizeof name) != 0 ||
+            std::string(name) != "Panel preset 7") {
             throw std::runtime_error("the card library is not answering");
         }
     }

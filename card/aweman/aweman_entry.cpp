@@ -1,13 +1,13 @@
 // The synthesizer manager library: its one entry, the card it answers from, and the EMU8000
 // registers it puts on the port bus while it is loaded.
-#include <cstdint>
-#include <mutex>
-
 #include "card_state_file.h"
 #include "emu8000_registers.h"
 #include "manager_dispatch.h"
 #include "platform/paths.h"
 #include "platform/port_bus.h"
+
+#include <cstdint>
+#include <mutex>
 
 namespace {
 

@@ -1,14 +1,15 @@
 #include "card_model.h"
 
-#include <algorithm>
-
 #include "card_settings.h"
 #include "card_state_file.h"
+
+#include <algorithm>
 
 namespace card {
 
 namespace {
-constexpr const char* kEmulationNames[kEmulationCount] = {"General MIDI", "General Sound", "MT-32", "User Synth"};
+constexpr const char* kEmulationNames[kEmulationCount] = {"General MIDI", "General Sound", "MT-32",
+                                                          "User Synth"};
 
 bool ValidBank(int bank) {
     return bank >= 0 && bank < kBankCount;
@@ -132,8 +133,10 @@ CardResult CardModel::LoadInstrument(int bank, int slot, const std::string& dosP
         return kNoSuchPreset;
     }
     uint32_t freed = 0;
-    if (const auto found = contents_.banks.find(static_cast<uint16_t>(bank)); found != contents_.banks.end()) {
-        if (const auto old = found->second.slots.find(static_cast<uint16_t>(slot)); old != found->second.slots.end()) {
+    if (const auto found = contents_.banks.find(static_cast<uint16_t>(bank));
+        found != contents_.banks.end()) {
+        if (const auto old = found->second.slots.find(static_cast<uint16_t>(slot));
+            old != found->second.slots.end()) {
             freed = old->second.words;
         }
     }
@@ -155,7 +158,9 @@ CardResult CardModel::ClearInstrument(int bank, int slot) {
         return kSuccess;
     }
     BankContent& content = found->second;
-    const bool changed = content.slots.erase(static_cast<uint16_t>(slot)) + content.filePresets.erase(static_cast<uint16_t>(slot)) != 0;
+    const bool changed = content.slots.erase(static_cast<uint16_t>(slot)) +
+                             content.filePresets.erase(static_cast<uint16_t>(slot)) !=
+                         0;
     if (!content.HasFile() && content.slots.empty()) {
         contents_.banks.erase(found);
     }
@@ -200,9 +205,11 @@ std::optional<std::string> CardModel::InstrumentName(int bank, int slot) {
     if (!ValidBank(bank) || !ValidSlot(slot)) {
         return std::nullopt;
     }
-    if (const auto found = contents_.banks.find(static_cast<uint16_t>(bank)); found != contents_.banks.end()) {
+    if (const auto found = contents_.banks.find(static_cast<uint16_t>(bank));
+        found != contents_.banks.end()) {
         const BankContent& content = found->second;
-        if (const auto loaded = content.slots.find(static_cast<uint16_t>(slot)); loaded != content.slots.end()) {
+        if (const auto loaded = content.slots.find(static_cast<uint16_t>(slot));
+            loaded != content.slots.end()) {
             return loaded->second.name;
         }
         if (const auto preset = content.filePresets.find(static_cast<uint16_t>(slot));

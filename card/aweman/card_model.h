@@ -2,15 +2,15 @@
 // The card: bank 0 from the SBK file of the selected emulation, user banks 1 to 127 loaded whole
 // from SBK files or slot by slot, the sample memory they take, the emulation and the effect types.
 // Every change is saved to the card state file, so the card keeps its contents across restarts.
+#include "card_result.h"
+#include "sbk_cache.h"
+#include "state_file_writer.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
-
-#include "card_result.h"
-#include "sbk_cache.h"
-#include "state_file_writer.h"
 
 namespace card {
 

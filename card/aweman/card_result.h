@@ -8,11 +8,11 @@ enum CardResult : int32_t {
     kSuccess = 0,
     kUnknownMessage = 1,
     kNotConnected = 2,
-    kBadRecord = 3,     // a record or cell address is missing
-    kOutOfRange = 4,    // bank, instrument, emulation or effect type number
+    kBadRecord = 3,      // a record or cell address is missing
+    kOutOfRange = 4,     // bank, instrument, emulation or effect type number
     kUnreadableFile = 5, // missing, unreadable or damaged SBK file
-    kNoSuchPreset = 6,  // the file holds no preset of that number
-    kMemoryFull = 7,    // the samples do not fit into the free sample memory
+    kNoSuchPreset = 6,   // the file holds no preset of that number
+    kMemoryFull = 7,     // the samples do not fit into the free sample memory
     kInternalFailure = 8,
 };
 

@@ -1,9 +1,9 @@
 #include "card_settings.h"
 
-#include <cstdio>
-
 #include "platform/paths.h"
 #include "platform/profile.h"
+
+#include <cstdio>
 
 namespace card {
 
@@ -15,7 +15,8 @@ constexpr const char* kEmulationKeys[kEmulationCount] = {"GM", "GS", "MT", "USER
 
 std::string ReadText(const char* key) {
     char buffer[256] = {};
-    const uint32_t copied = platform::GetPrivateProfileString(kSection, key, "", buffer, sizeof buffer, kSbwin);
+    const uint32_t copied =
+        platform::GetPrivateProfileString(kSection, key, "", buffer, sizeof buffer, kSbwin);
     return std::string(buffer, copied < sizeof buffer ? copied : sizeof buffer - 1);
 }
 } // namespace
@@ -49,8 +50,8 @@ void RecordedEffectTypes(uint16_t& reverb, uint16_t& chorus) {
     unsigned second = 0;
     reverb = 0;
     chorus = 0;
-    if (std::sscanf(ReadText("Type Variations").c_str(), "%u %u", &first, &second) == 2 && first < kEffectTypeCount &&
-        second < kEffectTypeCount) {
+    if (std::sscanf(ReadText("Type Variations").c_str(), "%u %u", &first, &second) == 2 &&
+        first < kEffectTypeCount && second < kEffectTypeCount) {
         reverb = static_cast<uint16_t>(first);
         chorus = static_cast<uint16_t>(second);
     }

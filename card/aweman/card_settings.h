@@ -10,7 +10,7 @@ namespace card {
 
 inline constexpr uint32_t kDefaultDramKilobytes = 2048;
 inline constexpr uint32_t kWordsPerKilobyte = 512;
-inline constexpr int kEmulationCount = 4; // General MIDI, General Sound, MT-32, user synth
+inline constexpr int kEmulationCount = 4;       // General MIDI, General Sound, MT-32, user synth
 inline constexpr unsigned kEffectTypeCount = 8; // reverb and chorus types 0 to 7
 
 // "DRAM" in KB (default 2048, at most 65535), as 16-bit words.

@@ -1,11 +1,11 @@
 #include "card_state_file.h"
 
+#include "card_settings.h"
+
 #include <charconv>
 #include <fstream>
 #include <sstream>
 #include <vector>
-
-#include "card_settings.h"
 
 namespace card {
 
@@ -72,7 +72,8 @@ void ReadLine(const std::vector<std::string>& fields, CardContents& contents) {
             content.path = fields[4];
         }
     } else if (kind == "preset" && fields.size() == 4 && ParseBankSlot(fields, bank, slot)) {
-        if (auto found = contents.banks.find(bank); found != contents.banks.end() && found->second.HasFile()) {
+        if (auto found = contents.banks.find(bank);
+            found != contents.banks.end() && found->second.HasFile()) {
             found->second.filePresets[slot] = fields[3];
         }
     } else if (kind == "slot" && fields.size() == 7 && ParseBankSlot(fields, bank, slot)) {

@@ -1,11 +1,11 @@
 #include "manager_dispatch.h"
 
+#include "synth/manager_protocol.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
-
-#include "synth/manager_protocol.h"
 
 namespace card {
 
@@ -116,12 +116,12 @@ CardResult ManagerDispatch::Request(uint16_t message, intptr_t param1, intptr_t 
         return model_.SelectEmulation(Number(param1));
     case kLoadBank: {
         std::string path;
-        return ReadPath(RecordAt<ManagerStringRecord>(param2), path)
-                   ? model_.LoadBank(Number(param1), path)
-                   : kBadRecord;
+        return ReadPath(RecordAt<ManagerStringRecord>(param2), path) ? model_.LoadBank(Number(param1), path)
+                                                                     : kBadRecord;
     }
     case kQueryUserBank:
-        return param1 == 0 ? kOutOfRange : QueryBank(model_, Number(param1), RecordAt<ManagerStringRecord>(param2));
+        return param1 == 0 ? kOutOfRange
+                           : QueryBank(model_, Number(param1), RecordAt<ManagerStringRecord>(param2));
     case kClearBank:
         return model_.ClearBank(Number(param1));
     case kLoadInstrument: {

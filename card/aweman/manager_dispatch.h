@@ -1,10 +1,10 @@
 #pragma once
 // The manager's message interface over the card model: connections, the records of each request,
 // and a non-zero answer to anything it cannot take.
+#include "card_model.h"
+
 #include <cstdint>
 #include <set>
-
-#include "card_model.h"
 
 namespace card {
 

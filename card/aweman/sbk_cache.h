@@ -1,12 +1,12 @@
 #pragma once
 // Parsed SBK files by host path, reused until the file's modification time or size changes, so
 // loading 128 presets of one file parses it once.
+#include "sbk_contents.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
-
-#include "sbk_contents.h"
 
 namespace card {
 

@@ -114,7 +114,8 @@ struct Range {
     uint32_t end = 0;
 };
 
-Range RangeOf(const Bytes& table, uint32_t recordSize, uint32_t fieldOffset, uint32_t index, uint32_t rangedCount) {
+Range RangeOf(const Bytes& table, uint32_t recordSize, uint32_t fieldOffset, uint32_t index,
+              uint32_t rangedCount) {
     const uint32_t count = static_cast<uint32_t>(table.size() / recordSize);
     if (index >= count) {
         return {};
@@ -136,7 +137,8 @@ std::optional<uint16_t> GeneratorOf(const Bytes& bags, const Bytes& generators, 
     return std::nullopt;
 }
 
-uint32_t PresetSampleWords(const PresetData& data, uint32_t preset, uint32_t sampleRecord, uint32_t smplWords) {
+uint32_t PresetSampleWords(const PresetData& data, uint32_t preset, uint32_t sampleRecord,
+                           uint32_t smplWords) {
     const uint32_t pbagCount = static_cast<uint32_t>(data.pbag.size() / kBagRecord);
     const uint32_t ibagCount = static_cast<uint32_t>(data.ibag.size() / kBagRecord);
     const uint32_t sampleCount = static_cast<uint32_t>(data.shdr.size() / sampleRecord);
@@ -197,9 +199,11 @@ std::optional<SbkContents> ReadSbkContents(const std::filesystem::path& path) {
         const std::string type = file.TypeOf(list);
         file.ForEachSubChunk(list, [&](const ChunkFile::Chunk& chunk) {
             Bytes bytes;
-            if (type == "INFO" && chunk.id == "INAM" && chunk.size <= 256 && file.Read(chunk.data, chunk.size, bytes)) {
+            if (type == "INFO" && chunk.id == "INAM" && chunk.size <= 256 &&
+                file.Read(chunk.data, chunk.size, bytes)) {
                 contents.bankName = FixedText(bytes, 0, bytes.size());
-            } else if (type == "INFO" && chunk.id == "ifil" && chunk.size >= 2 && file.Read(chunk.data, 2, bytes)) {
+            } else if (type == "INFO" && chunk.id == "ifil" && chunk.size >= 2 &&
+                       file.Read(chunk.data, 2, bytes)) {
                 majorVersion = U16(bytes, 0);
             } else if (type == "sdta" && chunk.id == "smpl") {
                 contents.sampleWords = chunk.size / 2;

@@ -28,7 +28,8 @@ bool WriteFileAtomically(const std::filesystem::path& file, const std::string& t
     return !error;
 }
 
-StateFileWriter::StateFileWriter(std::filesystem::path file) : file_(std::move(file)), thread_([this] { Run(); }) {}
+StateFileWriter::StateFileWriter(std::filesystem::path file)
+    : file_(std::move(file)), thread_([this] { Run(); }) {}
 
 StateFileWriter::~StateFileWriter() {
     Flush();

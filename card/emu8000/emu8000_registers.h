@@ -2,12 +2,12 @@
 // The EMU8000's registers as a device on the port bus. A register is chosen by writing its pointer
 // to the pointer port (base + 0x802) and is then read or written through one of the data ports
 // (base, base + 0x400, base + 0x402, base + 0x800); the chip keeps the last value written to each.
+#include "platform/port_bus.h"
+
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <utility>
-
-#include "platform/port_bus.h"
 
 namespace card {
 

@@ -1,8 +1,8 @@
 #include "synth/effect_registers.h"
 
-#include <array>
-
 #include "platform/midi.h"
+
+#include <array>
 
 namespace talmiron {
 
@@ -37,15 +37,22 @@ constexpr std::array<uint16_t, kReverbSlots> kInitialReverb{
 // Slots 0 to 2 are 16 bits wide; 3 to 6 are 32 bits, low half to port 1 and high half to port 2.
 constexpr int kFirstWideChorusSlot = 3;
 constexpr std::array<Register, kChorusSlots> kChorusRegisters{{
-    {0x0069, kDataPort1}, {0x006C, kDataPort1}, {0x0063, kDataPort2}, {0x0029, kDataPort1},
-    {0x002A, kDataPort1}, {0x002D, kDataPort1}, {0x002E, kDataPort1},
+    {0x0069, kDataPort1},
+    {0x006C, kDataPort1},
+    {0x0063, kDataPort2},
+    {0x0029, kDataPort1},
+    {0x002A, kDataPort1},
+    {0x002D, kDataPort1},
+    {0x002E, kDataPort1},
 }};
 
 constexpr std::array<uint32_t, kChorusSlots> kInitialChorus{0xE600, 0x03F6, 0xBC2C, 0, 0x006D, 0x8000, 0};
 
 // Registers read before every write sequence; their values are not examined.
 constexpr std::array<Register, 3> kProbeRegisters{{
-    {0x00E0, kDataPort3}, {0x003D, kDataPort1}, {0x003E, kDataPort1},
+    {0x00E0, kDataPort3},
+    {0x003D, kDataPort1},
+    {0x003E, kDataPort1},
 }};
 
 struct EffectRegisterState {

@@ -1,9 +1,9 @@
 #pragma once
 // The EMU8000 effect registers: the stored reverb and chorus values and the sequences that write
 // them to the chip through the port bus.
-#include <cstdint>
-
 #include "platform/port_bus.h"
+
+#include <cstdint>
 
 namespace talmiron {
 

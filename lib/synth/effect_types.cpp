@@ -1,13 +1,13 @@
 #include "synth/effect_types.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "platform/messages.h"
 #include "synth/manager_binding.h"
 #include "synth/manager_protocol.h"
 #include "synth/registered_window.h"
 #include "synth/sbwin_settings.h"
+
+#include <cstdio>
+#include <cstring>
 
 namespace talmiron {
 

@@ -19,17 +19,28 @@ platform::ModuleLoader* loaderOverride = nullptr;
 
 uint16_t MessageFor(uint16_t code) {
     switch (code) {
-    case kSetEffectsRequest: return manager_protocol::kSetEffects;
-    case kSetEmulationRequest: return manager_protocol::kSetEmulation;
-    case kLoadBankRequest: return manager_protocol::kLoadBank;
-    case kClearBankRequest: return manager_protocol::kClearBank;
-    case kLoadInstrumentRequest: return manager_protocol::kLoadInstrument;
-    case kClearInstrumentRequest: return manager_protocol::kClearInstrument;
-    case kGetEffectsRequest: return manager_protocol::kGetEffects;
-    case kQueryBankZeroRequest: return manager_protocol::kQueryBankZero;
-    case kQueryUserBankRequest: return manager_protocol::kQueryUserBank;
-    case kQueryInstrumentRequest: return manager_protocol::kQueryInstrument;
-    default: return code; // 308 and unknown codes pass on unchanged
+    case kSetEffectsRequest:
+        return manager_protocol::kSetEffects;
+    case kSetEmulationRequest:
+        return manager_protocol::kSetEmulation;
+    case kLoadBankRequest:
+        return manager_protocol::kLoadBank;
+    case kClearBankRequest:
+        return manager_protocol::kClearBank;
+    case kLoadInstrumentRequest:
+        return manager_protocol::kLoadInstrument;
+    case kClearInstrumentRequest:
+        return manager_protocol::kClearInstrument;
+    case kGetEffectsRequest:
+        return manager_protocol::kGetEffects;
+    case kQueryBankZeroRequest:
+        return manager_protocol::kQueryBankZero;
+    case kQueryUserBankRequest:
+        return manager_protocol::kQueryUserBank;
+    case kQueryInstrumentRequest:
+        return manager_protocol::kQueryInstrument;
+    default:
+        return code; // 308 and unknown codes pass on unchanged
     }
 }
 } // namespace
@@ -49,8 +60,8 @@ int16_t StartLibrary() {
     platform::ModuleLoader& loader = CurrentModuleLoader();
     binding.module = loader.LoadLibrary(manager_protocol::kModuleName);
     if (IsLoadedModule(binding.module)) {
-        binding.entry =
-            reinterpret_cast<ManagerEntry>(loader.GetProcAddress(binding.module, manager_protocol::kEntryName));
+        binding.entry = reinterpret_cast<ManagerEntry>(
+            loader.GetProcAddress(binding.module, manager_protocol::kEntryName));
     }
     return 1;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The binding to the synthesizer manager module and the one routine through which every synthesizer
 // request passes. The module loader is settable so tests can hand in a scripted one.
-#include <cstdint>
-
 #include "platform/modules.h"
+
+#include <cstdint>
 
 namespace talmiron {
 

@@ -1,8 +1,8 @@
 #include "synth/sbwin_settings.h"
 
-#include <cstdio>
-
 #include "platform/profile.h"
+
+#include <cstdio>
 
 namespace talmiron {
 

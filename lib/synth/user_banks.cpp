@@ -1,12 +1,12 @@
 #include "synth/user_banks.h"
 
-#include <algorithm>
-#include <cstring>
-#include <string>
-
 #include "synth/manager_binding.h"
 #include "synth/manager_protocol.h"
 #include "synth/sbwin_settings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace talmiron {
 
@@ -65,11 +65,16 @@ BankZeroQuery QueryBankZero(char* buffer, uint32_t capacity) {
 
 const char* EmulationKey(uint16_t emulation) {
     switch (emulation) {
-    case 0: return "GM";
-    case 1: return "GS";
-    case 2: return "MT";
-    case 3: return "USER";
-    default: return "NONE";
+    case 0:
+        return "GM";
+    case 1:
+        return "GS";
+    case 2:
+        return "MT";
+    case 3:
+        return "USER";
+    default:
+        return "NONE";
     }
 }
 

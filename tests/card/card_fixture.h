@@ -1,16 +1,15 @@
 #pragma once
 // A card in a home of its own: C: is the home folder, SBWIN.INI and the card state file lie in
 // its Windows directory, and SBK fixtures are written under C:\.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
 #include "card_model.h"
 #include "card_state_file.h"
 #include "platform/profile.h"
 #include "sbk_builder.h"
 #include "temporary_home.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace cardtest {
 

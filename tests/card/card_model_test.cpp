@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <fstream>
-
 #include "card_fixture.h"
 #include "card_settings.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
 
 namespace cardtest {
 namespace {
@@ -15,7 +14,10 @@ constexpr uint32_t kGuard = 16; // silent words after each sample of a fixture
 constexpr uint32_t kTotal = 2048 * 512;
 
 SbkBuilder Pianos() {
-    return std::move(SbkBuilder().SetInfo("INAM", "Pianos").AddPreset("Grand", 0, 0, 1000).AddPreset("Upright", 1, 0, 3000));
+    return std::move(SbkBuilder()
+                         .SetInfo("INAM", "Pianos")
+                         .AddPreset("Grand", 0, 0, 1000)
+                         .AddPreset("Upright", 1, 0, 3000));
 }
 
 TEST_F(CardTest, LoadedBankIsNamedFromTheFileAndTakesItsSampleData) {
@@ -32,7 +34,9 @@ TEST_F(CardTest, LoadedBankIsNamedFromTheFileAndTakesItsSampleData) {
 }
 
 TEST_F(CardTest, BankWithoutInfoNameIsNamedAfterItsFile) {
-    EXPECT_EQ(model->LoadBank(2, WriteSbk(std::move(SbkBuilder().AddPreset("X", 0).WithoutInfo()), "PLAIN.SBK")), kSuccess);
+    EXPECT_EQ(
+        model->LoadBank(2, WriteSbk(std::move(SbkBuilder().AddPreset("X", 0).WithoutInfo()), "PLAIN.SBK")),
+        kSuccess);
     EXPECT_EQ(model->BankName(2), "PLAIN.SBK");
 }
 
@@ -50,8 +54,10 @@ TEST_F(CardTest, SlotTakesOnePresetAndOnlyItsSamples) {
 
 TEST_F(CardTest, LoadThatDoesNotFitFailsAndLeavesTheCardAsItWas) {
     SetSbwin("DRAM", "8"); // 4096 words
-    const std::string small = WriteSbk(std::move(SbkBuilder().SetInfo("INAM", "Small").AddPreset("Flute", 73, 0, 2000)), "SMALL.SBK");
-    const std::string big = WriteSbk(std::move(SbkBuilder().SetInfo("INAM", "Big").AddPreset("Choir", 52, 0, 5000)), "BIG.SBK");
+    const std::string small = WriteSbk(
+        std::move(SbkBuilder().SetInfo("INAM", "Small").AddPreset("Flute", 73, 0, 2000)), "SMALL.SBK");
+    const std::string big =
+        WriteSbk(std::move(SbkBuilder().SetInfo("INAM", "Big").AddPreset("Choir", 52, 0, 5000)), "BIG.SBK");
     ASSERT_EQ(model->LoadBank(1, small), kSuccess);
     ASSERT_EQ(model->LoadInstrument(2, 5, small, 73), kSuccess);
     const auto usedBefore = model->UsedWords();
@@ -89,8 +95,10 @@ TEST_F(CardTest, ClearingFreesTheMemoryAndTheNames) {
 }
 
 TEST_F(CardTest, BankZeroPlaysThePresetsOfTheSelectedEmulationsFile) {
-    SetSbwin("GM", WriteSbk(std::move(SbkBuilder().SetInfo("INAM", "GM Bank").AddPreset("Piano 1", 0)), "GM.SBK"));
-    SetSbwin("GS", WriteSbk(std::move(SbkBuilder().SetInfo("INAM", "GS Bank").AddPreset("Piano 1 GS", 0)), "GS.SBK"));
+    SetSbwin("GM",
+             WriteSbk(std::move(SbkBuilder().SetInfo("INAM", "GM Bank").AddPreset("Piano 1", 0)), "GM.SBK"));
+    SetSbwin("GS", WriteSbk(std::move(SbkBuilder().SetInfo("INAM", "GS Bank").AddPreset("Piano 1 GS", 0)),
+                            "GS.SBK"));
     EXPECT_EQ(model->BankName(0), "GM Bank");
     EXPECT_EQ(model->InstrumentName(0, 0), "Piano 1");
     EXPECT_EQ(model->SelectEmulation(1), kSuccess);
@@ -104,7 +112,8 @@ TEST_F(CardTest, BankZeroPlaysThePresetsOfTheSelectedEmulationsFile) {
 }
 
 TEST_F(CardTest, SlotOfBankZeroCoversTheEmulationsPresetUntilCleared) {
-    SetSbwin("GM", WriteSbk(std::move(SbkBuilder().AddPreset("Piano 1", 0).AddPreset("Piano 2", 1)), "GM.SBK"));
+    SetSbwin("GM",
+             WriteSbk(std::move(SbkBuilder().AddPreset("Piano 1", 0).AddPreset("Piano 2", 1)), "GM.SBK"));
     const std::string pianos = WriteSbk(Pianos(), "PIANOS.SBK");
     EXPECT_EQ(model->LoadInstrument(0, 1, pianos, 1), kSuccess);
     EXPECT_EQ(model->InstrumentName(0, 1), "Upright");
@@ -150,11 +159,11 @@ TEST_F(CardTest, DamagedStateLinesAreSkippedAndAForeignFileIsIgnored) {
     {
         std::ofstream state(StateFile(), std::ios::binary);
         state << "AWECARD\t1\n"
-              << "emulation\t9\n"                       // no such emulation
-              << "effects\t2\n"                         // a field missing
-              << "bank\t200\t10\tHuge\tC:\\H.SBK\n"     // bank out of range
+              << "emulation\t9\n"                   // no such emulation
+              << "effects\t2\n"                     // a field missing
+              << "bank\t200\t10\tHuge\tC:\\H.SBK\n" // bank out of range
               << "bank\t4\t10\tKept\tC:\\K.SBK\n"
-              << "preset\t4\t128\tTooFar\n"             // slot out of range
+              << "preset\t4\t128\tTooFar\n" // slot out of range
               << "preset\t4\t7\tSeven\n"
               << "slot\t5\t1\t0\tmany\tName\tC:\\S.SBK\n" // words not a number
               << "slot\t5\t2\t0\t99999999999\tName\tC:\\S.SBK\n"
@@ -203,8 +212,8 @@ TEST_F(CardTest, BadNumbersAndFilesAreRefused) {
 
 TEST_F(CardTest, DramSizeComesFromSbwinWithinWhatTheCardCanReport) {
     const std::pair<const char*, uint32_t> cases[] = {
-        {"28672", 28672u * 512}, {"512", 512u * 512}, {"-5", 2048u * 512}, {"99999", 65535u * 512},
-        {"lots", 2048u * 512},   {"0", 0},
+        {"28672", 28672u * 512}, {"512", 512u * 512},   {"-5", 2048u * 512},
+        {"99999", 65535u * 512}, {"lots", 2048u * 512}, {"0", 0},
     };
     for (const auto& [value, words] : cases) {
         SetSbwin("DRAM", value);

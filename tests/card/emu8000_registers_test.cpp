@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "emu8000_registers.h"
 #include "platform/port_bus.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <cstring>
-
 #include "card_fixture.h"
 #include "manager_dispatch.h"
 #include "synth/manager_protocol.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
 
 namespace cardtest {
 namespace {
@@ -52,10 +51,11 @@ TEST_F(DispatchTest, UnknownMessagesAndMissingRecordsAreRefused) {
     EXPECT_EQ(Request(0, 0, 0), card::kUnknownMessage);
     ManagerInstrumentRecord slot{0, 1, 1};
     const std::pair<uint16_t, std::pair<intptr_t, intptr_t>> missing[] = {
-        {kQueryDram, {0, 0}},        {kGetEffects, {0, 0}},     {kSetEffects, {0, 0}},
-        {kQueryBankZero, {0, 0}},    {kLoadBank, {1, 0}},       {kQueryUserBank, {1, 0}},
-        {kLoadInstrument, {0, 0}},   {kLoadInstrument, {Address(&slot), 0}},
-        {kQueryInstrument, {0, 0}},  {kQueryInstrument, {Address(&slot), 0}},
+        {kQueryDram, {0, 0}},       {kGetEffects, {0, 0}},
+        {kSetEffects, {0, 0}},      {kQueryBankZero, {0, 0}},
+        {kLoadBank, {1, 0}},        {kQueryUserBank, {1, 0}},
+        {kLoadInstrument, {0, 0}},  {kLoadInstrument, {Address(&slot), 0}},
+        {kQueryInstrument, {0, 0}}, {kQueryInstrument, {Address(&slot), 0}},
     };
     for (const auto& [message, params] : missing) {
         EXPECT_EQ(Request(message, params.first, params.second), card::kBadRecord) << message;
@@ -63,7 +63,8 @@ TEST_F(DispatchTest, UnknownMessagesAndMissingRecordsAreRefused) {
 }
 
 TEST_F(DispatchTest, NamesFitTheBufferTheRecordDeclares) {
-    const std::string path = WriteSbk(testsupport::SbkBuilder().SetInfo("INAM", "Orchestra").AddPreset("Violins", 40), "ORCH.SBK");
+    const std::string path =
+        WriteSbk(testsupport::SbkBuilder().SetInfo("INAM", "Orchestra").AddPreset("Violins", 40), "ORCH.SBK");
     ManagerStringRecord load{static_cast<uint32_t>(path.size()), const_cast<char*>(path.c_str()), 0, 0};
     ASSERT_EQ(Request(kLoadBank, 6, Address(&load)), 0);
 

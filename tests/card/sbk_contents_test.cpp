@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "riff_builder.h"
 #include "sbk_builder.h"
 #include "sbk_cache.h"
 #include "sbk_contents.h"
 #include "temporary_home.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -43,7 +43,8 @@ TEST_F(SbkContentsTest, ReadsNamesProgramsAndSampleSizes) {
 }
 
 TEST_F(SbkContentsTest, ReadsAFileWhosePresetDataComesFirstAndOneWithoutInfo) {
-    const auto first = card::ReadSbkContents(Write(SbkBuilder().AddPreset("Bass", 33, 0, 64).PdtaBeforeSdta().Build()));
+    const auto first =
+        card::ReadSbkContents(Write(SbkBuilder().AddPreset("Bass", 33, 0, 64).PdtaBeforeSdta().Build()));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->presets.at(0).sampleWords, 64u);
     const auto bare = card::ReadSbkContents(Write(SbkBuilder().AddPreset("Bass", 33).WithoutInfo().Build()));
@@ -65,8 +66,10 @@ TEST_F(SbkContentsTest, DamagedFilesAreRefused) {
         {"other form type", wrongForm},
         {"truncated preset data", truncated},
         {"lying RIFF size", lyingSize},
-        {"no pdta list", testsupport::ListChunk("RIFF", "sfbk", {SbkBuilder().InfoList(), SbkBuilder().SdtaList()})},
-        {"pdta without phdr", testsupport::ListChunk("RIFF", "sfbk", {testsupport::ListChunk("LIST", "pdta", {})})},
+        {"no pdta list",
+         testsupport::ListChunk("RIFF", "sfbk", {SbkBuilder().InfoList(), SbkBuilder().SdtaList()})},
+        {"pdta without phdr",
+         testsupport::ListChunk("RIFF", "sfbk", {testsupport::ListChunk("LIST", "pdta", {})})},
     };
     for (const auto& [what, bytes] : cases) {
         EXPECT_FALSE(card::ReadSbkContents(Write(bytes))) << what;
@@ -85,7 +88,8 @@ TEST_F(SbkContentsTest, OutOfRangeZoneIndexesCountNoSamples) {
     ASSERT_NE(at, pdta.end());
     at[2] = 0x84;
     at[3] = 0x03;
-    const auto path = Write(testsupport::ListChunk("RIFF", "sfbk", {builder.InfoList(), builder.SdtaList(), pdta}));
+    const auto path =
+        Write(testsupport::ListChunk("RIFF", "sfbk", {builder.InfoList(), builder.SdtaList(), pdta}));
     const auto contents = card::ReadSbkContents(path);
     ASSERT_TRUE(contents);
     EXPECT_EQ(contents->presets.at(0).sampleWords, 0u);

@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <ostream>
-
 #include "platform/messages.h"
 #include "platform/port_bus.h"
 #include "recording_port_device.h"
@@ -9,6 +5,9 @@
 #include "synth/effect_types.h"
 #include "synth/registered_window.h"
 #include "synth_fixture.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
 
 namespace synthtest {
 
@@ -22,7 +21,7 @@ using namespace manager_protocol;
 using namespace talmiron;
 
 // The three reads every write sequence begins with: pointer, then the read.
-const std::vector<PortAccess> kProbe = {Out(0xE22, 0x00E0), In(0xE20), Out(0xE22, 0x003D),
+const std::vector<PortAccess> kProbe = {Out(0xE22, 0x00E0), In(0xE20),          Out(0xE22, 0x003D),
                                         In(0xA20),          Out(0xE22, 0x003E), In(0xA20)};
 
 struct ReverbRegister {
@@ -76,11 +75,10 @@ TEST_F(SynthTest, ChorusSequenceWritesWideSlotsAsTwoHalves) {
     EXPECT_EQ(WriteChorusRegisters(platform::SystemPortBus()), 0);
     std::vector<PortAccess> expected = kProbe;
     const std::vector<PortAccess> writes = {
-        Out(0xE22, 0x0069), Out(0xA20, 0xE600), Out(0xE22, 0x006C), Out(0xA20, 0x03F6),
-        Out(0xE22, 0x0063), Out(0xA22, 0xBEEF), Out(0xE22, 0x0029), Out(0xA20, 0xCCDD),
-        Out(0xA22, 0xAABB), Out(0xE22, 0x002A), Out(0xA20, 0x006D), Out(0xA22, 0x0000),
-        Out(0xE22, 0x002D), Out(0xA20, 0x8000), Out(0xA22, 0x0000), Out(0xE22, 0x002E),
-        Out(0xA20, 0x0000), Out(0xA22, 0x0000),
+        Out(0xE22, 0x0069), Out(0xA20, 0xE600), Out(0xE22, 0x006C), Out(0xA20, 0x03F6), Out(0xE22, 0x0063),
+        Out(0xA22, 0xBEEF), Out(0xE22, 0x0029), Out(0xA20, 0xCCDD), Out(0xA22, 0xAABB), Out(0xE22, 0x002A),
+        Out(0xA20, 0x006D), Out(0xA22, 0x0000), Out(0xE22, 0x002D), Out(0xA20, 0x8000), Out(0xA22, 0x0000),
+        Out(0xE22, 0x002E), Out(0xA20, 0x0000), Out(0xA22, 0x0000),
     };
     expected.insert(expected.end(), writes.begin(), writes.end());
     EXPECT_EQ(chip.accesses, expected);
@@ -100,7 +98,8 @@ TEST_P(MidiAroundWrites, MapperOutputIsHeldOpenWhenItOpensAndTheWritesHappenEith
         RecordingPortDevice chip;
         write(platform::SystemPortBus());
         EXPECT_EQ(chip.accesses.size(), write == &WriteReverbRegisters ? 6u + 56 : 6u + 18);
-        EXPECT_EQ(chip.openMidiHandles, std::vector<size_t>(chip.accesses.size(), GetParam().openDuringWrites));
+        EXPECT_EQ(chip.openMidiHandles,
+                  std::vector<size_t>(chip.accesses.size(), GetParam().openDuringWrites));
         EXPECT_EQ(platform::OpenMidiHandleCount(), 0u) << "closed after the writes";
     }
 }

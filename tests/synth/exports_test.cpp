@@ -1,17 +1,16 @@
 // libtalmiron.so as a program loads it: copied into an application folder with or without the card
 // library next to it, loaded in a fresh process, driven through its exports only.
-#include <dlfcn.h>
-#include <gtest/gtest.h>
+#include "platform/port_bus.h"
+#include "sbk_builder.h"
+#include "synth_fixture.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "platform/port_bus.h"
-#include "sbk_builder.h"
-#include "synth_fixture.h"
 
 namespace synthtest {
 namespace {
@@ -25,7 +24,8 @@ fs::path OutputFolder() {
 // The exports used here, looked up by name as the application does.
 class LoadedTalmiron {
 public:
-    explicit LoadedTalmiron(const fs::path& library) : handle_(dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+    explicit LoadedTalmiron(const fs::path& library)
+        : handle_(dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
     ~LoadedTalmiron() {
         if (handle_ != nullptr) {
             dlclose(handle_);
@@ -88,9 +88,11 @@ void RoundTripWithTheCard() {
         auto* testManager = talmiron.Get<int16_t()>("AWETESTMANAGER");
         auto* testDriver = talmiron.Get<int16_t()>("AWETESTDRIVER");
         auto* loadBank = talmiron.Get<int32_t(int16_t, const char*)>("AWELOADUSERBANK");
-        auto* loadInstrument = talmiron.Get<int32_t(int16_t, int16_t, const char*, int16_t)>("AWELOADUSERINSTRUMENT");
+        auto* loadInstrument =
+            talmiron.Get<int32_t(int16_t, int16_t, const char*, int16_t)>("AWELOADUSERINSTRUMENT");
         auto* bankName = talmiron.Get<int32_t(int16_t, char*, uint16_t)>("AWEGETUSERBANK");
-        auto* instrumentName = talmiron.Get<int32_t(int16_t, int16_t, char*, uint16_t)>("AWEGETUSERINSTRUMENT");
+        auto* instrumentName =
+            talmiron.Get<int32_t(int16_t, int16_t, char*, uint16_t)>("AWEGETUSERINSTRUMENT");
         auto* queryDram = talmiron.Get<uint32_t()>("AWEQUERYDRAM");
         auto* writeReverb = talmiron.Get<int16_t()>("AWESETSPECIALREVERBFX");
 
@@ -108,17 +110,20 @@ void RoundTripWithTheCard() {
                      "slot 4:9 holds the piano: " + Text(name));
         check.Expect(queryDram() == (2048u << 16 | (1048576u - 51200 - 51184) / 512),
                      "the bank takes 51200 words and the slot 51184");
-        check.Expect(Sbwin("UserBank", "User03") == "C:\\SOUNDS\\PIANO.SBK", "SBWIN.INI records the bank's file");
+        check.Expect(Sbwin("UserBank", "User03") == "C:\\SOUNDS\\PIANO.SBK",
+                     "SBWIN.INI records the bank's file");
 
         check.Expect(writeReverb() == 0, "AWESETSPECIALREVERBFX answers 0");
         platform::SystemPortBus().Out(0xE22, 0x0043);
         check.Expect(platform::SystemPortBus().In(0xA20) == 0xB488, "the chip holds the first reverb value");
     }
     // The program ends and starts again: the card still holds what was loaded.
-    check.Expect(fs::exists(home.Windows() / "AWECARD.DAT"), "the card keeps its state in the Windows directory");
+    check.Expect(fs::exists(home.Windows() / "AWECARD.DAT"),
+                 "the card keeps its state in the Windows directory");
     LoadedTalmiron again(library);
     char name[50] = {};
-    check.Expect(again.Get<int32_t(int16_t, int16_t, char*, uint16_t)>("AWEGETUSERINSTRUMENT")(4, 9, name, sizeof name) == 0 &&
+    check.Expect(again.Get<int32_t(int16_t, int16_t, char*, uint16_t)>("AWEGETUSERINSTRUMENT")(
+                     4, 9, name, sizeof name) == 0 &&
                      Text(name) == "Grand Piano",
                  "after a restart slot 4:9 still holds the piano: " + Text(name));
     check.Exit();
@@ -139,8 +144,10 @@ void EverythingFailsWithoutTheCard() {
     char name[50] = "stale";
     const std::pair<const char*, int32_t> results[] = {
         {"AWEGETUSERBANK", talmiron.Get<int32_t(int16_t, char*, uint16_t)>("AWEGETUSERBANK")(1, name, 50)},
-        {"AWEGETUSERINSTRUMENT", talmiron.Get<int32_t(int16_t, int16_t, char*, uint16_t)>("AWEGETUSERINSTRUMENT")(1, 1, name, 50)},
-        {"AWELOADUSERINSTRUMENT", talmiron.Get<int32_t(int16_t, int16_t, const char*, int16_t)>("AWELOADUSERINSTRUMENT")(1, 1, "C:\\A.SBK", 0)},
+        {"AWEGETUSERINSTRUMENT",
+         talmiron.Get<int32_t(int16_t, int16_t, char*, uint16_t)>("AWEGETUSERINSTRUMENT")(1, 1, name, 50)},
+        {"AWELOADUSERINSTRUMENT", talmiron.Get<int32_t(int16_t, int16_t, const char*, int16_t)>(
+                                      "AWELOADUSERINSTRUMENT")(1, 1, "C:\\A.SBK", 0)},
         {"AWELOADUSERBANK", talmiron.Get<int32_t(int16_t, const char*)>("AWELOADUSERBANK")(1, "C:\\A.SBK")},
         {"AWEREFRESHBANK", talmiron.Get<int32_t(int16_t)>("AWEREFRESHBANK")(1)},
         {"AWEREFRESHBANK 0", talmiron.Get<int32_t(int16_t)>("AWEREFRESHBANK")(0)},

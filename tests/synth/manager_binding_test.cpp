@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "synth/driver_presence.h"
 #include "synth/registered_window.h"
 #include "synth_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace synthtest {
 namespace {
@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Binding, DriverPresence,
                          ::testing::Values(DriverCase{"no driver file", 32, int16_t{1}, 0, false},
                                            DriverCase{"file without the entry", 0x200, std::nullopt, 0, true},
                                            DriverCase{"driver loaded", 0x200, int16_t{1}, 1, true},
-                                           DriverCase{"driver answers its own value", 0x200, int16_t{-2}, -2, true}),
+                                           DriverCase{"driver answers its own value", 0x200, int16_t{-2}, -2,
+                                                      true}),
                          [](const auto& info) { return std::to_string(info.index); });
 
 } // namespace

@@ -85,17 +85,24 @@ int16_t RecordingManager::DriverEntry() {
 int32_t RecordingManager::Handle(uint32_t connection, uint16_t message, intptr_t param1, intptr_t param2) {
     ManagerCall call{connection, message, param1, param2, {}, {}, {}, {}};
     switch (message) {
-    case kQueryBankZero: call.string = At<ManagerStringRecord>(param1); break;
+    case kQueryBankZero:
+        call.string = At<ManagerStringRecord>(param1);
+        break;
     case kLoadBank:
-    case kQueryUserBank: call.string = At<ManagerStringRecord>(param2); break;
+    case kQueryUserBank:
+        call.string = At<ManagerStringRecord>(param2);
+        break;
     case kLoadInstrument:
     case kQueryInstrument:
         call.slot = At<ManagerInstrumentRecord>(param1);
         call.string = At<ManagerStringRecord>(param2);
         break;
     case kGetEffects:
-    case kSetEffects: call.effects = At<ManagerEffectsRecord>(param1); break;
-    default: break;
+    case kSetEffects:
+        call.effects = At<ManagerEffectsRecord>(param1);
+        break;
+    default:
+        break;
     }
     if (CarriesPath(message) && call.string && call.string->text != nullptr) {
         call.path.assign(call.string->text, call.string->length);

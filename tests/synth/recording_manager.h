@@ -2,15 +2,15 @@
 // A scripted stand-in for the manager module and the SysEx driver file, handed to TALMIRON as its
 // module loader: it logs every call of the manager entry with its message, parameters and the
 // records' contents at the time of the call, and answers from a script.
+#include "platform/modules.h"
+#include "synth/manager_protocol.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/modules.h"
-#include "synth/manager_protocol.h"
 
 namespace synthtest {
 

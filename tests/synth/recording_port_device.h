@@ -1,11 +1,11 @@
 #pragma once
 // A port device that logs every access, and how many MIDI handles were open at the time, attached
 // over the EMU8000's three port blocks of the system port bus for as long as it lives.
-#include <cstdint>
-#include <vector>
-
 #include "platform/midi.h"
 #include "platform/port_bus.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace synthtest {
 

@@ -1,14 +1,13 @@
 #pragma once
 // A TALMIRON started with the recording manager as its module loader, in a Windows directory of
 // its own.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "platform/profile.h"
 #include "recording_manager.h"
 #include "synth/manager_binding.h"
 #include "temporary_home.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace synthtest {
 

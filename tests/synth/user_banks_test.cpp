@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <cstring>
-
 #include "synth/sbwin_settings.h"
 #include "synth/user_banks.h"
 #include "synth_fixture.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
 
 namespace synthtest {
 namespace {
@@ -59,14 +58,15 @@ TEST_P(BankNames, CopyTheReportedNameWithinTheCallersCapacity) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, BankNames,
-    ::testing::Values(NameCase{"bank zero", 0, "General MIDI", 0, 50, "General MIDI"},
-                      NameCase{"user bank", 5, "Pianos", 0, 50, "Pianos"},
-                      NameCase{"index 1 empties the name", 5, "Pianos", 1, 50, ""},
-                      NameCase{"small caller buffer", 7, "Orchestra Strings", 0, 9, "Orchestr"},
-                      NameCase{"unterminated 50-byte answer", 7, std::string(60, 'n'), 0, 80, std::string(50, 'n')}),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Names, BankNames,
+                         ::testing::Values(NameCase{"bank zero", 0, "General MIDI", 0, 50, "General MIDI"},
+                                           NameCase{"user bank", 5, "Pianos", 0, 50, "Pianos"},
+                                           NameCase{"index 1 empties the name", 5, "Pianos", 1, 50, ""},
+                                           NameCase{"small caller buffer", 7, "Orchestra Strings", 0, 9,
+                                                    "Orchestr"},
+                                           NameCase{"unterminated 50-byte answer", 7, std::string(60, 'n'), 0,
+                                                    80, std::string(50, 'n')}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 TEST_F(SynthTest, InstrumentNameNamesTheSlotAndIsEmptyWhenTheRequestFails) {
     manager.answers[kQueryInstrument] = [](intptr_t, intptr_t record) {
