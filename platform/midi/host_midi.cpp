@@ -19,66 +19,17 @@ constexpr const char* kName = "KESTRAVO";
 // ALSA reports a missing sequencer on stderr before RtMidi throws; the absence is a normal state here.
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-// RtMidi prints warnings unless a callback takes them; its errors are reported as results instead.
-void IgnoreRtMidiWarning(RtMidiError::Type, const std::string&, void*) {}
-
 void SilenceAlsa() {
     static std::once_flag once;
     std::call_once(once, [] { snd_lib_error_set_handler(IgnoreAlsaError); });
 }
 
-class HostOutput : public OutputPort {
-public:
-    explicit HostOutput(std::unique_ptr<RtMidiOut> out) : out_(std::move(out)) {}
-
-    void Send(uint32_t message) override {
-        const auto status = static_cast<uint8_t>(message & 0xFF);
-        unsigned char bytes[3] = {status, static_cast<unsigned char>((message >> 8) & 0x7F),
-                                  static_cast<unsigned char>((message >> 16) & 0x7F)};
-        std::lock_guard lock(mutex_);
-        try {
-            out_->sendMessage(bytes, static_cast<size_t>(ShortMessageLength(status)));
-        } catch (const RtMidiError&) {
-            // A failed send is dropped, as the classic short-message call reports nothing useful.
-        }
+// With a callback set RtMidi neither prints nor throws: warnings need nothing, errors mark the call
+// that caused them as failed.
+void NoteRtMidiError(RtMidiError::Type type, const std::string&, void* failed) {
+    if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING) {
+        *static_cast<bool*>(failed) = true;
     }
-
-private:
-    std::mutex mutex_;
-    std::unique_ptr<RtMidiOut> out_;
-};
-
-class HostInput : public InputPort {
-public:
-    HostInput(std::unique_ptr<RtMidiIn> in, InputDelivery delivery)
-        : in_(std::move(in)), delivery_(std::move(delivery)) {
-        in_->setCallback(&HostInput::Received, this);
-    }
-    // RtMidiIn's destructor stops and joins its input thread.
-    ~HostInput() override { in_.reset(); }
-
-private:
-    static void Received(double, std::vector<unsigned char>* bytes, void* self) {
-        if (bytes == nullptr || bytes->empty() || bytes->size() > 3) {
-            return; // system exclusive and other long messages are not short messages
-        }
-        uint32_t message = 0;
-        for (size_t i = 0; i < bytes->size(); ++i) {
-            message |= static_cast<uint32_t>((*bytes)[i]) << (8 * i);
-        }
-        static_cast<HostInput*>(self)->delivery_(message);
-    }
-
-    std::unique_ptr<RtMidiIn> in_;
-    InputDelivery delivery_;
-};
-
-std::unique_ptr<RtMidiOut> NewOutput() {
-    SilenceAlsa();
-    // Only ALSA: RtMidi must never pick another host API on its own.
-    auto out = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, kName);
-    out->setErrorCallback(IgnoreRtMidiWarning);
-    return out;
 }
 
 // Asks ALSA itself first: RtMidi writes its construction errors to stderr before it throws.
@@ -92,6 +43,105 @@ bool AlsaSequencerOpens() {
     return true;
 }
 
+class HostOutput : public OutputPort {
+public:
+    // Only ALSA: RtMidi must never pick another host API on its own. Throws RtMidiError.
+    HostOutput() : out_(RtMidi::LINUX_ALSA, kName) { out_.setErrorCallback(NoteRtMidiError, &failed_); }
+
+    bool OpenOwnPort() {
+        failed_ = false;
+        out_.openVirtualPort(kName);
+        return !failed_;
+    }
+    // The first host port whose name contains `key` (lower case).
+    bool OpenPortMatching(const std::string& key) {
+        failed_ = false;
+        const unsigned count = out_.getPortCount();
+        for (unsigned index = 0; index < count && !failed_; ++index) {
+            if (detail::LowerAscii(out_.getPortName(index)).find(key) != std::string::npos) {
+                out_.openPort(index, kName);
+                return !failed_;
+            }
+        }
+        return false;
+    }
+
+    void Send(uint32_t message) override {
+        const auto status = static_cast<uint8_t>(message & 0xFF);
+        if (status < 0x80 || status == 0xF0 || status == 0xF7) {
+            return; // not a short message: a system exclusive start or end would confuse the port
+        }
+        unsigned char bytes[3] = {status, static_cast<unsigned char>((message >> 8) & 0x7F),
+                                  static_cast<unsigned char>((message >> 16) & 0x7F)};
+        std::lock_guard lock(mutex_);
+        // A failed send is dropped: the classic short-message call reports nothing useful either.
+        out_.sendMessage(bytes, static_cast<size_t>(ShortMessageLength(status)));
+    }
+
+private:
+    std::mutex mutex_;
+    bool failed_ = false;
+    RtMidiOut out_;
+};
+
+// The program's input port, kept for the rest of the run once made, so that other programs'
+// connections to it survive a MIDI off/on; it delivers to the one input open on it, if any.
+class HostInputHub {
+public:
+    // Throws RtMidiError.
+    HostInputHub() : in_(RtMidi::LINUX_ALSA, kName) {
+        in_.setErrorCallback(NoteRtMidiError, &failed_);
+        in_.setCallback(&HostInputHub::Received, this);
+    }
+
+    bool OpenOwnPort() {
+        failed_ = false;
+        in_.openVirtualPort(kName);
+        return !failed_;
+    }
+    void Attach(InputDelivery delivery) {
+        std::lock_guard lock(mutex_);
+        delivery_ = std::move(delivery);
+    }
+    // Waits for a delivery in progress, so nothing reaches the detached input afterwards.
+    void Detach() {
+        std::lock_guard lock(mutex_);
+        delivery_ = nullptr;
+    }
+
+private:
+    static void Received(double, std::vector<unsigned char>* bytes, void* self) {
+        if (bytes == nullptr || bytes->empty() || bytes->size() > 3) {
+            return; // system exclusive and other long messages are not short messages
+        }
+        uint32_t message = 0;
+        for (size_t i = 0; i < bytes->size(); ++i) {
+            message |= static_cast<uint32_t>((*bytes)[i]) << (8 * i);
+        }
+        auto* hub = static_cast<HostInputHub*>(self);
+        std::lock_guard lock(hub->mutex_);
+        if (hub->delivery_) {
+            hub->delivery_(message);
+        }
+    }
+
+    std::mutex mutex_;
+    InputDelivery delivery_;
+    bool failed_ = false;
+    RtMidiIn in_; // last: its input thread is joined before the rest goes away
+};
+
+class HostInput : public InputPort {
+public:
+    HostInput(std::shared_ptr<HostInputHub> hub, InputDelivery delivery) : hub_(std::move(hub)) {
+        hub_->Attach(std::move(delivery));
+    }
+    ~HostInput() override { hub_->Detach(); }
+
+private:
+    std::shared_ptr<HostInputHub> hub_;
+};
+
 } // namespace
 
 bool HostAvailable() {
@@ -100,7 +150,7 @@ bool HostAvailable() {
             return false;
         }
         try {
-            NewOutput();
+            HostOutput probe;
             return true;
         } catch (const RtMidiError&) {
             return false;
@@ -114,29 +164,19 @@ OutputOpen OpenHostOutput(std::string_view portMatch) {
         return {nullptr, MMSYSERR_NODRIVER};
     }
     static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<HostOutput>> open;
+    // Kept for the rest of the run once made: other programs' connections to the port survive the
+    // short opens around effect writes and a MIDI off/on.
+    static std::map<std::string, std::shared_ptr<HostOutput>> open;
     const std::string key = detail::LowerAscii(portMatch);
     std::lock_guard lock(mutex);
-    if (auto shared = open[key].lock()) {
-        return {shared, MMSYSERR_NOERROR};
+    if (const auto found = open.find(key); found != open.end()) {
+        return {found->second, MMSYSERR_NOERROR};
     }
     try {
-        auto out = NewOutput();
-        if (key.empty()) {
-            out->openVirtualPort(kName);
-        } else {
-            const unsigned count = out->getPortCount();
-            unsigned index = 0;
-            while (index < count &&
-                   detail::LowerAscii(out->getPortName(index)).find(key) == std::string::npos) {
-                ++index;
-            }
-            if (index == count) {
-                return {nullptr, MMSYSERR_BADDEVICEID};
-            }
-            out->openPort(index, kName);
+        auto port = std::make_shared<HostOutput>();
+        if (!(key.empty() ? port->OpenOwnPort() : port->OpenPortMatching(key))) {
+            return {nullptr, key.empty() ? MMSYSERR_ERROR : MMSYSERR_BADDEVICEID};
         }
-        auto port = std::make_shared<HostOutput>(std::move(out));
         open[key] = port;
         return {port, MMSYSERR_NOERROR};
     } catch (const RtMidiError&) {
@@ -148,15 +188,21 @@ InputOpen OpenHostInput(InputDelivery delivery) {
     if (!HostAvailable()) {
         return {nullptr, MMSYSERR_NODRIVER};
     }
-    try {
-        SilenceAlsa();
-        auto in = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, kName);
-        in->setErrorCallback(IgnoreRtMidiWarning);
-        in->openVirtualPort(kName);
-        return {std::make_unique<HostInput>(std::move(in), std::move(delivery)), MMSYSERR_NOERROR};
-    } catch (const RtMidiError&) {
-        return {nullptr, MMSYSERR_ERROR};
+    static std::mutex mutex;
+    static std::shared_ptr<HostInputHub> hub;
+    std::lock_guard lock(mutex);
+    if (hub == nullptr) {
+        try {
+            auto made = std::make_shared<HostInputHub>();
+            if (!made->OpenOwnPort()) {
+                return {nullptr, MMSYSERR_ERROR};
+            }
+            hub = std::move(made);
+        } catch (const RtMidiError&) {
+            return {nullptr, MMSYSERR_ERROR};
+        }
     }
+    return {std::make_unique<HostInput>(hub, std::move(delivery)), MMSYSERR_NOERROR};
 }
 
 } // namespace platform::midi

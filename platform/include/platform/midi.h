@@ -7,7 +7,8 @@
 // named by key "Mapper" of section [MIDI] in SYSTEM.INI of the Windows directory: "card" (default),
 // "loopback", "log", "host" or "host:<part of a host port name>". The log device appends one text line
 // per message to the file named by key "LogFile" of the same section (default MIDIOUT.LOG in the
-// Windows directory).
+// Windows directory). The host ports, once made, stay for the rest of the run, so connections that
+// other programs make to them survive a close and reopen.
 //
 // Input devices, by index: the device named by key "Input" of [MIDI] ("host" or "loopback"; default
 // "host" when the host has a MIDI system, else "loopback") is device 0, the other one follows.
