@@ -94,6 +94,19 @@ TEST_F(CardTest, ClearingFreesTheMemoryAndTheNames) {
     EXPECT_EQ(model->ClearBank(4), kSuccess) << "clearing an empty bank is no failure";
 }
 
+TEST_F(CardTest, RefreshOfABankTakesTheFileAsItIsNow) {
+    const std::string path = WriteSbk(Pianos(), "BANK.SBK");
+    ASSERT_EQ(model->LoadBank(2, path), kSuccess);
+    WriteSbk(SbkBuilder().SetInfo("INAM", "Organs").AddPreset("Church", 19, 0, 500), "BANK.SBK");
+    // What a refresh sends: clear, then load the recorded file.
+    EXPECT_EQ(model->ClearBank(2), kSuccess);
+    EXPECT_EQ(model->LoadBank(2, path), kSuccess);
+    EXPECT_EQ(model->BankName(2), "Organs");
+    EXPECT_EQ(model->InstrumentName(2, 0), "");
+    EXPECT_EQ(model->InstrumentName(2, 19), "Church");
+    EXPECT_EQ(model->UsedWords(), 500 + kGuard);
+}
+
 TEST_F(CardTest, BankZeroPlaysThePresetsOfTheSelectedEmulationsFile) {
     SetSbwin("GM",
              WriteSbk(std::move(SbkBuilder().SetInfo("INAM", "GM Bank").AddPreset("Piano 1", 0)), "GM.SBK"));
