@@ -9,6 +9,7 @@
 #include "options_view.h"
 #include "popup_triggers.h"
 #include "status_view.h"
+#include "window_services.h"
 
 #include "platform/drops.h"
 #include "platform/paths.h"
@@ -151,18 +152,18 @@ void MainWindow::setTitle(const std::string& title)
 
 void MainWindow::setTopmost(TopmostChange change)
 {
-    if (change == TopmostChange::Leave)
-        return;
-    const bool topmost = change == TopmostChange::MakeTopmost;
-    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) != topmost) {
-        const bool shown = isVisible();
-        // Changing the flags hides a shown window.
-        setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-        if (shown)
-            show();
-    }
-    if (topmost)
-        raise();
+    SetTopmost(this, change);
+}
+
+void MainWindow::ApplyOnTop(QWidget* window, bool force)
+{
+    SetTopmost(window, ApplyOnTopChange(model_.options.checked(Option::OnTop), force));
+}
+
+void MainWindow::CenterDialog(QWidget* dialog, bool onScreen)
+{
+    PlaceCentred(dialog, this, onScreen);
+    ApplyOnTop(dialog, false);
 }
 
 void MainWindow::acceptDrops()

@@ -52,6 +52,12 @@ public:
     // The menu states, recomputed from the models and the browser lists.
     void RecomputeMenuStates();
 
+    // For the application's other windows: topmost while "Window is always on top" is checked,
+    // otherwise made ordinary when forced, else left alone.
+    void ApplyOnTop(QWidget* window, bool force);
+    // Every dialog calls it when it loads: centred on the screen or on this window, then ApplyOnTop.
+    void CenterDialog(QWidget* dialog, bool onScreen);
+
     // WindowHost
     uint16_t windowHandle() const override;
     Rect frame() const override;

@@ -75,6 +75,28 @@ TEST_F(MainWindowTest, OnTopBoxMakesTheWindowTopmostAndBack)
     EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
+TEST_F(MainWindowTest, DialogsAreCentredOnTheMainWindowAndFollowAlwaysOnTop)
+{
+    Start();
+    window->move(100, 80);
+    QCoreApplication::processEvents();
+    QWidget dialog(nullptr, Qt::Dialog);
+    dialog.resize(200, 100);
+    QTest::mouseClick(Find<QCheckBox>("chkOnTop"), Qt::LeftButton);
+    window->CenterDialog(&dialog, false);
+    const QRect main = window->frameGeometry();
+    // Within the pixel that integer halves may lose.
+    EXPECT_LE((dialog.frameGeometry().center() - main.center()).manhattanLength(), 2);
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+
+    // Unchecked: a dialog is left as it is unless forced.
+    QTest::mouseClick(Find<QCheckBox>("chkOnTop"), Qt::LeftButton);
+    window->ApplyOnTop(&dialog, false);
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+    window->ApplyOnTop(&dialog, true);
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
 TEST_F(MainWindowTest, SoundMixerIsStartedAsAProgramOrReportedMissing)
 {
     Start();
