@@ -4,6 +4,7 @@
 #include "talmiron.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -79,6 +80,10 @@ struct CheckCase {
     uint16_t note, velocity; // what the cells hold afterwards (they start at 0xBEEF)
     uint32_t passedOn;
 };
+
+void PrintTo(const CheckCase& c, std::ostream* out) {
+    *out << "message 0x" << std::hex << c.message;
+}
 
 class CheckMidiDataTest : public MidiConnectionTest, public ::testing::WithParamInterface<CheckCase> {};
 
