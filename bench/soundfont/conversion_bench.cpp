@@ -1,19 +1,16 @@
 // Converting a 200 MB 16-bit stereo 44.1 kHz WAV file to an 11 kHz left-channel SBK sample, against
 // sox making the same samples (remix 1, downsample 4) and against cat reading the file, in one run;
 // plus the peak memory of the conversion over the process's baseline.
-#include "bench_files.h"
+#include "bench_figures.h"
+#include "run_program.h"
+#include "scratch_folder.h"
 #include "soundfont/riff_reader.h"
 #include "soundfont/sbk_files.h"
 #include "wav_builder.h"
 
 #include <algorithm>
-#include <fcntl.h>
 #include <iostream>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -40,31 +37,15 @@ void WriteBigWav(const std::filesystem::path& path) {
 }
 
 // Runs a program (no shell) with its standard output sent to `output`; the seconds it took.
-double Run(std::vector<std::string> args, const std::string& output) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv;
-    for (auto& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+double Run(std::vector<std::string> arguments, const std::string& output) {
     const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    if (::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        throw std::runtime_error("cannot start " + args[0]);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error(args[0] + " failed");
+    if (testsupport::RunProgram(arguments, output) != 0) {
+        throw std::runtime_error(arguments[0] + " failed");
     }
     return bench::Seconds(std::chrono::steady_clock::now() - start);
 }
 
-template <typename F>
-double Best(F&& once) {
+template <typename F> double Best(F&& once) {
     double best = 1e9;
     for (int run = 0; run < kRuns; ++run) {
         best = std::min(best, once());
@@ -100,19 +81,20 @@ bool SameSamples(const std::filesystem::path& sbk, const std::filesystem::path& 
 } // namespace
 
 int main() {
-    bench::ScratchFolder folder;
-    const std::string wav = folder / "BIG.WAV";
-    const std::string sbk = folder / "BIG.SBK";
-    const std::string raw = folder / "sox.raw";
-    std::cout << "Generating a " << kWavDataBytes / 1000000 << " MB 16-bit stereo 44.1 kHz WAV in a scratch folder...\n";
+    testsupport::ScratchFolder folder;
+    const std::string wav = folder.File("BIG.WAV");
+    const std::string sbk = folder.File("BIG.SBK");
+    const std::string raw = folder.File("sox.raw");
+    std::cout << "Generating a " << kWavDataBytes / 1000000
+              << " MB 16-bit stereo 44.1 kHz WAV in a scratch folder...\n";
     WriteBigWav(wav);
     Run({"cat", wav}, "/dev/null"); // the file is in the page cache for every contender
 
     const double cat = Best([&] { return Run({"cat", wav}, "/dev/null"); });
     const double sox = Best([&] {
         std::filesystem::remove(raw);
-        return Run({"sox", wav, "-r", "11025", "-t", "raw", "-e", "signed-integer", "-b", "16", raw, "remix", "1",
-                    "downsample", "4"},
+        return Run({"sox", wav, "-r", "11025", "-t", "raw", "-e", "signed-integer", "-b", "16", raw, "remix",
+                    "1", "downsample", "4"},
                    "/dev/null");
     });
 
@@ -134,10 +116,11 @@ int main() {
     uint64_t words = 0;
     const bool same = SameSamples(sbk, raw, words);
     std::cout << "samples identical to sox (" << words << " words): " << (same ? "yes" : "NO") << "\n"
-              << "best of " << kRuns << " runs, seconds: conversion " << ours << ", sox " << sox << ", cat " << cat << "\n"
+              << "best of " << kRuns << " runs, seconds: conversion " << ours << ", sox " << sox << ", cat "
+              << cat << "\n"
               << "conversion / sox: " << ours / sox << " (goal <= 0.25)\n"
               << "conversion / cat: " << ours / cat << " (goal <= 4)\n"
-              << "peak memory over baseline: " << (peakKb - baselineKb) / 1024.0 << " MB (baseline " << baselineKb / 1024.0
-              << " MB, peak " << peakKb / 1024.0 << " MB; goal <= 10 MB)\n";
+              << "peak memory over baseline: " << (peakKb - baselineKb) / 1024.0 << " MB (baseline "
+              << baselineKb / 1024.0 << " MB, peak " << peakKb / 1024.0 << " MB; goal <= 10 MB)\n";
     return same ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // Listing the presets of an SBK file whose "pdta" list follows its sample data: the time and the
 // bytes read per listing must not depend on the size of the sample data (1 MB against 100 MB).
-#include "bench_files.h"
+#include "bench_figures.h"
 #include "sbk_builder.h"
+#include "scratch_folder.h"
 #include "soundfont/sbk_files.h"
 
 #include <benchmark/benchmark.h>
@@ -12,13 +13,13 @@ namespace {
 
 constexpr int kPresets = 128;
 
-bench::ScratchFolder& Folder() {
-    static bench::ScratchFolder folder;
+testsupport::ScratchFolder& Folder() {
+    static testsupport::ScratchFolder folder;
     return folder;
 }
 
 std::string BankWithSampleData(int64_t megabytes) {
-    const std::string path = Folder() / ("BANK" + std::to_string(megabytes) + ".SBK");
+    const std::string path = Folder().File("BANK" + std::to_string(megabytes) + ".SBK");
     if (!std::filesystem::exists(path)) {
         testsupport::SbkBuilder builder;
         for (int i = 0; i < kPresets; ++i) {

@@ -9,25 +9,44 @@ constexpr int16_t kSbkCannotCreate = 1;
 
 // SBK result code (0 read whole, 1 to 5 the failing step) of copying the preset header chunk.
 uint32_t AWEGETSBKINSTRUMENTS(const char* file, uint8_t* buffer, uint32_t capacity) {
-    try { return soundfont::GetSbkInstruments(file, buffer, capacity); } catch (...) { return kSbkCannotOpen; }
+    try {
+        return soundfont::GetSbkInstruments(file, buffer, capacity);
+    } catch (...) {
+        return kSbkCannotOpen;
+    }
 }
 
 // SBK result code of copying the INFO sub-chunk named by the first four characters of chunkId.
 uint32_t AWEGETSBKINFO(const char* file, const char* chunkId, uint8_t* buffer, uint32_t capacity) {
-    try { return soundfont::GetSbkInfo(file, chunkId, buffer, capacity); } catch (...) { return kSbkCannotOpen; }
+    try {
+        return soundfont::GetSbkInfo(file, chunkId, buffer, capacity);
+    } catch (...) {
+        return kSbkCannotOpen;
+    }
 }
 
 // 1 when the WAV file can be converted with the conversion mode (0 to 11), else 0.
 int16_t AWETESTWAVEFILE(const char* file, int16_t mode) {
-    try { return soundfont::TestWaveFileAt(file, mode); } catch (...) { return 0; }
+    try {
+        return soundfont::TestWaveFileAt(file, mode);
+    } catch (...) {
+        return 0;
+    }
 }
 
 // Nothing: appends a generator setting to the shared table, or empties it for id -1.
 void AWESETGENTABLE(int16_t id, int16_t value) {
-    try { soundfont::SetGeneratorTableEntry(id, value); } catch (...) {}
+    try {
+        soundfont::SetGeneratorTableEntry(id, value);
+    } catch (...) {
+    }
 }
 
 // 0 when the SBK file was written, 1 when it cannot be created, 2 when writing it failed.
 int16_t AWEWRITESBK(const char* outFile, const char* wavFile, const char* presetName, int16_t mode) {
-    try { return soundfont::WriteSbkFile(outFile, wavFile, presetName, mode); } catch (...) { return kSbkCannotCreate; }
+    try {
+        return soundfont::WriteSbkFile(outFile, wavFile, presetName, mode);
+    } catch (...) {
+        return kSbkCannotCreate;
+    }
 }

@@ -30,7 +30,9 @@ void MemorySink::Write(std::span<const uint8_t> bytes) {
     position_ += bytes.size();
 }
 
-void MemorySink::Seek(uint64_t position) { position_ = position; }
+void MemorySink::Seek(uint64_t position) {
+    position_ = position;
+}
 
 std::unique_ptr<FileSource> FileSource::Open(const std::filesystem::path& path) {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -45,7 +47,9 @@ std::unique_ptr<FileSource> FileSource::Open(const std::filesystem::path& path) 
     return std::unique_ptr<FileSource>(new FileSource(descriptor, static_cast<uint64_t>(status.st_size)));
 }
 
-FileSource::~FileSource() { ::close(descriptor_); }
+FileSource::~FileSource() {
+    ::close(descriptor_);
+}
 
 size_t FileSource::Read(std::span<uint8_t> out) {
     size_t total = 0;
@@ -80,7 +84,9 @@ std::unique_ptr<FileSink> FileSink::Create(const std::filesystem::path& path) {
     return std::unique_ptr<FileSink>(new FileSink(file, std::move(buffer)));
 }
 
-FileSink::~FileSink() { Close(); }
+FileSink::~FileSink() {
+    Close();
+}
 
 void FileSink::Write(std::span<const uint8_t> bytes) {
     if (failed_ || bytes.empty()) {

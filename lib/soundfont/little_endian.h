@@ -41,8 +41,12 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-inline uint16_t LoadU16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
-inline int16_t LoadI16(const uint8_t* bytes) { return static_cast<int16_t>(LoadU16(bytes)); }
+inline uint16_t LoadU16(const uint8_t* bytes) {
+    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+inline int16_t LoadI16(const uint8_t* bytes) {
+    return static_cast<int16_t>(LoadU16(bytes));
+}
 inline uint32_t LoadU32(const uint8_t* bytes) {
     return static_cast<uint32_t>(LoadU16(bytes)) | (static_cast<uint32_t>(LoadU16(bytes + 2)) << 16);
 }

@@ -6,7 +6,6 @@
 #include "soundfont/four_cc.h"
 
 #include <algorithm>
-
 #include <optional>
 
 namespace soundfont {
@@ -21,9 +20,9 @@ struct ChunkInfo {
     FourCC id;
     uint32_t declaredSize = 0;
     uint64_t dataBegin = 0;
-    uint64_t dataEnd = 0;    // dataBegin + declaredSize, cut at the parent's end
-    uint64_t next = 0;       // where the following sibling starts (after the pad byte of odd sizes)
-    FourCC type;             // form or list type of "RIFF" and "LIST" chunks with room for one
+    uint64_t dataEnd = 0; // dataBegin + declaredSize, cut at the parent's end
+    uint64_t next = 0;    // where the following sibling starts (after the pad byte of odd sizes)
+    FourCC type;          // form or list type of "RIFF" and "LIST" chunks with room for one
 
     uint64_t AvailableSize() const { return dataEnd - dataBegin; }
     // The sub-chunks of a "RIFF" or "LIST" chunk: its data after the type.

@@ -34,8 +34,8 @@ std::optional<FourCC> ChunkIdArgument(const char* chunkId) {
 
 // Writes next to the final name and renames over it only when complete, so a failed write never
 // leaves a half file (nor destroys a file of that name).
-SbkWriteResult WriteCompleteFile(const std::filesystem::path& target, ByteSource* wav, std::string_view presetName,
-                                 ConversionMode mode) {
+SbkWriteResult WriteCompleteFile(const std::filesystem::path& target, ByteSource* wav,
+                                 std::string_view presetName, ConversionMode mode) {
     std::filesystem::path partial = target;
     partial += ".part";
     auto sink = FileSink::Create(partial);
@@ -80,7 +80,8 @@ uint32_t GetSbkInfo(const char* file, const char* chunkId, uint8_t* buffer, uint
     if (!source) {
         return static_cast<uint32_t>(SbkResult::CannotOpen);
     }
-    return static_cast<uint32_t>(ReadInfoChunk(*source, ChunkIdArgument(chunkId), CallerBuffer(buffer, capacity)));
+    return static_cast<uint32_t>(
+        ReadInfoChunk(*source, ChunkIdArgument(chunkId), CallerBuffer(buffer, capacity)));
 }
 
 int16_t TestWaveFileAt(const char* file, int16_t mode) {
@@ -89,7 +90,9 @@ int16_t TestWaveFileAt(const char* file, int16_t mode) {
     return source && TestWaveFile(*source, *conversion) ? 1 : 0;
 }
 
-void SetGeneratorTableEntry(int16_t id, int16_t value) { SharedGeneratorTable().Set(id, value); }
+void SetGeneratorTableEntry(int16_t id, int16_t value) {
+    SharedGeneratorTable().Set(id, value);
+}
 
 int16_t WriteSbkFile(const char* outFile, const char* wavFile, const char* presetName, int16_t mode) {
     const auto conversion = ConversionMode::FromCode(mode);

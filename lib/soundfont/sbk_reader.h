@@ -11,11 +11,11 @@ namespace soundfont {
 // SBK result codes, in the order the steps of a read can fail.
 enum class SbkResult : uint32_t {
     Ok = 0,
-    CannotOpen = 1,  // the file cannot be opened for reading
-    NoSfbkForm = 2,  // no "RIFF" chunk of form type "sfbk"
-    NoList = 3,      // the form holds no "LIST" of the wanted type
-    NoChunk = 4,     // the list holds no chunk with the wanted id
-    ShortRead = 5,   // fewer bytes than the chunk declares could be read (or fit the buffer)
+    CannotOpen = 1, // the file cannot be opened for reading
+    NoSfbkForm = 2, // no "RIFF" chunk of form type "sfbk"
+    NoList = 3,     // the form holds no "LIST" of the wanted type
+    NoChunk = 4,    // the list holds no chunk with the wanted id
+    ShortRead = 5,  // fewer bytes than the chunk declares could be read (or fit the buffer)
 };
 
 namespace ids {

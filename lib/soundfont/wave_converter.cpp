@@ -35,7 +35,9 @@ FrameRule RuleFor(const WaveFormat& format, ChannelChoice selector) {
     }
 }
 
-int16_t FromUnsigned8(uint8_t byte) { return static_cast<int16_t>((byte - 128) * 256); }
+int16_t FromUnsigned8(uint8_t byte) {
+    return static_cast<int16_t>((byte - 128) * 256);
+}
 
 constexpr int16_t WordOf(const uint8_t* frame, FrameRule rule) {
     switch (rule) {
@@ -108,13 +110,15 @@ void ProduceWordsBy(FrameSelection& selection, const uint8_t* frames, uint64_t f
 }
 
 // Appends the words of the selected frames among frames [first, end) held in `frames`.
-void ProduceWords(FrameRule rule, FrameSelection& selection, const uint8_t* frames, uint64_t first, uint64_t end,
-                  uint16_t blockAlign, std::vector<uint8_t>& words, ByteSink& output) {
+void ProduceWords(FrameRule rule, FrameSelection& selection, const uint8_t* frames, uint64_t first,
+                  uint64_t end, uint16_t blockAlign, std::vector<uint8_t>& words, ByteSink& output) {
     switch (rule) {
     case FrameRule::OneChannel8:
-        return ProduceWordsBy<FrameRule::OneChannel8>(selection, frames, first, end, blockAlign, words, output);
+        return ProduceWordsBy<FrameRule::OneChannel8>(selection, frames, first, end, blockAlign, words,
+                                                      output);
     case FrameRule::OneChannel16:
-        return ProduceWordsBy<FrameRule::OneChannel16>(selection, frames, first, end, blockAlign, words, output);
+        return ProduceWordsBy<FrameRule::OneChannel16>(selection, frames, first, end, blockAlign, words,
+                                                       output);
     case FrameRule::Low8:
         return ProduceWordsBy<FrameRule::Low8>(selection, frames, first, end, blockAlign, words, output);
     case FrameRule::High8:
@@ -155,15 +159,17 @@ uint32_t ConvertWaveSamples(ByteSink& output, ByteSource& wav, uint32_t targetRa
     const FrameRule rule = RuleFor(format, selector);
 
     FrameSelection selection{frames, step};
-    std::vector<uint8_t> input(static_cast<size_t>(std::max<uint64_t>(kInputBufferBytes / format.blockAlign, 1)) *
-                               format.blockAlign);
+    std::vector<uint8_t> input(
+        static_cast<size_t>(std::max<uint64_t>(kInputBufferBytes / format.blockAlign, 1)) *
+        format.blockAlign);
     std::vector<uint8_t> words(kOutputBufferBytes);
     const uint64_t framesPerRead = input.size() / format.blockAlign;
     for (uint64_t base = 0; base < frames && !selection.Done(); base += framesPerRead) {
         const uint64_t count = std::min(framesPerRead, frames - base);
         const size_t wanted = static_cast<size_t>(count) * format.blockAlign;
         const size_t got = riff.ReadData(*data, base * format.blockAlign, std::span(input).first(wanted));
-        std::fill(input.begin() + static_cast<std::ptrdiff_t>(got), input.begin() + static_cast<std::ptrdiff_t>(wanted), 0);
+        std::fill(input.begin() + static_cast<std::ptrdiff_t>(got),
+                  input.begin() + static_cast<std::ptrdiff_t>(wanted), 0);
         ProduceWords(rule, selection, input.data(), base, base + count, format.blockAlign, words, output);
     }
 

@@ -1,8 +1,8 @@
 // The exports of libtalmiron.so with DOS paths, as the program calls them: a drive of DRIVES.INI
 // maps to a scratch folder, and names match the host files without regard to case.
 #include "sbk_builder.h"
+#include "scratch_folder.h"
 #include "talmiron.h"
-#include "temp_folder.h"
 #include "wav_builder.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 using namespace testsupport;
 
 TEST(SoundfontExports, WorkOnDosPathsThroughTheDriveMap) {
-    TempFolder folder;
+    ScratchFolder folder;
     const auto sounds = folder.Path() / "dos" / "sounds";
     std::filesystem::create_directories(sounds);
     const std::string drives = "[Drives]\r\nD=" + (folder.Path() / "dos").string() + "\r\n";

@@ -56,7 +56,8 @@ TEST(RiffReader, IdsAreExactAndTheFirstMatchWins) {
 }
 
 TEST(RiffReader, ListsOfAnotherTypeAreSkipped) {
-    const Bytes bytes = Concat({ListChunk("RIFF", "WAVE", {}), ListChunk("RIFF", "sfbk", {Chunk("abcd", {})})});
+    const Bytes bytes =
+        Concat({ListChunk("RIFF", "WAVE", {}), ListChunk("RIFF", "sfbk", {Chunk("abcd", {})})});
     MemorySource source(bytes);
     RiffReader riff(source);
     const auto form = riff.FindList(riff.WholeFile(), ids::kRiff, FourCC::Of("sfbk"));
@@ -94,7 +95,8 @@ TEST(RiffReader, ScansEndAtHeadersThatDoNotFit) {
     const Case cases[] = {
         {"empty", {}},
         {"half a header", {'a', 'b', 'c', 'd', 1, 0}},
-        {"sibling size runs past the end", Concat({ChunkWithSize("skip", 0xFFFFFFF0u, {}), Chunk("want", {})})},
+        {"sibling size runs past the end",
+         Concat({ChunkWithSize("skip", 0xFFFFFFF0u, {}), Chunk("want", {})})},
         {"list too short for its type", ChunkWithSize("LIST", 2, {'t', 'e'})},
     };
     for (const auto& c : cases) {

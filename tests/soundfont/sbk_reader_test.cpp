@@ -1,9 +1,9 @@
 // SBK result codes of the preset header and INFO reads, from damaged files made in memory, and the
 // same reads through DOS-path file names.
 #include "sbk_builder.h"
+#include "scratch_folder.h"
 #include "soundfont/sbk_files.h"
 #include "soundfont/sbk_reader.h"
-#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,9 @@ namespace {
 
 constexpr uint8_t kUntouched = 0xAA;
 
-SbkBuilder TwoPresets() { return SbkBuilder().AddPreset("Grand Piano", 0).AddPreset("Strings", 48, 128, 100); }
+SbkBuilder TwoPresets() {
+    return SbkBuilder().AddPreset("Grand Piano", 0).AddPreset("Strings", 48, 128, 100);
+}
 
 // The file with its phdr chunk cut `missing` bytes before its declared end.
 Bytes CutInsidePhdr(const SbkBuilder& builder, size_t missing) {
@@ -31,7 +33,9 @@ Bytes WithFormSize(Bytes file, uint32_t size) {
     return file;
 }
 
-Bytes RiffSfbk(const std::vector<Bytes>& children) { return ListChunk("RIFF", "sfbk", children); }
+Bytes RiffSfbk(const std::vector<Bytes>& children) {
+    return ListChunk("RIFF", "sfbk", children);
+}
 
 } // namespace
 
@@ -52,12 +56,15 @@ TEST(SbkReader, ResultCodesFollowTheFirstFailingStep) {
         {"sfbk after a WAVE form", Concat({ListChunk("RIFF", "WAVE", {}), builder.Build()}), SbkResult::Ok,
          SbkResult::Ok},
         {"no INFO list", SbkBuilder(builder).WithoutInfo().Build(), SbkResult::Ok, SbkResult::NoList},
-        {"no pdta list", RiffSfbk({builder.InfoList(), builder.SdtaList()}), SbkResult::NoList, SbkResult::Ok},
-        {"pdta without phdr", RiffSfbk({builder.InfoList(), ListChunk("LIST", "pdta", {Chunk("pbag", {0, 0, 0, 0})})}),
+        {"no pdta list", RiffSfbk({builder.InfoList(), builder.SdtaList()}), SbkResult::NoList,
+         SbkResult::Ok},
+        {"pdta without phdr",
+         RiffSfbk({builder.InfoList(), ListChunk("LIST", "pdta", {Chunk("pbag", {0, 0, 0, 0})})}),
          SbkResult::NoChunk, SbkResult::Ok},
         {"empty INAM", SbkBuilder(builder).SetInfoBytes("INAM", {}).Build(), SbkResult::Ok, SbkResult::Ok},
         {"cut inside phdr", CutInsidePhdr(builder, 10), SbkResult::ShortRead, SbkResult::Ok},
-        {"form claims past the file", WithFormSize(builder.Build(), 0x7FFFFFFF), SbkResult::Ok, SbkResult::Ok},
+        {"form claims past the file", WithFormSize(builder.Build(), 0x7FFFFFFF), SbkResult::Ok,
+         SbkResult::Ok},
     };
     for (const auto& c : cases) {
         MemorySource source(c.file);
@@ -138,7 +145,7 @@ TEST(SbkReader, ShortReadsKeepWhatWasReadAndNeverPassTheBuffer) {
 }
 
 TEST(SbkFiles, ReadThroughFileNames) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string bank = folder.File("BANK.SBK");
     TwoPresets().SetInfo("IENG", "Someone").WriteTo(bank);
     std::vector<uint8_t> buffer(6350, 0);
@@ -159,10 +166,8 @@ TEST(SbkFiles, ReadThroughFileNames) {
     const std::string missing = folder.File("MISSING.SBK");
     const std::string directory = folder.Path().string();
     const Case cases[] = {
-        {"missing file", missing.c_str(), "INAM", 1},
-        {"a folder", directory.c_str(), "INAM", 1},
-        {"no file name", nullptr, "INAM", 1},
-        {"id of three characters", bank.c_str(), "INA", 4},
+        {"missing file", missing.c_str(), "INAM", 1}, {"a folder", directory.c_str(), "INAM", 1},
+        {"no file name", nullptr, "INAM", 1},         {"id of three characters", bank.c_str(), "INA", 4},
         {"no id", bank.c_str(), nullptr, 4},
     };
     for (const auto& c : cases) {

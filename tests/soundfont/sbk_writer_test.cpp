@@ -1,11 +1,11 @@
 // The one-preset SBK file: its exact bytes against a layout built independently here, read back
 // chunk by chunk through the reader, and the generator table that fills its zones.
 #include "sbk_builder.h"
-#include "soundfont/sbk_files.h"
+#include "scratch_folder.h"
 #include "soundfont/riff_reader.h"
+#include "soundfont/sbk_files.h"
 #include "soundfont/sbk_reader.h"
 #include "soundfont/sbk_writer.h"
-#include "temp_folder.h"
 #include "wav_builder.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ std::vector<std::tuple<std::string, std::string, Bytes>> ExpectedChunks(const La
     Append(phdr, Bytes(18, 0));
     Append(phdr, Text("EOP", 20));
     Append(phdr, Records({{0, 0}})); // preset and bank
-    PutU16(phdr, 1);                  // bag index
+    PutU16(phdr, 1);                 // bag index
     Append(phdr, Bytes(12, 0));
     Bytes inst = Text("Generated Instr.", 20);
     PutU16(inst, 0);
@@ -75,14 +75,22 @@ std::vector<std::tuple<std::string, std::string, Bytes>> ExpectedChunks(const La
         Append(snam, Text("Sample 2", 20));
     }
     return {
-        {"INFO", "ifil", Records({{1, 0}})},        {"INFO", "isng", Text("EMU8000", 8)},
-        {"INFO", "irom", Text("1MGM", 6)},          {"INFO", "iver", Records({{2, 8}})},
-        {"INFO", "INAM", Text("Kestravo V 1.50", 16)}, {"INFO", "IPRD", Text("RARIZ32", 8)},
-        {"sdta", "snam", snam},                     {"sdta", "smpl", layout.smpl},
-        {"pdta", "phdr", phdr},                     {"pdta", "pbag", Records({{0, 0}, {1, 0}})},
-        {"pdta", "pmod", Bytes(6, 0)},              {"pdta", "pgen", Records({{41, 0}, {0, 0}})},
-        {"pdta", "inst", inst},                     {"pdta", "ibag", ibag},
-        {"pdta", "imod", Bytes(6, 0)},              {"pdta", "igen", Records(layout.igen)},
+        {"INFO", "ifil", Records({{1, 0}})},
+        {"INFO", "isng", Text("EMU8000", 8)},
+        {"INFO", "irom", Text("1MGM", 6)},
+        {"INFO", "iver", Records({{2, 8}})},
+        {"INFO", "INAM", Text("Kestravo V 1.50", 16)},
+        {"INFO", "IPRD", Text("RARIZ32", 8)},
+        {"sdta", "snam", snam},
+        {"sdta", "smpl", layout.smpl},
+        {"pdta", "phdr", phdr},
+        {"pdta", "pbag", Records({{0, 0}, {1, 0}})},
+        {"pdta", "pmod", Bytes(6, 0)},
+        {"pdta", "pgen", Records({{41, 0}, {0, 0}})},
+        {"pdta", "inst", inst},
+        {"pdta", "ibag", ibag},
+        {"pdta", "imod", Bytes(6, 0)},
+        {"pdta", "igen", Records(layout.igen)},
         {"pdta", "shdr", shdr},
     };
 }
@@ -126,11 +134,14 @@ Bytes ReadChunk(const Bytes& file, const std::string& list, const std::string& i
         return {};
     }
     Bytes buffer(chunk->declaredSize);
-    EXPECT_EQ(ReadSbkChunk(source, FourCC::Of(list), FourCC::Of(id), buffer), SbkResult::Ok) << list << "/" << id;
+    EXPECT_EQ(ReadSbkChunk(source, FourCC::Of(list), FourCC::Of(id), buffer), SbkResult::Ok)
+        << list << "/" << id;
     return buffer;
 }
 
-Bytes Words(const std::vector<int16_t>& words) { return Concat({Pcm16(words), Bytes(32, 0)}); }
+Bytes Words(const std::vector<int16_t>& words) {
+    return Concat({Pcm16(words), Bytes(32, 0)});
+}
 
 std::vector<SampleHeader> SampleHeaders(const Bytes& file) {
     const Bytes data = ReadChunk(file, "pdta", "shdr");
@@ -173,8 +184,18 @@ TEST(SbkWriter, WritesTheExactLayoutAndReadsBackChunkByChunk) {
          {.presetName = "STEREO.WAV",
           .stereo = true,
           .smpl = Concat({Words({1, 3}), Words({2, 4})}),
-          .igen = {{8, 1000}, {48, 0xFFFB}, {43, kKeyRange}, {17, 0}, {55, 7200}, {53, 0},
-                   {8, 1000}, {48, 0xFFFB}, {43, kKeyRange}, {17, 127}, {55, 7200}, {53, 1}},
+          .igen = {{8, 1000},
+                   {48, 0xFFFB},
+                   {43, kKeyRange},
+                   {17, 0},
+                   {55, 7200},
+                   {53, 0},
+                   {8, 1000},
+                   {48, 0xFFFB},
+                   {43, kKeyRange},
+                   {17, 127},
+                   {55, 7200},
+                   {53, 1}},
           .ibag = {0, 6, 12},
           .eoiZone = 2,
           .shdr = {{0, 2, 0, 2}, {18, 20, 18, 20}}}},
@@ -227,7 +248,8 @@ TEST(SbkWriter, StereoSamplesFollowTheLeftSamplesClosingZeros) {
     }
     const Bytes wav = BuildWav({.sampleRate = 44100}, Pcm16(frames));
     const Bytes written = Write(&wav, "S", 0, GeneratorTable());
-    EXPECT_EQ(SampleHeaders(written), (std::vector<SampleHeader>{{0, 1000, 0, 1000}, {1016, 2016, 1016, 2016}}));
+    EXPECT_EQ(SampleHeaders(written),
+              (std::vector<SampleHeader>{{0, 1000, 0, 1000}, {1016, 2016, 1016, 2016}}));
     EXPECT_EQ(ReadChunk(written, "sdta", "smpl").size(), 4064u);
 }
 
@@ -248,7 +270,7 @@ TEST(GeneratorTable, HoldsThirtyOneEntriesInOrderUntilEmptied) {
 }
 
 TEST(SbkFiles, WriteThroughFileNamesWithTheSharedTable) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string wav = folder.File("PIANO.WAV");
     WriteBytes(wav, BuildWav({.channels = 1}, Pcm16({1, 2, 3})));
     const std::string first = folder.File("FIRST.SBK");
@@ -262,7 +284,8 @@ TEST(SbkFiles, WriteThroughFileNamesWithTheSharedTable) {
     SetGeneratorTableEntry(-1, 0);
     const Bytes firstBytes = ReadBytes(first);
     EXPECT_EQ(ReadBytes(second), firstBytes);
-    EXPECT_EQ(ReadChunk(firstBytes, "pdta", "igen"), Records({{8, 1234}, {43, kKeyRange}, {17, 64}, {55, 6000}, {53, 0}}));
+    EXPECT_EQ(ReadChunk(firstBytes, "pdta", "igen"),
+              Records({{8, 1234}, {43, kKeyRange}, {17, 64}, {55, 6000}, {53, 0}}));
 
     // A WAV file that no longer exists still gives a complete file without samples.
     const std::string empty = folder.File("EMPTY.SBK");
@@ -289,11 +312,12 @@ TEST(SbkFiles, WriteThroughFileNamesWithTheSharedTable) {
         left.push_back(entry.path().filename().string());
     }
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"EMPTY.SBK", "FIRST.SBK", "PIANO.WAV", "SECOND.SBK", "windows"}));
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"EMPTY.SBK", "FIRST.SBK", "PIANO.WAV", "SECOND.SBK", "windows"}));
 }
 
 TEST(SbkFiles, AWriteThatFailsLeavesNoFileBehind) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string wav = folder.File("BIG.WAV");
     WriteBytes(wav, BuildWav({.channels = 1}, Bytes(400000, 1)));
     const std::string out = folder.File("OUT.SBK");

@@ -1,52 +1,21 @@
 // An independent reader of SoundFont files, sf2text (package awesfx), must see in a written file the
 // preset, the generators of every zone and the sample offsets that were written.
+#include "run_program.h"
+#include "scratch_folder.h"
 #include "soundfont/sbk_files.h"
-#include "temp_folder.h"
 #include "wav_builder.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <regex>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
-
-extern char** environ;
 
 using namespace testsupport;
 
 namespace {
 
-std::optional<std::filesystem::path> FindProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const auto candidate = std::filesystem::path(folder) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return std::nullopt;
-}
-
-// Runs the program with one argument (no shell) and returns what it printed.
-std::string RunDump(const std::filesystem::path& program, const std::string& file, const std::filesystem::path& out) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string programText = program.string();
-    std::string fileText = file;
-    char* argv[] = {programText.data(), fileText.data(), nullptr};
-    pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << program;
-        return {};
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program << " failed";
+// Runs the dumper on the file and returns what it printed.
+std::string Dump(const std::filesystem::path& program, const std::string& file,
+                 const std::filesystem::path& out) {
+    EXPECT_EQ(RunProgram({program.string(), file}, out), 0) << program << " failed on " << file;
     const Bytes bytes = ReadBytes(out);
     return std::string(bytes.begin(), bytes.end());
 }
@@ -64,9 +33,10 @@ std::vector<std::string> AllMatches(const std::string& text, const std::regex& p
 TEST(Sf2text, SeesThePresetGeneratorsAndSampleOffsetsWritten) {
     const auto sf2text = FindProgram("sf2text");
     if (!sf2text) {
-        GTEST_SKIP() << "sf2text (package awesfx) is not installed: the independent check of written SBK files is skipped";
+        GTEST_SKIP() << "sf2text (package awesfx) is not installed: the independent check of written SBK "
+                        "files is skipped";
     }
-    TempFolder folder;
+    ScratchFolder folder;
     std::vector<int16_t> frames;
     for (int i = 0; i < 100; ++i) {
         frames.push_back(static_cast<int16_t>(i));
@@ -81,19 +51,23 @@ TEST(Sf2text, SeesThePresetGeneratorsAndSampleOffsetsWritten) {
     ASSERT_EQ(soundfont::WriteSbkFile(sbk.c_str(), wav.c_str(), "STEREO.WAV", 4), 0);
     soundfont::SetGeneratorTableEntry(-1, 0);
 
-    const std::string dump = RunDump(*sf2text, sbk, folder.Path() / "dump.txt");
+    const std::string dump = Dump(*sf2text, sbk, folder.Path() / "dump.txt");
     EXPECT_NE(dump.find("(SoundFont 1 0)"), std::string::npos) << dump;
     EXPECT_NE(dump.find("(0 \"STEREO.WAV\" (preset 0) (bank 0)"), std::string::npos) << dump;
     EXPECT_NE(dump.find("(instrument 0 \"Generated Instr.\")"), std::string::npos) << dump;
 
-    const auto zones = AllMatches(dump, std::regex(R"(\(layer((?:\s+\((?:initialFilterFc|initAtten|keyRange|panEffectsSend|samplePitch|sampleId)[^\n]*)+))"));
+    const auto zones = AllMatches(
+        dump,
+        std::regex(
+            R"(\(layer((?:\s+\((?:initialFilterFc|initAtten|keyRange|panEffectsSend|samplePitch|sampleId)[^\n]*)+))"));
     ASSERT_EQ(zones.size(), 2u) << dump;
     for (size_t zone = 0; zone < zones.size(); ++zone) {
         const std::string& text = zones[zone];
         EXPECT_NE(text.find("(initialFilterFc 1000"), std::string::npos) << text;
         EXPECT_NE(text.find("(initAtten -5"), std::string::npos) << text;
         EXPECT_NE(text.find("(12 119)"), std::string::npos) << text;
-        EXPECT_NE(text.find(zone == 0 ? "(panEffectsSend 0 " : "(panEffectsSend 127 "), std::string::npos) << text;
+        EXPECT_NE(text.find(zone == 0 ? "(panEffectsSend 0 " : "(panEffectsSend 127 "), std::string::npos)
+            << text;
         EXPECT_NE(text.find("(samplePitch 7200"), std::string::npos) << text;
         EXPECT_NE(text.find("(sampleId " + std::to_string(zone)), std::string::npos) << text;
     }

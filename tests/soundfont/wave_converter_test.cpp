@@ -31,7 +31,9 @@ Conversion Convert(const Bytes& wav, uint32_t targetRate, ChannelChoice selector
     return out;
 }
 
-Bytes Pcm8(std::vector<uint8_t> bytes) { return bytes; }
+Bytes Pcm8(std::vector<uint8_t> bytes) {
+    return bytes;
+}
 
 constexpr auto kMono = ChannelChoice::Mono;
 constexpr auto kLeft = ChannelChoice::Left;
@@ -60,15 +62,31 @@ TEST(WaveConverter, ProducesWordsByChannelRule) {
         {"8-bit mono selector takes left", stereo8, Pcm8({0x00, 0xFF}), 44100, kMono, {-32768}},
         {"8-bit left", stereo8, Pcm8({0x00, 0xFF}), 44100, kLeft, {-32768}},
         {"8-bit right", stereo8, Pcm8({0x00, 0xFF}), 44100, kRight, {32512}},
-        {"8-bit one channel", {.channels = 1, .bitsPerSample = 8}, Pcm8({0x80, 0x81, 0x7F}), 44100, kMono,
+        {"8-bit one channel",
+         {.channels = 1, .bitsPerSample = 8},
+         Pcm8({0x80, 0x81, 0x7F}),
+         44100,
+         kMono,
          {0, 256, -256}},
         {"16-bit one channel, any selector", {.channels = 1}, Pcm16({7, -7}), 44100, kRight, {7, -7}},
-        {"48000 to 44100 takes every frame", {.channels = 1, .sampleRate = 48000}, Pcm16({1, 2, 3}), 44100, kMono,
+        {"48000 to 44100 takes every frame",
+         {.channels = 1, .sampleRate = 48000},
+         Pcm16({1, 2, 3}),
+         44100,
+         kMono,
          {1, 2, 3}},
-        {"44100 to 11025 takes every fourth", {.channels = 1}, Pcm16({0, 1, 2, 3, 4, 5, 6, 7, 8}), 11025, kMono,
+        {"44100 to 11025 takes every fourth",
+         {.channels = 1},
+         Pcm16({0, 1, 2, 3, 4, 5, 6, 7, 8}),
+         11025,
+         kMono,
          {0, 4, 8}},
-        {"22050 to 11025 takes every second", {.channels = 2, .sampleRate = 22050}, Pcm16({1, 2, 3, 4, 5, 6}), 11025,
-         kRight, {2, 6}},
+        {"22050 to 11025 takes every second",
+         {.channels = 2, .sampleRate = 22050},
+         Pcm16({1, 2, 3, 4, 5, 6}),
+         11025,
+         kRight,
+         {2, 6}},
         {"four channels: left and right are the first two",
          {.channels = 4},
          Pcm16({1, 2, 3, 4, 5, 6, 7, 8}),
@@ -76,7 +94,11 @@ TEST(WaveConverter, ProducesWordsByChannelRule) {
          kRight,
          {2, 6}},
         {"trailing partial frame ignored", stereo16, Concat({Pcm16({1, 2}), Bytes{9, 9}}), 44100, kLeft, {1}},
-        {"data cut short by the end of the file", {.channels = 1, .dataSizeField = 4000}, Pcm16({5, 6}), 44100, kMono,
+        {"data cut short by the end of the file",
+         {.channels = 1, .dataSizeField = 4000},
+         Pcm16({5, 6}),
+         44100,
+         kMono,
          {5, 6}},
     };
     for (const auto& c : cases) {
@@ -84,8 +106,9 @@ TEST(WaveConverter, ProducesWordsByChannelRule) {
         EXPECT_EQ(out.words, c.words) << c.name;
         EXPECT_EQ(out.result, 2 * c.words.size()) << c.name;
         ASSERT_EQ(out.appended.size(), out.result + kClosingZeroBytes) << c.name;
-        EXPECT_TRUE(std::all_of(out.appended.end() - kClosingZeroBytes, out.appended.end(), [](uint8_t b) { return b == 0; }))
-            << c.name;
+        EXPECT_TRUE(std::all_of(out.appended.end() - kClosingZeroBytes, out.appended.end(), [](uint8_t b) {
+            return b == 0;
+        })) << c.name;
     }
 }
 
@@ -138,8 +161,8 @@ TEST(WaveConverter, RefusedFilesAppendNothing) {
         {"block align 0", BuildWav({.blockAlign = 0}, frames), 44100},
         {"fmt of 14 bytes", BuildWav({.fmtSize = 14}, frames), 44100},
         {"no data chunk", ListChunk("RIFF", "WAVE", {FmtChunk({})}), 44100},
-        {"data after the end of the form", Concat({ListChunk("RIFF", "WAVE", {FmtChunk({})}), Chunk("data", frames)}),
-         44100},
+        {"data after the end of the form",
+         Concat({ListChunk("RIFF", "WAVE", {FmtChunk({})}), Chunk("data", frames)}), 44100},
         {"not a WAV file", ListChunk("RIFF", "sfbk", {}), 44100},
         {"target rate 0", BuildWav({}, frames), 0},
     };

@@ -1,7 +1,7 @@
 // Which conversion modes the probe offers for a WAV file.
+#include "scratch_folder.h"
 #include "soundfont/sbk_files.h"
 #include "soundfont/wave_probe.h"
-#include "temp_folder.h"
 #include "wav_builder.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ TEST(WaveProbe, RefusesFilesThatAreNotWaveForms) {
 }
 
 TEST(WaveProbe, ThroughFileNames) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string wav = folder.File("MONO.WAV");
     WriteBytes(wav, BuildWav({.channels = 1, .sampleRate = 22050}, kFrames));
     EXPECT_EQ(TestWaveFileAt(wav.c_str(), 5), 1);

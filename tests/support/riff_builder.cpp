@@ -22,7 +22,9 @@ void PutText(Bytes& out, std::string_view text, size_t width) {
     }
 }
 
-void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
+void Append(Bytes& out, const Bytes& more) {
+    out.insert(out.end(), more.begin(), more.end());
+}
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes out;

@@ -45,7 +45,8 @@ SbkBuilder& SbkBuilder::SetInfo(std::string id, std::string_view text) {
 }
 
 SbkBuilder& SbkBuilder::SetInfoBytes(std::string id, Bytes data) {
-    auto same = std::find_if(info_.begin(), info_.end(), [&](const auto& entry) { return entry.first == id; });
+    auto same =
+        std::find_if(info_.begin(), info_.end(), [&](const auto& entry) { return entry.first == id; });
     if (same != info_.end()) {
         same->second = std::move(data);
     } else {
@@ -124,8 +125,8 @@ Bytes SbkBuilder::PdtaList() const {
     const Bytes modulator(6, 0);
     return ListChunk("LIST", "pdta",
                      {Chunk("phdr", PhdrData()), Chunk("pbag", pbag), Chunk("pmod", modulator),
-                      Chunk("pgen", pgen), Chunk("inst", inst), Chunk("ibag", ibag),
-                      Chunk("imod", modulator), Chunk("igen", igen), Chunk("shdr", shdr)});
+                      Chunk("pgen", pgen), Chunk("inst", inst), Chunk("ibag", ibag), Chunk("imod", modulator),
+                      Chunk("igen", igen), Chunk("shdr", shdr)});
 }
 
 Bytes SbkBuilder::Build() const {
@@ -143,7 +144,9 @@ Bytes SbkBuilder::Build() const {
     return ListChunk("RIFF", "sfbk", lists);
 }
 
-void SbkBuilder::WriteTo(const std::filesystem::path& path) const { WriteBytes(path, Build()); }
+void SbkBuilder::WriteTo(const std::filesystem::path& path) const {
+    WriteBytes(path, Build());
+}
 
 void SbkBuilder::WriteLargeTo(const std::filesystem::path& path, uint64_t extraSampleBytes) const {
     extraSampleBytes += extraSampleBytes % 2;

@@ -31,7 +31,8 @@ Bytes FmtChunk(const WavSpec& spec) {
 }
 
 Bytes BuildWav(const WavSpec& spec, const Bytes& data) {
-    const Bytes dataChunk = spec.dataSizeField ? ChunkWithSize("data", *spec.dataSizeField, data) : Chunk("data", data);
+    const Bytes dataChunk =
+        spec.dataSizeField ? ChunkWithSize("data", *spec.dataSizeField, data) : Chunk("data", data);
     Bytes body;
     Append(body, spec.chunksBeforeFmt);
     if (spec.dataBeforeFmt) {

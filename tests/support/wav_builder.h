@@ -14,11 +14,11 @@ struct WavSpec {
     uint16_t channels = 2;
     uint32_t sampleRate = 44100;
     uint16_t bitsPerSample = 16;
-    std::optional<uint16_t> blockAlign{};   // default: channels × bytes per sample
-    std::optional<uint32_t> fmtSize{};     // default 16; shorter cuts the chunk, longer adds zero bytes
-    std::optional<uint32_t> dataSizeField{};  // a "data" size that lies about the bytes that follow
+    std::optional<uint16_t> blockAlign{};    // default: channels × bytes per sample
+    std::optional<uint32_t> fmtSize{};       // default 16; shorter cuts the chunk, longer adds zero bytes
+    std::optional<uint32_t> dataSizeField{}; // a "data" size that lies about the bytes that follow
     bool dataBeforeFmt = false;
-    Bytes chunksBeforeFmt{};               // any chunks placed before "fmt " (odd sizes, LIST ...)
+    Bytes chunksBeforeFmt{}; // any chunks placed before "fmt " (odd sizes, LIST ...)
 };
 
 uint16_t BlockAlignOf(const WavSpec& spec);
