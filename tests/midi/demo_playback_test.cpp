@@ -131,7 +131,7 @@ TEST_F(DemoPlaybackTest, ClosingMidSongStopsAtOnceAndSilencesEveryChannel) {
     EXPECT_EQ(AWESTOPMIDI(static_cast<uint16_t>(result)), platform::MCIERR_INVALID_DEVICE_ID);
 }
 
-TEST_F(DemoPlaybackTest, PlaysRunningStatusUnknownChunksAndSeveralTracks) {
+TEST_F(DemoPlaybackTest, PlaysRunningStatusOtherChunksSeveralTracksAndAMissingTrackEnd) {
     const Bytes runningStatus = {
         0x00, 0x90, 0x3C, 0x64, // note-on 60
         0x00, 0x40, 0x50,       // note-on 64, running status
@@ -151,6 +151,7 @@ TEST_F(DemoPlaybackTest, PlaysRunningStatusUnknownChunksAndSeveralTracks) {
         Append(formatOne, Chunk("MTrk", {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00}));
         Append(formatOne, Chunk("MTrk", runningStatus));
     }
+    const Bytes withoutEnd(runningStatus.begin(), runningStatus.end() - 4);
     const std::vector<uint32_t> expected = {0x00643C90, 0x00504090, 0x00003C90};
     for (const auto& [name, bytes] :
          {std::pair{"running.mid", Smf(runningStatus)}, std::pair{"unknown.mid", withUnknownChunk},
