@@ -22,31 +22,22 @@ QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top, QWidget*
     return label;
 }
 
-template <typename Control>
-Control* Make(QWidget* parent, const char* name, int left, int top, int width, int height)
-{
-    auto* control = new Control(parent);
-    control->setObjectName(name);
-    PlaceTwips(control, left, top, width, height);
-    return control;
-}
-
 } // namespace
 
 void BuildFxTab(QWidget* page, MainControls& controls)
 {
     auto* types = MakeTabFrame(page, "frmDefaultFX", "Default FX", 120, 420, 6135, 915);
-    controls.cbReverb = Make<QComboBox>(types, "cbReverb", 780, 360, 2115, 315);
-    controls.cbChorus = Make<QComboBox>(types, "cbChorus", 3840, 360, 2115, 315);
+    controls.cbReverb = MakeControl<QComboBox>(types, "cbReverb", 780, 360, 2115, 315);
+    controls.cbChorus = MakeControl<QComboBox>(types, "cbChorus", 3840, 360, 2115, 315);
     MakeLabel(types, "&Reverb:", 120, 420, controls.cbReverb);
     MakeLabel(types, "&Chorus:", 3240, 420, controls.cbChorus);
 
     auto* factory = MakeTabFrame(page, "frmFXFactory", "FX Factory", 120, 1440, 6135, 3495);
-    controls.cbFX = Make<QComboBox>(factory, "cbFX", 120, 300, 2295, 315);
-    controls.lstFX = Make<QListWidget>(factory, "lstFX", 120, 720, 2295, 2595);
-    controls.cFXName = Make<QLineEdit>(factory, "cFXName", 3660, 300, 2295, 285);
-    controls.cbFXParam = Make<QComboBox>(factory, "cbFXParam", 3660, 720, 2295, 315);
-    controls.cParValue = Make<QLineEdit>(factory, "cParValue", 3660, 1140, 1515, 285);
+    controls.cbFX = MakeControl<QComboBox>(factory, "cbFX", 120, 300, 2295, 315);
+    controls.lstFX = MakeControl<QListWidget>(factory, "lstFX", 120, 720, 2295, 2595);
+    controls.cFXName = MakeControl<QLineEdit>(factory, "cFXName", 3660, 300, 2295, 285);
+    controls.cbFXParam = MakeControl<QComboBox>(factory, "cbFXParam", 3660, 720, 2295, 315);
+    controls.cParValue = MakeControl<QLineEdit>(factory, "cParValue", 3660, 1140, 1515, 285);
     MakeLabel(factory, "Name:", 2700, 345);
     MakeLabel(factory, "Parameter:", 2700, 765);
     MakeLabel(factory, "Value:", 2700, 1185);
@@ -55,12 +46,12 @@ void BuildFxTab(QWidget* page, MainControls& controls)
     PlaceAtTwips(controls.cParBits, 5280, 1200);
 
     auto* info = MakeFrame(factory, "frmFXInfo", "Parameter Information", 2700, 1560, 3255, 1275);
-    controls.cFxInfo = Make<QLabel>(info, "cFxInfo", 120, 300, 3015, 855);
+    controls.cFxInfo = MakeControl<QLabel>(info, "cFxInfo", 120, 300, 3015, 855);
     controls.cFxInfo->setText("Info-text");
     controls.cFxInfo->setWordWrap(true);
     controls.cFxInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    controls.btDefaultFX = Make<QPushButton>(factory, "btDefaultFX", 4440, 2940, 1515, 315);
+    controls.btDefaultFX = MakeControl<QPushButton>(factory, "btDefaultFX", 4440, 2940, 1515, 315);
     controls.btDefaultFX->setText("Default FX");
 }
 

@@ -1,8 +1,6 @@
 // KESTRAVO: arranging the instruments of the wavetable card.
 #include "application.h"
-#include "browser_commands.h"
-#include "help_window.h"
-#include "main_window.h"
+#include "program_session.h"
 #include "qt_user_prompts.h"
 
 #include <QApplication>
@@ -13,20 +11,15 @@ int main(int argc, char* argv[])
     kestravo::ui::SetUpApplication(application);
 
     kestravo::ui::QtUserPrompts prompts;
-    const kestravo::TalmironLibrary talmiron = kestravo::TalmironLibrary::LoadNextToExecutable();
-    if (!talmiron.ok()) {
-        prompts.ShowMessage(talmiron.error());
+    kestravo::ui::ProgramSession session(prompts);
+    if (!session.ok()) {
+        prompts.ShowMessage(session.error());
         return 1;
     }
-    kestravo::ui::QtHelpViewer help;
-    kestravo::NotAvailableSeams notAvailable;
-    kestravo::ui::NotAvailableBrowserCommands browser;
-    kestravo::ui::MainWindow window(talmiron.api(), prompts, help, kestravo::Seams::AllFrom(notAvailable), browser);
-    prompts.SetParent(&window);
-
+    prompts.SetParent(&session.window());
     QStringList arguments = application.arguments();
     arguments.removeFirst();
-    if (!kestravo::ui::LoadAndShow(window, arguments))
+    if (!session.Start(arguments))
         return 0;
     return application.exec();
 }

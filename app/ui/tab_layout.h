@@ -14,6 +14,15 @@ inline void PlaceOnTab(QWidget* widget, int left, int top, int width, int height
     PlaceTwips(widget, left, top - kTabStripTwips, width, height);
 }
 
+template <typename Control>
+Control* MakeControl(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* control = new Control(parent);
+    control->setObjectName(name);
+    PlaceTwips(control, left, top, width, height);
+    return control;
+}
+
 inline QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption, int left, int top,
                             int width, int height)
 {

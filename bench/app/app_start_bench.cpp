@@ -4,9 +4,7 @@
 // since the parent started it (both read the same monotonic clock).
 //   bench_app_start [runs]          (default 10 runs; goal: 300 ms)
 #include "application.h"
-#include "browser_commands.h"
-#include "help_window.h"
-#include "main_window.h"
+#include "program_session.h"
 #include "unattended_run.h"
 
 #include <QApplication>
@@ -40,16 +38,12 @@ int RunChild(int argc, char* argv[], long long startedNs)
     QApplication application(argc, argv);
     kestravo::ui::SetUpApplication(application);
     kestravo::ui::UnattendedPrompts prompts;
-    const kestravo::TalmironLibrary talmiron = kestravo::TalmironLibrary::LoadNextToExecutable();
-    if (!talmiron.ok()) {
-        prompts.ShowMessage(talmiron.error());
+    kestravo::ui::ProgramSession session(prompts);
+    if (!session.ok()) {
+        prompts.ShowMessage(session.error());
         return 1;
     }
-    kestravo::ui::QtHelpViewer help;
-    kestravo::NotAvailableSeams notAvailable;
-    kestravo::ui::NotAvailableBrowserCommands browser;
-    kestravo::ui::MainWindow window(talmiron.api(), prompts, help, kestravo::Seams::AllFrom(notAvailable), browser);
-    if (!kestravo::ui::LoadAndShow(window, {}) || !kestravo::ui::WaitForFirstActivation(window, 10000))
+    if (!session.Start({}) || !kestravo::ui::WaitForFirstActivation(session.window(), 10000))
         return 1;
     std::printf("%lld\n", NowNs() - startedNs);
     return 0;

@@ -1,9 +1,7 @@
 // Renders the main window once per tab into PNG files: kestravo_screenshots <folder>.
 // Runs on Qt's offscreen platform in a private home with the simulated card next to the program.
 #include "application.h"
-#include "browser_commands.h"
-#include "help_window.h"
-#include "main_window.h"
+#include "program_session.h"
 #include "unattended_run.h"
 
 #include <QApplication>
@@ -32,16 +30,13 @@ int main(int argc, char* argv[])
     }
 
     kestravo::ui::UnattendedPrompts prompts;
-    const kestravo::TalmironLibrary talmiron = kestravo::TalmironLibrary::LoadNextToExecutable();
-    if (!talmiron.ok()) {
-        prompts.ShowMessage(talmiron.error());
+    kestravo::ui::ProgramSession session(prompts);
+    if (!session.ok()) {
+        prompts.ShowMessage(session.error());
         return 1;
     }
-    kestravo::ui::QtHelpViewer help;
-    kestravo::NotAvailableSeams notAvailable;
-    kestravo::ui::NotAvailableBrowserCommands browser;
-    kestravo::ui::MainWindow window(talmiron.api(), prompts, help, kestravo::Seams::AllFrom(notAvailable), browser);
-    if (!kestravo::ui::LoadAndShow(window, {}) || !kestravo::ui::WaitForFirstActivation(window, 10000)) {
+    kestravo::ui::MainWindow& window = session.window();
+    if (!session.Start({}) || !kestravo::ui::WaitForFirstActivation(window, 10000)) {
         std::fprintf(stderr, "kestravo_screenshots: the main window did not start\n");
         return 1;
     }

@@ -1,0 +1,34 @@
+#pragma once
+// One run of the program: TALMIRON bound next to the program, the help viewer, the seams of later
+// work and the main window over them. The program, the screenshot tool and the start benchmark
+// all start this way.
+#include "browser_commands.h"
+#include "help_window.h"
+#include "main_window.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace kestravo::ui {
+
+class ProgramSession {
+public:
+    // Binds TALMIRON; without it there is no window and error() says why.
+    explicit ProgramSession(UserPrompts& prompts);
+
+    bool ok() const { return window_ != nullptr; }
+    const std::string& error() const { return talmiron_.error(); }
+    MainWindow& window() { return *window_; }
+    // The load step, then the window shown; false when the application must end (see LoadAndShow).
+    bool Start(const QStringList& arguments);
+
+private:
+    TalmironLibrary talmiron_;
+    QtHelpViewer help_;
+    NotAvailableSeams notAvailable_;
+    NotAvailableBrowserCommands browser_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+} // namespace kestravo::ui
