@@ -81,6 +81,10 @@ bool SameSamples(const std::filesystem::path& sbk, const std::filesystem::path& 
 } // namespace
 
 int main() {
+    if (!testsupport::FindProgram("sox")) {
+        std::cout << "sox is not installed: the conversion comparison is skipped\n";
+        return 0;
+    }
     testsupport::ScratchFolder folder;
     const std::string wav = folder.File("BIG.WAV");
     const std::string sbk = folder.File("BIG.SBK");
