@@ -39,7 +39,7 @@ int16_t FromUnsigned8(uint8_t byte) {
     return static_cast<int16_t>((byte - 128) * 256);
 }
 
-constexpr int16_t WordOf(const uint8_t* frame, FrameRule rule) {
+int16_t WordOf(const uint8_t* frame, FrameRule rule) {
     switch (rule) {
     case FrameRule::OneChannel8:
     case FrameRule::Low8:
