@@ -13,8 +13,10 @@ public:
     virtual ~BrowserCommands() = default;
     // A drive place of the folder popup: the browser folder becomes that drive's current folder.
     virtual SeamResult ShowDrive(char letter) = 0;
-    // Enter in the main window: the same as a double click on lstInstr.
+    // A double click on lstInstr, and Enter anywhere in the main window.
     virtual SeamResult InstrumentRowActivated() = 0;
+    // A double click on an entry of lstBank: the browser shows where the entry comes from.
+    virtual SeamResult ShowEntrySource() = 0;
     // The browser folder and the current entry of lstSbk (DOS path); "" when there is none.
     virtual std::string CurrentFile() const = 0;
 };
@@ -23,6 +25,7 @@ class NotAvailableBrowserCommands : public BrowserCommands {
 public:
     SeamResult ShowDrive(char) override { return SeamResult::NotAvailableYet; }
     SeamResult InstrumentRowActivated() override { return SeamResult::NotAvailableYet; }
+    SeamResult ShowEntrySource() override { return SeamResult::NotAvailableYet; }
     std::string CurrentFile() const override { return {}; }
 };
 

@@ -1,5 +1,6 @@
 #include "keyboard_preview.h"
 
+#include "main_menus.h"
 #include "main_window.h"
 
 #include <QKeyEvent>
@@ -19,10 +20,18 @@ KeyboardPreview::KeyboardPreview(MainContext& context) : QObject(context.window)
 
 bool KeyboardPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    const auto type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !watched->isWidgetType())
         return false;
     if (static_cast<QWidget*>(watched)->window() != context_.window)
         return false;
+    if (type == QEvent::ShortcutOverride) {
+        // A menu shortcut is about to be matched: its item gets the states of this moment, as when
+        // its menu opens.
+        if (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier)
+            context_.menus.RefreshStates();
+        return false;
+    }
     return Handle(*static_cast<QKeyEvent*>(event));
 }
 

@@ -30,6 +30,8 @@ public:
     void OnTriggered(const std::string& itemName, std::function<void()> handler);
 
     void Apply(const MenuStates& states);
+    // Recomputes the states as an opening menu does; a menu shortcut needs them too.
+    void RefreshStates() { BeforeOpen(); }
     QAction* Item(const std::string& itemName) const;
     QMenu* Menu(const std::string& menuName) const;
     // Shows a popup ("poplstBankMain") at a screen position without waiting for it to close.

@@ -7,7 +7,7 @@
 #include "main_menus.h"
 #include "message_hook.h"
 #include "options_view.h"
-#include "popup_triggers.h"
+#include "list_mouse_actions.h"
 #include "status_view.h"
 #include "window_services.h"
 
@@ -65,11 +65,11 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
     context_.reset(new MainContext{model_, controller_, talmiron, prompts, help, seams, browser, controls_, *menus_, this});
     statusView_ = std::make_unique<StatusView>(model_.status, controls_.panStatus[0], controls_.panStatus[1]);
     optionsView_ = std::make_unique<OptionsView>(*context_);
-    bankListView_ = new ListModelView(model_.bankList, controls_.lstBank);
+    new ListModelView(model_.bankList, controls_.lstBank);
     new BankComboView(model_.bankCombo, controls_.cbBank);
     ConnectMenuCommands(*context_);
     menus_->SetBeforeOpen([this] { RecomputeMenuStates(); });
-    popupTriggers_ = new PopupTriggers(*context_);
+    new ListMouseActions(*context_);
     keyboardPreview_ = new KeyboardPreview(*context_);
     qApp->installEventFilter(keyboardPreview_);
 

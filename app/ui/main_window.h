@@ -15,11 +15,9 @@
 namespace kestravo::ui {
 
 class KeyboardPreview;
-class ListModelView;
 class MainMenus;
 class MessageHook;
 class OptionsView;
-class PopupTriggers;
 class StatusView;
 
 // Everything the window's pieces act on.
@@ -90,9 +88,7 @@ private:
     std::unique_ptr<MainContext> context_;
     std::unique_ptr<StatusView> statusView_;
     std::unique_ptr<OptionsView> optionsView_;
-    ListModelView* bankListView_;
     KeyboardPreview* keyboardPreview_;
-    PopupTriggers* popupTriggers_;
     bool activating_ = false;
     bool applicationActive_ = true;
 };

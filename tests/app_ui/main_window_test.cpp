@@ -32,6 +32,13 @@ QMenu* RightClick(MainWindow& window, QAbstractItemView* list, const char* popup
     return menu && menu->isVisible() ? menu : nullptr;
 }
 
+// The press of a double click as a list sees it: a click, then the double click.
+void DoubleClick(QWidget* viewport, QPoint where)
+{
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, where);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, where);
+}
+
 TEST_F(MainWindowTest, StartsAsANewBankWithTheDesignedLayout)
 {
     Start();
@@ -187,6 +194,33 @@ TEST_F(MainWindowTest, ShortcutsReachTheirSeams)
     // Upload is not built yet: the user is told so.
     ASSERT_FALSE(prompts.shown.empty());
     EXPECT_NE(prompts.shown.front().find("Upload virtual Bank"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, MenuShortcutFollowsTheStateOfTheMoment)
+{
+    Start();
+    QWidget* focus = Find<QListView>("lstBank");
+    focus->setFocus();
+    // A bank never saved: "&Save Bankfile" is disabled, so Ctrl+S does nothing.
+    QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(seams.Called("WriteBankFile C:\\BANKS\\ROCK.AWB"));
+    EXPECT_TRUE(prompts.saveRequests.empty());
+
+    window->model().state.currentBankFile = "C:\\BANKS\\ROCK.AWB";
+    QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(seams.Called("WriteBankFile C:\\BANKS\\ROCK.AWB"));
+}
+
+TEST_F(MainWindowTest, DoubleClicksGoToTheBrowser)
+{
+    Start();
+    auto* instruments = Find<QListWidget>("lstInstr");
+    instruments->addItem("000 - Piano");
+    DoubleClick(instruments->viewport(), instruments->visualItemRect(instruments->item(0)).center());
+    window->model().bankList.Add("000-000 - C:\\SBK\\A.SBK - Piano 000");
+    auto* bank = Find<QListView>("lstBank");
+    DoubleClick(bank->viewport(), bank->visualRect(bank->model()->index(0, 0)).center());
+    EXPECT_EQ(browser.calls, (std::vector<std::string>{"InstrumentRowActivated", "ShowEntrySource"}));
 }
 
 struct DropCase {

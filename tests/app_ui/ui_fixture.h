@@ -46,6 +46,11 @@ public:
         calls.push_back("InstrumentRowActivated");
         return SeamResult::Done;
     }
+    SeamResult ShowEntrySource() override
+    {
+        calls.push_back("ShowEntrySource");
+        return SeamResult::Done;
+    }
     std::string CurrentFile() const override { return currentFile; }
 };
 

@@ -1,4 +1,4 @@
-#include "popup_triggers.h"
+#include "list_mouse_actions.h"
 
 #include "main_menus.h"
 #include "main_window.h"
@@ -9,7 +9,7 @@
 
 namespace kestravo::ui {
 
-PopupTriggers::PopupTriggers(MainContext& context) : QObject(context.window), context_(context)
+ListMouseActions::ListMouseActions(MainContext& context) : QObject(context.window), context_(context)
 {
     const MainControls& controls = context_.controls;
     const std::pair<QAbstractItemView*, const char*> lists[] = {
@@ -21,9 +21,15 @@ PopupTriggers::PopupTriggers(MainContext& context) : QObject(context.window), co
         list->viewport()->installEventFilter(this);
         popups_[list->viewport()] = popup;
     }
+    connect(controls.lstInstr, &QListWidget::itemDoubleClicked, this, [this] {
+        context_.controller.Report(context_.browser.InstrumentRowActivated(), "Adding or replacing entries");
+    });
+    connect(controls.lstBank, &QListView::doubleClicked, this, [this] {
+        context_.controller.Report(context_.browser.ShowEntrySource(), "Showing the source of an entry");
+    });
 }
 
-bool PopupTriggers::eventFilter(QObject* watched, QEvent* event)
+bool ListMouseActions::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
