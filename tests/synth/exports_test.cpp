@@ -56,7 +56,7 @@ private:
 };
 
 fs::path ApplicationFolder(const TemporaryHome& home, bool withCard) {
-    const fs::path folder = home.Root() / "app";
+    const fs::path& folder = home.Root(); // the application folder
     fs::copy_file(OutputFolder() / "libtalmiron.so", folder / "libtalmiron.so");
     if (withCard) {
         fs::copy_file(OutputFolder() / "libaweman.so", folder / "libaweman.so");

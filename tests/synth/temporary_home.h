@@ -1,30 +1,19 @@
 #pragma once
-// A home, an application folder and a Windows directory of the test's own, removed afterwards.
+// A scratch folder that is also the home folder, so C: is its root; WINDIR and KESTRAVO_HOME point
+// into it as well.
+#include "scratch_folder.h"
+
 #include <cstdlib>
 #include <filesystem>
 
 namespace synthtest {
 
-class TemporaryHome {
+class TemporaryHome : public testsupport::ScratchFolder {
 public:
-    TemporaryHome() {
-        char pattern[] = "/tmp/synth-test-XXXXXX";
-        root_ = mkdtemp(pattern);
-        std::filesystem::create_directories(root_ / "windows");
-        std::filesystem::create_directories(root_ / "app");
-        setenv("WINDIR", (root_ / "windows").c_str(), 1);
-        setenv("KESTRAVO_HOME", (root_ / "app").c_str(), 1);
-        setenv("HOME", root_.c_str(), 1);
-    }
-    ~TemporaryHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    const std::filesystem::path& Root() const { return root_; }
-    std::filesystem::path Windows() const { return root_ / "windows"; }
+    TemporaryHome() { setenv("HOME", Path().c_str(), 1); }
 
-private:
-    std::filesystem::path root_;
+    const std::filesystem::path& Root() const { return Path(); }
+    std::filesystem::path Windows() const { return Path() / "windows"; }
 };
 
 } // namespace synthtest
