@@ -19,21 +19,22 @@ void Say(const char* kind, const std::string& text)
     std::fprintf(stderr, "kestravo %s: %s\n", kind, text.c_str());
 }
 
-// Files copied, libraries linked: the simulated card is found in the application directory.
+// The shipped data copied, the libraries (TALMIRON's modules, the simulated card) linked, so that the
+// application directory looks as it does next to the program. Nothing else of the program's folder
+// (settings left by an earlier run) comes along.
 bool PlaceShippedFiles(const QDir& from, const QDir& to)
 {
-    for (const QFileInfo& entry : from.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to.filePath(entry.fileName());
-        if (entry.isDir()) {
-            if (!to.mkpath(entry.fileName()) || !PlaceShippedFiles(QDir(entry.filePath()), QDir(target)))
-                return false;
-        } else if (entry.suffix() == "so") {
-            if (!QFile::link(entry.filePath(), target))
-                return false;
-        } else if (!entry.isExecutable() && !QFile::copy(entry.filePath(), target)) {
+    for (const QFileInfo& library : from.entryInfoList({"*.so"}, QDir::Files))
+        if (!QFile::link(library.filePath(), to.filePath(library.fileName())))
             return false;
-        }
-    }
+    if (!QFile::copy(from.filePath("KESTRAVO.DAT"), to.filePath("KESTRAVO.DAT")))
+        return false;
+    const QDir help(from.filePath("help"));
+    if (!to.mkpath("help"))
+        return false;
+    for (const QFileInfo& page : help.entryInfoList(QDir::Files))
+        if (!QFile::copy(page.filePath(), to.filePath("help/" + page.fileName())))
+            return false;
     return true;
 }
 
