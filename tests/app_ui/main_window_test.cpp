@@ -196,6 +196,36 @@ TEST_F(MainWindowTest, ShortcutsReachTheirSeams)
     EXPECT_NE(prompts.shown.front().find("Upload virtual Bank"), std::string::npos);
 }
 
+TEST_F(MainWindowTest, FileMenuShowsTheUsedRecentPlacesAndOpensThem)
+{
+    Start();
+    RecentFiles& recent = window->model().state.recentFiles;
+    recent.set(1, "C:\\BANKS\\ROCK.AWB");
+    recent.set(3, "C:\\BANKS\\JAZZ.AWB");
+    QMenu* file = window->menus().Menu("mnuFileMain");
+    file->popup({0, 0});
+    const struct {
+        const char* item;
+        bool visible;
+        const char* caption;
+    } expected[] = {{"mnuFile(6)", true, ""},
+                    {"mnuFile(7)", true, "&1 - C:\\BANKS\\ROCK.AWB"},
+                    {"mnuFile(8)", false, nullptr},
+                    {"mnuFile(9)", true, "&3 - C:\\BANKS\\JAZZ.AWB"},
+                    {"mnuFile(12)", false, nullptr}};
+    for (const auto& e : expected) {
+        QAction* item = window->menus().Item(e.item);
+        EXPECT_EQ(item->isVisible(), e.visible) << e.item;
+        if (e.caption && *e.caption) {
+            EXPECT_EQ(item->text(), e.caption);
+        }
+    }
+    EXPECT_FALSE(window->menus().Item("mnuFile(2)")->isEnabled()); // a new bank cannot be saved as is
+    file->hide();
+    window->menus().Item("mnuFile(9)")->trigger();
+    EXPECT_TRUE(seams.Called("LoadBank C:\\BANKS\\JAZZ.AWB"));
+}
+
 TEST_F(MainWindowTest, MenuShortcutFollowsTheStateOfTheMoment)
 {
     Start();
