@@ -73,7 +73,7 @@ TEST_F(DispatchTest, NamesFitTheBufferTheRecordDeclares) {
     ManagerStringRecord name{5, buffer, 7, 0};
     EXPECT_EQ(Request(kQueryUserBank, 6, Address(&name)), 0);
     EXPECT_STREQ(buffer, "Orch");
-    EXPECT_EQ(name.index, 0u);
+    EXPECT_EQ(+name.index, 0u);
     EXPECT_EQ(buffer[5], 'x');
 
     ManagerInstrumentRecord slot{0, 6, 40};
@@ -84,7 +84,7 @@ TEST_F(DispatchTest, NamesFitTheBufferTheRecordDeclares) {
     ManagerStringRecord empty{16, buffer, 0, 0};
     EXPECT_EQ(Request(kQueryUserBank, 7, Address(&empty)), 0);
     EXPECT_STREQ(buffer, "");
-    EXPECT_EQ(empty.index, kBankWithoutName);
+    EXPECT_EQ(+empty.index, kBankWithoutName);
 
     ManagerStringRecord none{0, buffer, 0, 0};
     EXPECT_EQ(Request(kQueryUserBank, 6, Address(&none)), card::kBadRecord);
@@ -95,8 +95,8 @@ TEST_F(DispatchTest, BankZeroQueryReportsTheEmulation) {
     char buffer[256] = {};
     ManagerStringRecord record{sizeof buffer, buffer, 5, 9};
     EXPECT_EQ(Request(kQueryBankZero, Address(&record), 0), 0);
-    EXPECT_EQ(record.emulation, 2);
-    EXPECT_EQ(record.index, 0u);
+    EXPECT_EQ(+record.emulation, 2);
+    EXPECT_EQ(+record.index, 0u);
     EXPECT_STREQ(buffer, "MT-32");
     EXPECT_NE(Request(kQueryUserBank, 0, Address(&record)), 0) << "bank 0 is asked with its own message";
 }
@@ -108,8 +108,8 @@ TEST_F(DispatchTest, EffectTypesAreKeptAndReported) {
     EXPECT_EQ(Request(kSetEffects, Address(&set), 0), 0);
     ManagerEffectsRecord get{};
     EXPECT_EQ(Request(kGetEffects, Address(&get), 0), 0);
-    EXPECT_EQ(get.reverb, 4);
-    EXPECT_EQ(get.chorus, 2);
+    EXPECT_EQ(+get.reverb, 4);
+    EXPECT_EQ(+get.chorus, 2);
     set.reverb = 9;
     EXPECT_EQ(Request(kSetEffects, Address(&set), 0), card::kOutOfRange);
 }

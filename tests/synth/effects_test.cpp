@@ -166,9 +166,9 @@ TEST_P(EffectTypeSelection, RecordsTheTypesAndTellsTheWindowWhateverTheManagerSa
     if (c.managerResult != kNoManager) {
         const ManagerCall request = manager.Requests().at(0);
         EXPECT_EQ(request.message, kSetEffects);
-        EXPECT_EQ(request.effects->mode, 0);
-        EXPECT_EQ(request.effects->reverb, 3);
-        EXPECT_EQ(request.effects->chorus, 2);
+        EXPECT_EQ(+request.effects->mode, 0);
+        EXPECT_EQ(+request.effects->reverb, 3);
+        EXPECT_EQ(+request.effects->chorus, 2);
     }
     platform::UnregisterWindow(window);
 }
@@ -191,8 +191,8 @@ TEST_F(SynthTest, EffectTypesComeFromTheRecordOrAreZero) {
         return 3; // the result itself is not looked at
     };
     EXPECT_EQ(GetEffectTypes(), 0x00020004u);
-    EXPECT_EQ(manager.Requests().at(0).effects->reverb, 0) << "both types are zeroed before the request";
-    EXPECT_EQ(manager.Requests().at(0).effects->chorus, 0);
+    EXPECT_EQ(+manager.Requests().at(0).effects->reverb, 0) << "both types are zeroed before the request";
+    EXPECT_EQ(+manager.Requests().at(0).effects->chorus, 0);
 
     manager.AnswerWith(kConnect, 1);
     EXPECT_EQ(GetEffectTypes(), 0u);

@@ -50,7 +50,7 @@ TEST_P(BankNames, CopyTheReportedNameWithinTheCallersCapacity) {
     EXPECT_EQ(name[c.capacity], 'x') << "wrote past the capacity";
     const ManagerCall request = manager.Requests().at(0);
     EXPECT_EQ(request.message, message);
-    EXPECT_EQ(request.string->length, 50u);
+    EXPECT_EQ(+request.string->length, 50u);
     if (c.bank != 0) {
         EXPECT_EQ(request.param1, c.bank);
     } else {
@@ -77,9 +77,9 @@ TEST_F(SynthTest, InstrumentNameNamesTheSlotAndIsEmptyWhenTheRequestFails) {
     EXPECT_EQ(GetUserInstrument(3, 25, name, sizeof name), 0);
     EXPECT_STREQ(name, "Grand Piano");
     const ManagerCall request = manager.Requests().at(0);
-    EXPECT_EQ(request.slot->bank, 3);
-    EXPECT_EQ(request.slot->instrument, 25);
-    EXPECT_EQ(request.string->length, 50u);
+    EXPECT_EQ(+request.slot->bank, 3);
+    EXPECT_EQ(+request.slot->instrument, 25);
+    EXPECT_EQ(+request.string->length, 50u);
 
     manager.AnswerWith(kQueryInstrument, 9);
     std::strcpy(name, "stale");
@@ -110,8 +110,8 @@ TEST_P(LoadBankRecords, RecordsThePathBeforeTheRequestForBanksBelow99) {
         const ManagerCall request = manager.Requests().at(0);
         EXPECT_EQ(request.param1, static_cast<uint16_t>(c.bank));
         EXPECT_EQ(request.path, "C:\\SB\\BANK1.SBK");
-        EXPECT_EQ(request.string->length, 15u);
-        EXPECT_EQ(request.string->emulation, 0);
+        EXPECT_EQ(+request.string->length, 15u);
+        EXPECT_EQ(+request.string->emulation, 0);
     }
 }
 
@@ -127,11 +127,11 @@ TEST_F(SynthTest, LoadInstrumentPassesSlotPathAndSignedSourceAndLeavesSbwinAlone
     EXPECT_EQ(LoadUserInstrument(2, 40, "C:\\SB\\PIANO.SBK", -3), 0);
     const ManagerCall request = manager.Requests().at(0);
     EXPECT_EQ(request.message, kLoadInstrument);
-    EXPECT_EQ(request.slot->bank, 2);
-    EXPECT_EQ(request.slot->instrument, 40);
+    EXPECT_EQ(+request.slot->bank, 2);
+    EXPECT_EQ(+request.slot->instrument, 40);
     EXPECT_EQ(request.path, "C:\\SB\\PIANO.SBK");
-    EXPECT_EQ(request.string->index, 0xFFFFFFFDu);
-    EXPECT_EQ(request.string->emulation, 0);
+    EXPECT_EQ(+request.string->index, 0xFFFFFFFDu);
+    EXPECT_EQ(+request.string->emulation, 0);
     EXPECT_FALSE(std::filesystem::exists(home.Windows() / "SBWIN.INI"));
 }
 
@@ -206,7 +206,7 @@ TEST_P(BankZeroRefresh, SwitchesAwayAndBackToTheReportedEmulation) {
     const auto requests = manager.Requests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].message, kQueryBankZero);
-    EXPECT_EQ(requests[0].string->length, 256u);
+    EXPECT_EQ(+requests[0].string->length, 256u);
     EXPECT_EQ(requests[1].message, kSetEmulation);
     EXPECT_EQ(requests[1].param1, GetParam().first);
     EXPECT_EQ(requests[2].message, kSetEmulation);
@@ -245,9 +245,9 @@ TEST_P(SlotRefresh, ReloadsTheSameNumberFromTheBanksFile) {
     const auto requests = manager.Requests();
     const ManagerCall& load = requests.back();
     ASSERT_EQ(load.message, kLoadInstrument);
-    EXPECT_EQ(load.slot->bank, c.bank);
-    EXPECT_EQ(load.slot->instrument, 25);
-    EXPECT_EQ(load.string->index, 25u);
+    EXPECT_EQ(+load.slot->bank, c.bank);
+    EXPECT_EQ(+load.slot->instrument, 25);
+    EXPECT_EQ(+load.string->index, 25u);
     EXPECT_EQ(load.path, "C:\\SB\\SOURCE.SBK");
     EXPECT_EQ(requests.size(), c.bank == 0 ? 2u : 1u);
 }
