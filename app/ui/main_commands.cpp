@@ -6,7 +6,6 @@
 
 #include "platform/text_helpers.h"
 
-#include <QListWidget>
 #include <QWidget>
 
 #include <functional>
@@ -125,7 +124,7 @@ void ConnectBrowserAndFxPopups(MainContext& c)
     });
     menus.OnTriggered("poplstSBK(1)", [&c] {
         const std::string file = c.browser.CurrentFile();
-        QString upper = QString::fromStdString(file).toUpper();
+        const QString upper = QString::fromStdString(file).toUpper();
         const std::string& editor = upper.endsWith(".WAV") ? c.model.state.wavEditor : c.model.state.sbkEditor;
         if (!StartExternalProgram(QString::fromStdString(editor), QString::fromStdString(file)))
             c.prompts.ShowMessage(kCannotStart);
