@@ -64,7 +64,7 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
 
     context_.reset(new MainContext{model_, controller_, talmiron, prompts, help, seams, browser, controls_, *menus_, this});
     statusView_ = std::make_unique<StatusView>(model_.status, controls_.panStatus[0], controls_.panStatus[1]);
-    optionsView_ = std::make_unique<OptionsView>(*context_);
+    optionsView_ = new OptionsView(*context_);
     new ListModelView(model_.bankList, controls_.lstBank);
     new BankComboView(model_.bankCombo, controls_.cbBank);
     ConnectMenuCommands(*context_);
@@ -82,6 +82,8 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(keyboardPreview_);
+    // The views below the client area let go of the models here, while the models still live.
+    delete takeCentralWidget();
 }
 
 void MainWindow::ShowOptions()

@@ -87,7 +87,7 @@ private:
     MainController controller_;
     std::unique_ptr<MainContext> context_;
     std::unique_ptr<StatusView> statusView_;
-    std::unique_ptr<OptionsView> optionsView_;
+    OptionsView* optionsView_;
     KeyboardPreview* keyboardPreview_;
     bool activating_ = false;
     bool applicationActive_ = true;
