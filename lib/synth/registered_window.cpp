@@ -1,9 +1,12 @@
 #include "synth/registered_window.h"
 
+#include <atomic>
+
 namespace talmiron {
 
 namespace {
-uint16_t registeredWindow = 0;
+// Read from the SysEx driver's thread as well as the caller's.
+std::atomic<uint16_t> registeredWindow = 0;
 } // namespace
 
 uint16_t RegisteredWindow() {

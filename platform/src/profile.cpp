@@ -21,7 +21,9 @@ constexpr const char* kWinIni = "WIN.INI";
 // Copies `text` as the classic functions do: cut to size-1 characters, always zero-terminated.
 uint32_t CopyText(std::string_view text, char* out, uint32_t size) {
     const size_t copied = std::min<size_t>(text.size(), size - 1);
-    std::memcpy(out, text.data(), copied);
+    if (copied != 0) {
+        std::memcpy(out, text.data(), copied);
+    }
     out[copied] = '\0';
     return static_cast<uint32_t>(copied);
 }
