@@ -1,4 +1,5 @@
 // The soundfont exports: each forwards in one line to the core; nothing thrown crosses the boundary.
+#include "boundary.h"
 #include "soundfont/sbk_files.h"
 #include "talmiron.h"
 
@@ -9,44 +10,28 @@ constexpr int16_t kSbkCannotCreate = 1;
 
 // SBK result code (0 read whole, 1 to 5 the failing step) of copying the preset header chunk.
 uint32_t AWEGETSBKINSTRUMENTS(const char* file, uint8_t* buffer, uint32_t capacity) {
-    try {
-        return soundfont::GetSbkInstruments(file, buffer, capacity);
-    } catch (...) {
-        return kSbkCannotOpen;
-    }
+    return talmiron::Guarded<uint32_t>(kSbkCannotOpen,
+                                       [&] { return soundfont::GetSbkInstruments(file, buffer, capacity); });
 }
 
 // SBK result code of copying the INFO sub-chunk named by the first four characters of chunkId.
 uint32_t AWEGETSBKINFO(const char* file, const char* chunkId, uint8_t* buffer, uint32_t capacity) {
-    try {
-        return soundfont::GetSbkInfo(file, chunkId, buffer, capacity);
-    } catch (...) {
-        return kSbkCannotOpen;
-    }
+    return talmiron::Guarded<uint32_t>(
+        kSbkCannotOpen, [&] { return soundfont::GetSbkInfo(file, chunkId, buffer, capacity); });
 }
 
 // 1 when the WAV file can be converted with the conversion mode (0 to 11), else 0.
 int16_t AWETESTWAVEFILE(const char* file, int16_t mode) {
-    try {
-        return soundfont::TestWaveFileAt(file, mode);
-    } catch (...) {
-        return 0;
-    }
+    return talmiron::Guarded<int16_t>(0, [&] { return soundfont::TestWaveFileAt(file, mode); });
 }
 
 // Nothing: appends a generator setting to the shared table, or empties it for id -1.
 void AWESETGENTABLE(int16_t id, int16_t value) {
-    try {
-        soundfont::SetGeneratorTableEntry(id, value);
-    } catch (...) {
-    }
+    talmiron::Guarded([&] { soundfont::SetGeneratorTableEntry(id, value); });
 }
 
 // 0 when the SBK file was written, 1 when it cannot be created, 2 when writing it failed.
 int16_t AWEWRITESBK(const char* outFile, const char* wavFile, const char* presetName, int16_t mode) {
-    try {
-        return soundfont::WriteSbkFile(outFile, wavFile, presetName, mode);
-    } catch (...) {
-        return kSbkCannotCreate;
-    }
+    return talmiron::Guarded<int16_t>(
+        kSbkCannotCreate, [&] { return soundfont::WriteSbkFile(outFile, wavFile, presetName, mode); });
 }
