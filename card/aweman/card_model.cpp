@@ -174,6 +174,11 @@ CardResult CardModel::SelectEmulation(int emulation) {
     if (emulation < 0 || emulation >= kEmulationCount) {
         return kOutOfRange;
     }
+    if (emulation != contents_.emulation) {
+        // Another emulation brings its own bank 0: the synthesizer reloads it, so what was loaded
+        // into single slots of bank 0 is gone and its sample memory free again.
+        contents_.banks.erase(0);
+    }
     contents_.emulation = emulation;
     Save();
     return kSuccess;

@@ -41,11 +41,13 @@ ManagerInstrumentRecord SlotRecord(int16_t bank, int16_t instrument) {
     return ManagerInstrumentRecord{0, static_cast<uint16_t>(bank), static_cast<uint16_t>(instrument)};
 }
 
+// The caller receives at most what a zero-terminated name in the manager's buffer can hold, even
+// when the manager filled the whole buffer without a terminating zero.
 void CopyName(const char* buffer, size_t bufferSize, char* name, uint16_t capacity) {
     if (name == nullptr || capacity == 0) {
         return;
     }
-    const size_t length = strnlen(buffer, bufferSize);
+    const size_t length = strnlen(buffer, bufferSize - 1);
     const size_t copied = std::min<size_t>(length, capacity - 1u);
     std::memcpy(name, buffer, copied);
     name[copied] = '\0';

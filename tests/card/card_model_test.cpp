@@ -137,6 +137,18 @@ TEST_F(CardTest, SlotOfBankZeroCoversTheEmulationsPresetUntilCleared) {
     EXPECT_EQ(model->UsedWords(), 0u);
 }
 
+TEST_F(CardTest, SwitchingTheEmulationAwayAndBackReloadsBankZero) {
+    SetSbwin("GM", WriteSbk(std::move(SbkBuilder().AddPreset("Piano 1", 0)), "GM.SBK"));
+    EXPECT_EQ(model->LoadInstrument(0, 0, WriteSbk(Pianos(), "PIANOS.SBK"), 1), kSuccess);
+    ASSERT_EQ(model->InstrumentName(0, 0), "Upright");
+    // What a refresh of bank 0 sends.
+    EXPECT_EQ(model->SelectEmulation(1), kSuccess);
+    EXPECT_EQ(model->SelectEmulation(0), kSuccess);
+    EXPECT_EQ(model->InstrumentName(0, 0), "Piano 1");
+    EXPECT_EQ(model->UsedWords(), 0u);
+    EXPECT_EQ(Restart()->InstrumentName(0, 0), "Piano 1");
+}
+
 TEST_F(CardTest, RestartKeepsEverythingEvenWhenTheFilesAreGone) {
     const std::string path = WriteSbk(Pianos(), "PIANOS.SBK");
     model->LoadBank(3, path);

@@ -2,6 +2,7 @@
 #include "synth/user_banks.h"
 #include "synth_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@ TEST_P(BankNames, CopyTheReportedNameWithinTheCallersCapacity) {
     EXPECT_EQ(GetUserBank(c.bank, name, c.capacity), 0);
     EXPECT_EQ(std::string(name), c.expected);
     EXPECT_EQ(name[c.capacity], 'x') << "wrote past the capacity";
+    EXPECT_EQ(name[std::min<uint16_t>(c.capacity, 50)], 'x') << "a name is never more than 50 bytes";
     const ManagerCall request = manager.Requests().at(0);
     EXPECT_EQ(request.message, message);
     EXPECT_EQ(+request.string->length, 50u);
@@ -65,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Names, BankNames,
                                            NameCase{"small caller buffer", 7, "Orchestra Strings", 0, 9,
                                                     "Orchestr"},
                                            NameCase{"unterminated 50-byte answer", 7, std::string(60, 'n'), 0,
-                                                    80, std::string(50, 'n')}),
+                                                    80, std::string(49, 'n')}),
                          [](const auto& info) { return std::to_string(info.index); });
 
 TEST_F(SynthTest, InstrumentNameNamesTheSlotAndIsEmptyWhenTheRequestFails) {
