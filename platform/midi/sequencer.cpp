@@ -21,6 +21,8 @@ namespace {
 
 constexpr uintmax_t kLargestMidiFile = 16u << 20;
 constexpr uint32_t kControlAllNotesOff = 123;
+// Device IDs run from 1 to 0xFFFE: 0 is no device and 0xFFFF marks a failed play in a play result.
+constexpr uint16_t kLastDeviceId = 0xFFFE;
 
 // One open sequencer: the file read at open, and while playing the mapper output, the player and
 // the timing thread.
@@ -137,9 +139,7 @@ uint32_t Open(Sequencer& state, uint32_t flags, MciOpenParms* parms) {
     if (state.open != nullptr) {
         return MCIERR_DEVICE_OPEN;
     }
-    if (++state.lastId == 0) {
-        ++state.lastId;
-    }
+    state.lastId = state.lastId >= kLastDeviceId ? 1 : static_cast<uint16_t>(state.lastId + 1);
     state.open = std::make_unique<SequencerDevice>(state.lastId, std::move(bytes));
     parms->deviceId = state.lastId;
     return 0;

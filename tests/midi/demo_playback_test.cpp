@@ -207,6 +207,22 @@ TEST_F(DemoPlaybackTest, FilesThatCannotBePlayedGiveTheErrorFormAndHoldNothing) 
     EXPECT_EQ(AWESTOPMIDI(static_cast<uint16_t>(result)), 0u);
 }
 
+// 0xFFFF in the low half of a play result means failure, so no device may have that ID.
+TEST_F(DemoPlaybackTest, DeviceIdsNeverTakeTheFailureMarkOrZero) {
+    const std::string song = Write("song.mid", Smf(kSong));
+    for (uint32_t i = 0; i <= 0xFFFF; ++i) { // every ID once, wherever the count stands now
+        platform::MciOpenParms open;
+        open.deviceType = "sequencer";
+        open.elementName = song.c_str();
+        ASSERT_EQ(platform::MciSendCommand(0, platform::MCI_OPEN,
+                                           platform::MCI_OPEN_TYPE | platform::MCI_OPEN_ELEMENT, &open),
+                  0u);
+        ASSERT_EQ(platform::MciSendCommand(open.deviceId, platform::MCI_CLOSE, 0, nullptr), 0u);
+        ASSERT_NE(open.deviceId, 0);
+        ASSERT_NE(open.deviceId, 0xFFFF) << "after " << i << " opens";
+    }
+}
+
 TEST_F(DemoPlaybackTest, AFailedPlayClosesTheDeviceAgain) {
     miditest::SetMidiSetting("Mapper", "no such device");
     EXPECT_EQ(AWEPLAYMIDI(Write("song.mid", Smf(kSong)).c_str()), 0x0000FFFFu); // the close succeeded
