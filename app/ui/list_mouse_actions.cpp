@@ -37,7 +37,9 @@ bool ListMouseActions::eventFilter(QObject* watched, QEvent* event)
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::RightButton)
         return false;
-    if (type == QEvent::MouseButtonRelease)
+    // The list keeps the mouse while the button is down: a release elsewhere reaches it too.
+    const bool overTheList = static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint());
+    if (type == QEvent::MouseButtonRelease && overTheList)
         context_.menus.ShowPopup(popups_.at(watched), mouse->globalPosition().toPoint());
     return true;
 }

@@ -66,6 +66,20 @@ TEST_F(MainWindowTest, StartsAsANewBankWithTheDesignedLayout)
     EXPECT_TRUE(prompts.shown.empty());
 }
 
+TEST_F(MainWindowTest, LabelsOfTheEffectListsStayClearOfTheirLists)
+{
+    for (const char* name : {"cbReverb", "cbChorus"}) {
+        auto* list = Find<QWidget>(name);
+        QLabel* label = nullptr;
+        for (auto* candidate : list->parentWidget()->findChildren<QLabel*>())
+            if (candidate->buddy() == list)
+                label = candidate;
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_LE(label->x() + label->sizeHint().width(), list->x()) << label->text().toStdString();
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, EveryDesignedControlIsThereByName)
 {
     const char* names[] = {"pWin", "mTab", "Panel3D1", "panStatus(0)", "panStatus(1)", "frmBank", "lstBank", "frmSF",
@@ -103,6 +117,15 @@ TEST_F(MainWindowTest, BankPopupOpensOnRightReleaseWithStatesOfTheMoment)
     // The right button left the selection alone.
     EXPECT_EQ(bank.selectedIndexes(), std::vector<int>{0});
     menu->hide();
+}
+
+TEST_F(MainWindowTest, RightButtonReleasedOutsideTheListOpensNoPopup)
+{
+    Start();
+    auto* list = Find<QListWidget>("lstSbk");
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, {5, 5});
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, {list->viewport()->width() + 40, 5});
+    EXPECT_FALSE(window->menus().Menu("poplstSBKMain")->isVisible());
 }
 
 TEST_F(MainWindowTest, SbkPopupNamesTheSelectedUserBank)
