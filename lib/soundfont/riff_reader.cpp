@@ -12,12 +12,13 @@ constexpr uint64_t kTypeSize = 4;
 } // namespace
 
 std::optional<ChunkInfo> RiffReader::HeaderAt(uint64_t position, uint64_t end) {
-    end = std::min(end, source_.Size());
+    const uint64_t fileEnd = source_.Size();
+    end = std::min(end, fileEnd);
     if (position > end || end - position < kHeaderSize) {
         return std::nullopt;
     }
     std::array<uint8_t, kHeaderSize + kTypeSize> header{};
-    const uint64_t wanted = std::min<uint64_t>(header.size(), end - position);
+    const uint64_t wanted = std::min<uint64_t>(header.size(), fileEnd - position);
     if (!source_.Seek(position) || source_.Read(std::span(header).first(wanted)) != wanted) {
         return std::nullopt;
     }
@@ -25,7 +26,7 @@ std::optional<ChunkInfo> RiffReader::HeaderAt(uint64_t position, uint64_t end) {
     std::copy_n(header.begin(), 4, chunk.id.bytes.begin());
     chunk.declaredSize = LoadU32(header.data() + 4);
     chunk.dataBegin = position + kHeaderSize;
-    chunk.dataEnd = std::min(chunk.dataBegin + chunk.declaredSize, end);
+    chunk.dataEnd = std::min(chunk.dataBegin + chunk.declaredSize, fileEnd);
     chunk.next = chunk.dataBegin + chunk.declaredSize + (chunk.declaredSize & 1u);
     if ((chunk.id == ids::kRiff || chunk.id == ids::kList) && chunk.AvailableSize() >= kTypeSize) {
         std::copy_n(header.begin() + kHeaderSize, 4, chunk.type.bytes.begin());

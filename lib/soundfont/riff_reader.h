@@ -1,7 +1,8 @@
 #pragma once
-// Walking the chunks of a RIFF file. Every chunk found is bounded by its parent: a chunk whose
-// declared size runs past its parent's end (or the file's end) is cut there, so no reader above
-// this layer can read past either.
+// Walking the chunks of a RIFF file. A scan looks for chunk headers only within its parent; the
+// data of a chunk found runs to its declared end, as the file says, even past its parent's end, and
+// is cut at the end of the file, so no reader above this layer can read past either the chunk or
+// the file.
 #include "soundfont/byte_stream.h"
 #include "soundfont/four_cc.h"
 
@@ -20,7 +21,7 @@ struct ChunkInfo {
     FourCC id;
     uint32_t declaredSize = 0;
     uint64_t dataBegin = 0;
-    uint64_t dataEnd = 0; // dataBegin + declaredSize, cut at the parent's end
+    uint64_t dataEnd = 0; // dataBegin + declaredSize, cut at the end of the file
     uint64_t next = 0;    // where the following sibling starts (after the pad byte of odd sizes)
     FourCC type;          // form or list type of "RIFF" and "LIST" chunks with room for one
 

@@ -128,20 +128,23 @@ TEST(SbkReader, ShortReadsKeepWhatWasReadAndNeverPassTheBuffer) {
         EXPECT_TRUE(std::equal(phdr.begin(), phdr.begin() + 50, buffer.begin()));
         EXPECT_EQ(buffer[50], kUntouched);
     }
-    {
-        // A phdr claiming more than its list holds stops at the list's end, even with file data after it.
-        Bytes pdta;
-        PutText(pdta, "LIST", 4);
-        PutU32(pdta, 4 + 8 + 38);
-        PutText(pdta, "pdta", 4);
-        Append(pdta, ChunkWithSize("phdr", 76, Bytes(38, 'A')));
-        const Bytes file = RiffSfbk({pdta, Chunk("junk", Bytes(38, 'Z'))});
-        MemorySource source(file);
-        std::vector<uint8_t> buffer(100, kUntouched);
-        EXPECT_EQ(ReadPresetHeaders(source, buffer), SbkResult::ShortRead);
-        EXPECT_EQ(buffer[37], 'A');
-        EXPECT_EQ(buffer[38], kUntouched);
-    }
+}
+
+TEST(SbkReader, APhdrClaimingMoreThanItsListIsReadToItsDeclaredEnd) {
+    // The file holds the bytes after the list: the chunk is read whole, as its size declares.
+    Bytes pdta;
+    PutText(pdta, "LIST", 4);
+    PutU32(pdta, 4 + 8 + 38);
+    PutText(pdta, "pdta", 4);
+    Append(pdta, ChunkWithSize("phdr", 76, Bytes(38, 'A')));
+    const Bytes file = RiffSfbk({pdta, Chunk("junk", Bytes(30, 'Z'))});
+    MemorySource source(file);
+    std::vector<uint8_t> buffer(100, kUntouched);
+    EXPECT_EQ(ReadPresetHeaders(source, buffer), SbkResult::Ok);
+    EXPECT_EQ(buffer[37], 'A');
+    EXPECT_EQ(buffer[38], 'j');
+    EXPECT_EQ(buffer[75], 'Z');
+    EXPECT_EQ(buffer[76], kUntouched);
 }
 
 TEST(SbkFiles, ReadThroughFileNames) {

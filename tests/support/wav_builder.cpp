@@ -45,7 +45,7 @@ Bytes BuildWav(const WavSpec& spec, const Bytes& data) {
     Bytes form;
     PutText(form, "WAVE", 4);
     Append(form, body);
-    return Chunk("RIFF", form);
+    return spec.formSizeField ? ChunkWithSize("RIFF", *spec.formSizeField, form) : Chunk("RIFF", form);
 }
 
 Bytes WavHeader(const WavSpec& spec, uint32_t dataSize) {

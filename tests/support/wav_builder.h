@@ -17,6 +17,7 @@ struct WavSpec {
     std::optional<uint16_t> blockAlign{};    // default: channels × bytes per sample
     std::optional<uint32_t> fmtSize{};       // default 16; shorter cuts the chunk, longer adds zero bytes
     std::optional<uint32_t> dataSizeField{}; // a "data" size that lies about the bytes that follow
+    std::optional<uint32_t> formSizeField{}; // a "RIFF" size that lies about the bytes that follow
     bool dataBeforeFmt = false;
     Bytes chunksBeforeFmt{}; // any chunks placed before "fmt " (odd sizes, LIST ...)
 };
