@@ -60,6 +60,14 @@ std::shared_ptr<const SbkContents> CardModel::EmulationBank() {
     return host ? cache_.Get(*host) : nullptr;
 }
 
+std::shared_ptr<const SbkContents> CardModel::OwnFile(int bank) {
+    if (bank == 0) {
+        return EmulationBank();
+    }
+    const auto found = contents_.banks.find(static_cast<uint16_t>(bank));
+    return found != contents_.banks.end() && found->second.HasFile() ? Parse(found->second.path) : nullptr;
+}
+
 uint32_t CardModel::TotalWords() const {
     return DramTotalWords();
 }
@@ -132,6 +140,12 @@ CardResult CardModel::LoadInstrument(int bank, int slot, const std::string& dosP
     if (preset == nullptr) {
         return kNoSuchPreset;
     }
+    if (source == slot && sbk == OwnFile(bank)) {
+        // The bank's own preset back in its own slot (a slot refresh): its samples are already held,
+        // or play from ROM in bank 0, so the slot is restored instead of loaded a second time.
+        RestoreSlot(bank, slot, preset->name);
+        return kSuccess;
+    }
     uint32_t freed = 0;
     if (const auto found = contents_.banks.find(static_cast<uint16_t>(bank));
         found != contents_.banks.end()) {
@@ -147,6 +161,20 @@ CardResult CardModel::LoadInstrument(int bank, int slot, const std::string& dosP
         SlotContent{preset->name, dosPath, source, preset->sampleWords};
     Save();
     return kSuccess;
+}
+
+void CardModel::RestoreSlot(int bank, int slot, const std::string& name) {
+    const auto found = contents_.banks.find(static_cast<uint16_t>(bank));
+    if (found != contents_.banks.end()) {
+        BankContent& content = found->second;
+        content.slots.erase(static_cast<uint16_t>(slot));
+        if (content.HasFile()) {
+            content.filePresets[static_cast<uint16_t>(slot)] = name;
+        } else if (content.slots.empty()) {
+            contents_.banks.erase(found);
+        }
+        Save();
+    }
 }
 
 CardResult CardModel::ClearInstrument(int bank, int slot) {

@@ -74,7 +74,12 @@ public:
 private:
     std::shared_ptr<const SbkContents> Parse(const std::string& dosPath);
     std::shared_ptr<const SbkContents> EmulationBank();
+    // The file whose presets the bank plays without single loads: the emulation's for bank 0, the
+    // file loaded whole for a user bank; nullptr when there is none.
+    std::shared_ptr<const SbkContents> OwnFile(int bank);
     bool Fits(uint32_t words, uint32_t freedWords) const;
+    // Drops a single load from the slot so that it plays the bank's own preset `name` again.
+    void RestoreSlot(int bank, int slot, const std::string& name);
     void Save();
 
     SbkCache& cache_;

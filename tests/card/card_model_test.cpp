@@ -137,6 +137,33 @@ TEST_F(CardTest, SlotOfBankZeroCoversTheEmulationsPresetUntilCleared) {
     EXPECT_EQ(model->UsedWords(), 0u);
 }
 
+TEST_F(CardTest, ReloadingABanksOwnPresetIntoItsSlotRestoresItWithoutTakingMoreMemory) {
+    const std::string pianos = WriteSbk(Pianos(), "PIANOS.SBK");
+    const std::string other = WriteSbk(std::move(SbkBuilder().AddPreset("Harp", 46, 0, 700)), "HARP.SBK");
+    SetSbwin("GM", WriteSbk(std::move(SbkBuilder().AddPreset("Piano 1", 0).AddPreset("Piano 2", 1, 0, 900)),
+                            "GM.SBK"));
+    ASSERT_EQ(model->LoadBank(4, pianos), kSuccess);
+    const uint32_t bankWords = model->UsedWords();
+    // What a slot refresh sends after an upload covered the slot, and after the slot was cleared.
+    ASSERT_EQ(model->LoadInstrument(4, 1, other, 46), kSuccess);
+    EXPECT_EQ(model->LoadInstrument(4, 1, pianos, 1), kSuccess);
+    EXPECT_EQ(model->InstrumentName(4, 1), "Upright");
+    EXPECT_EQ(model->UsedWords(), bankWords);
+    ASSERT_EQ(model->ClearInstrument(4, 1), kSuccess);
+    EXPECT_EQ(model->LoadInstrument(4, 1, pianos, 1), kSuccess);
+    EXPECT_EQ(model->InstrumentName(4, 1), "Upright");
+    EXPECT_EQ(model->UsedWords(), bankWords);
+    // Bank 0 plays its own presets from ROM.
+    ASSERT_EQ(model->LoadInstrument(0, 1, other, 46), kSuccess);
+    EXPECT_EQ(model->LoadInstrument(0, 1, "C:\\GM.SBK", 1), kSuccess);
+    EXPECT_EQ(model->InstrumentName(0, 1), "Piano 2");
+    EXPECT_EQ(model->UsedWords(), bankWords);
+    // Another preset of the file, or another slot, is a load of its own.
+    EXPECT_EQ(model->LoadInstrument(4, 7, pianos, 1), kSuccess);
+    EXPECT_EQ(model->UsedWords(), bankWords + 3000);
+    EXPECT_EQ(Restart()->InstrumentName(4, 1), "Upright");
+}
+
 TEST_F(CardTest, SwitchingTheEmulationAwayAndBackReloadsBankZero) {
     SetSbwin("GM", WriteSbk(std::move(SbkBuilder().AddPreset("Piano 1", 0)), "GM.SBK"));
     EXPECT_EQ(model->LoadInstrument(0, 0, WriteSbk(Pianos(), "PIANOS.SBK"), 1), kSuccess);
