@@ -1,5 +1,7 @@
 #include "atomic_file.h"
 
+#include "host_lookup.h"
+
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -69,8 +71,10 @@ bool ReplaceFile(const fs::path& target, std::string_view bytes) {
     ok = ok && rename(temporary.c_str(), destination.c_str()) == 0;
     if (!ok) {
         unlink(temporary.c_str());
+        return false;
     }
-    return ok;
+    NoteOwnFileChange();
+    return true;
 }
 
 } // namespace platform::detail

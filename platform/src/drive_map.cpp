@@ -30,6 +30,7 @@ struct Source {
     fs::path home;
     fs::path windowsDirectory;
     struct timespec folderTime = {};
+    uint64_t ownChanges = 0; // our own writes may have replaced DRIVES.INI within one clock tick
     std::optional<fs::path> drivesFile;
     struct timespec fileTime = {};
     off_t fileSize = -1;
@@ -89,6 +90,7 @@ std::shared_ptr<const DriveMap> CurrentDriveMap() {
     Source source;
     source.home = HomeDirectoryHost();
     source.windowsDirectory = WindowsDirectoryHost();
+    source.ownChanges = OwnFileChanges();
     struct stat info {};
     if (stat(source.windowsDirectory.c_str(), &info) == 0) {
         source.folderTime = info.st_mtim;
@@ -96,6 +98,7 @@ std::shared_ptr<const DriveMap> CurrentDriveMap() {
     std::lock_guard lock(mutex);
     const bool sameFolder = cached && source.home == cachedSource.home &&
                             source.windowsDirectory == cachedSource.windowsDirectory &&
+                            source.ownChanges == cachedSource.ownChanges &&
                             SameTime(source.folderTime, cachedSource.folderTime);
     // Looking for the file without case lists the folder; only needed when the folder changed.
     source.drivesFile =

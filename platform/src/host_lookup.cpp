@@ -2,6 +2,7 @@
 
 #include "ascii_case.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -19,10 +20,13 @@ namespace {
 // that happens whenever an entry is created, removed or renamed in it.
 struct FoundName {
     struct timespec folderTime;
+    uint64_t ownChanges;
     std::optional<std::string> name;
 };
 
 constexpr size_t kRememberedNames = 4096;
+
+std::atomic<uint64_t> ownFileChanges{0};
 
 struct RememberedNames {
     std::mutex mutex;
@@ -67,19 +71,29 @@ std::optional<fs::path> FindEntry(const fs::path& folder, std::string_view name)
     {
         std::lock_guard lock(remembered.mutex);
         const auto it = remembered.names.find(key);
-        if (it != remembered.names.end() && it->second.folderTime.tv_sec == info.st_mtim.tv_sec &&
+        if (it != remembered.names.end() && it->second.ownChanges == OwnFileChanges() &&
+            it->second.folderTime.tv_sec == info.st_mtim.tv_sec &&
             it->second.folderTime.tv_nsec == info.st_mtim.tv_nsec) {
             found = it->second.name;
             return found ? std::optional<fs::path>(folder / *found) : std::nullopt;
         }
     }
+    const uint64_t changes = OwnFileChanges();
     found = ListAndFind(folder, name);
     std::lock_guard lock(remembered.mutex);
     if (remembered.names.size() >= kRememberedNames) {
         remembered.names.clear();
     }
-    remembered.names[std::move(key)] = FoundName{info.st_mtim, found};
+    remembered.names[std::move(key)] = FoundName{info.st_mtim, changes, found};
     return found ? std::optional<fs::path>(folder / *found) : std::nullopt;
+}
+
+void NoteOwnFileChange() {
+    ownFileChanges.fetch_add(1, std::memory_order_acq_rel);
+}
+
+uint64_t OwnFileChanges() {
+    return ownFileChanges.load(std::memory_order_acquire);
 }
 
 bool IsDirectory(const fs::path& path) {

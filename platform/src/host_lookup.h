@@ -1,5 +1,6 @@
 #pragma once
 // Finding one name inside a host folder the way DOS would: exactly first, then without case.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -11,6 +12,12 @@ namespace platform::detail {
 // "Piano.sbk" and "PIANO.SBK"), the first in byte order wins ("PIANO.SBK" before "Piano.sbk"), so the
 // choice never depends on the order in which the host lists the folder.
 std::optional<std::filesystem::path> FindEntry(const std::filesystem::path& folder, std::string_view name);
+
+// Counts the files this process has written, replaced or deleted through the platform layer. A
+// name remembered at an earlier count is looked up again, so the process sees its own changes at
+// once, even when the host's file times are too coarse to tell two changes apart.
+void NoteOwnFileChange();
+uint64_t OwnFileChanges();
 
 // Both follow symbolic links.
 bool IsDirectory(const std::filesystem::path& path);

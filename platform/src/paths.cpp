@@ -246,7 +246,11 @@ bool DeleteFile(std::string_view dosPath) {
     if (lstat(path->c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
         return false;
     }
-    return unlink(path->c_str()) == 0;
+    if (unlink(path->c_str()) != 0) {
+        return false;
+    }
+    detail::NoteOwnFileChange();
+    return true;
 }
 
 } // namespace platform

@@ -24,6 +24,7 @@ constexpr size_t kRememberedFiles = 256;
 struct Remembered {
     fs::path host;
     Clock::time_point resolvedAt;
+    uint64_t ownChanges; // a file written or deleted since may change what the name means
 };
 
 struct RememberedFiles {
@@ -80,10 +81,12 @@ std::optional<fs::path> ProfileHostFile(const char* file) {
     {
         std::lock_guard lock(remembered.mutex);
         const auto found = remembered.files.find(key);
-        if (found != remembered.files.end() && now - found->second.resolvedAt < kRememberFor) {
+        if (found != remembered.files.end() && now - found->second.resolvedAt < kRememberFor &&
+            found->second.ownChanges == OwnFileChanges()) {
             return found->second.host;
         }
     }
+    const uint64_t changes = OwnFileChanges();
     bool exists = false;
     auto host = Resolve(name, exists);
     std::lock_guard lock(remembered.mutex);
@@ -91,7 +94,7 @@ std::optional<fs::path> ProfileHostFile(const char* file) {
         if (remembered.files.size() >= kRememberedFiles) {
             remembered.files.clear();
         }
-        remembered.files[std::move(key)] = Remembered{*host, now};
+        remembered.files[std::move(key)] = Remembered{*host, now, changes};
     } else {
         remembered.files.erase(key);
     }

@@ -12,7 +12,8 @@ namespace platform::detail {
 // Resolving a DOS path without case looks at every folder on the way, which costs more than
 // reading a key from a parsed file. So the host file of an existing file is remembered for a
 // quarter of a second: within that time a new file whose name differs only in case, or a changed
-// drive map, is not yet seen by the profile functions. A missing file is looked for on every call.
+// drive map, made by another program is not yet seen by the profile functions. Files written or
+// deleted by this process are seen at once. A missing file is looked for on every call.
 std::optional<std::filesystem::path> ProfileHostFile(const char* file);
 
 } // namespace platform::detail

@@ -4,9 +4,11 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <ctime>
 #include <fcntl.h>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -18,6 +20,20 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kCachedFiles = 32;
+
+// File times come from a clock that may move only every few milliseconds, or every one or two
+// seconds on some file systems, so a file changed twice within one tick can keep its size and time.
+// A parsed copy is therefore only trusted on its stamp once it was confirmed, against the file's
+// bytes, well after the file's time; until then every use compares the bytes again.
+constexpr int64_t kFineClockTick = 20'000'000;        // ns; twice the coarsest kernel clock tick
+constexpr int64_t kWholeSecondClockTick = 2'000'000'000; // times without nanoseconds
+constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
+
+int64_t RealTimeNow() {
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec * kNanosecondsPerSecond + now.tv_nsec;
+}
 
 struct FileStamp {
     dev_t device = 0;
@@ -34,6 +50,8 @@ FileStamp StampOf(const struct stat& info) {
 
 struct CachedFile {
     FileStamp stamp;
+    size_t textHash = 0;      // of the bytes the document was parsed from or written as
+    int64_t confirmedAt = 0;  // when the file was last known to hold those bytes
     IniDocument document;
     bool exists = false;
     bool unreadable = false; // there, but not a file we could read: never overwritten
@@ -71,6 +89,17 @@ bool ReadWhole(int fd, std::string& text) {
     }
 }
 
+size_t HashOf(std::string_view text) {
+    return std::hash<std::string_view>{}(text);
+}
+
+// True while a change of the file could still leave its stamp as it is.
+bool MayHaveChangedUnseen(const CachedFile& cached) {
+    const int64_t modified = cached.stamp.seconds * kNanosecondsPerSecond + cached.stamp.nanoseconds;
+    const int64_t tick = cached.stamp.nanoseconds == 0 ? kWholeSecondClockTick : kFineClockTick;
+    return cached.confirmedAt - modified <= tick;
+}
+
 // Loads the file into `cached` unless the copy there is still the file on disk.
 void Refresh(const fs::path& file, CachedFile& cached) {
     if (cached.held) {
@@ -86,24 +115,30 @@ void Refresh(const fs::path& file, CachedFile& cached) {
         cached.unreadable = true;
         return;
     }
-    if (cached.exists && cached.stamp == StampOf(info)) {
+    if (cached.exists && cached.stamp == StampOf(info) && !MayHaveChangedUnseen(cached)) {
         return;
     }
-    cached = CachedFile{};
-    cached.unreadable = true;
+    const int64_t readAt = RealTimeNow();
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return;
-    }
     std::string text;
     // The stamp of the opened file, so a change during the read is seen next time.
-    if (fstat(fd, &info) == 0 && ReadWhole(fd, text)) {
+    if (fd < 0 || fstat(fd, &info) != 0 || !ReadWhole(fd, text)) {
+        cached = CachedFile{};
+        cached.unreadable = true;
+    } else {
+        const size_t hash = HashOf(text);
+        if (!cached.exists || cached.stamp != StampOf(info) || cached.textHash != hash) {
+            cached.document = IniDocument::Parse(text);
+        }
         cached.stamp = StampOf(info);
-        cached.document = IniDocument::Parse(text);
+        cached.textHash = hash;
+        cached.confirmedAt = readAt;
         cached.exists = true;
         cached.unreadable = false;
     }
-    close(fd);
+    if (fd >= 0) {
+        close(fd);
+    }
 }
 
 void EvictOldest(Store& store) {
@@ -135,7 +170,9 @@ CachedFile& Use(Store& store, const fs::path& file) {
 }
 
 bool Write(const fs::path& file, CachedFile& cached) {
-    if (!ReplaceFile(file, cached.document.Serialize())) {
+    const std::string text = cached.document.Serialize();
+    const int64_t writtenAt = RealTimeNow();
+    if (!ReplaceFile(file, text)) {
         cached = CachedFile{}; // read the file as it is on disk next time
         return false;
     }
@@ -143,6 +180,8 @@ bool Write(const fs::path& file, CachedFile& cached) {
     cached.held = false;
     cached.exists = stat(file.c_str(), &info) == 0;
     cached.stamp = cached.exists ? StampOf(info) : FileStamp{};
+    cached.textHash = HashOf(text);
+    cached.confirmedAt = writtenAt;
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "temp_environment.h"
 
@@ -236,6 +237,20 @@ TEST_F(Profile, SeesChangesMadeByOthers) {
     EXPECT_EQ(Read("S", "K", "gone", file.string()), "gone");
 }
 
+// Two writes within one tick of a coarse file clock leave size and time as they were: the
+// second must still be seen. A time not older than the read stands for that tick.
+TEST_F(Profile, SeesASameSizeChangeThatKeptTheFileTime) {
+    const fs::path file = WriteFile("TICK.INI", "[S]\nK=1\n");
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {now.tv_sec + 1, now.tv_nsec | 1}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    EXPECT_EQ(Read("S", "K", "", file.string()), "1");
+    WriteFile("TICK.INI", "[S]\nK=2\n"); // in place: same file, same size
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    EXPECT_EQ(Read("S", "K", "", file.string()), "2");
+}
+
 TEST_F(Profile, BatchHoldsWritesUntilTheLastBatchEnds) {
     const fs::path file = WriteFile("BANK.AWB", "[Bank]\nEntry0=old\n");
     {
@@ -269,6 +284,23 @@ TEST_F(Profile, DosPathsAreResolvedWithoutCase) {
     EXPECT_EQ(Read("Bank", "Entry0", "", "C:\\BANKS\\MYBANK.AWB"), "x");
     EXPECT_TRUE(WritePrivateProfileString("Bank", "Entry1", "y", "c:\\banks\\mybank.awb"));
     EXPECT_EQ(ReadFile(home / "Banks/MyBank.awb"), "[Bank]\r\nEntry0=x\r\nEntry1=y\r\n");
+}
+
+// The host file a DOS name stands for is remembered for a moment; what this process writes or
+// deletes must still be seen by its very next read.
+TEST_F(Profile, OwnWritesAndDeletesChangeWhatANameMeansAtOnce) {
+    WriteFile("First/X.INI", "[S]\nK=first\n");
+    WriteFile("Second/X.INI", "[S]\nK=second\n");
+    ASSERT_TRUE(WritePrivateProfileString("Drives", "D", (home / "First").c_str(), "DRIVES.INI"));
+    EXPECT_EQ(Read("S", "K", "", "D:\\X.INI"), "first");
+    ASSERT_TRUE(WritePrivateProfileString("Drives", "D", (home / "Second").c_str(), "DRIVES.INI"));
+    EXPECT_EQ(Read("S", "K", "", "D:\\X.INI"), "second");
+
+    WriteFile("Banks/Old.awb", "[S]\nK=old\n");
+    EXPECT_EQ(Read("S", "K", "", "C:\\BANKS\\OLD.AWB"), "old");
+    ASSERT_TRUE(platform::DeleteFile("C:\\BANKS\\OLD.AWB"));
+    ASSERT_TRUE(WritePrivateProfileString("S", "K", "new", "C:\\Banks\\old.awb"));
+    EXPECT_EQ(Read("S", "K", "", "C:\\BANKS\\OLD.AWB"), "new");
 }
 
 TEST_F(Profile, WritersInManyThreadsLoseNothing) {

@@ -7,7 +7,8 @@
 // directory; a null or empty name means WIN.INI) or a host path beginning with "/".
 // A parsed file is kept and reused until the file changes on disk; every write replaces the file
 // in one rename, so it is complete at all times. The host file that a DOS name means is looked up
-// again when that file changes or goes, and at the latest a quarter second after the last look.
+// again after this process writes or deletes a file, and at the latest a quarter second after the
+// last look.
 // Safe from any thread.
 #include <cstdint>
 #include <string>
