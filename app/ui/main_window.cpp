@@ -9,6 +9,7 @@
 #include "options_view.h"
 #include "list_mouse_actions.h"
 #include "status_view.h"
+#include "window_icon.h"
 #include "window_services.h"
 
 #include "platform/drops.h"
@@ -54,6 +55,7 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
 {
     setObjectName("frmMain");
     setWindowTitle("KESTRAVO Application");
+    setWindowIcon(KestravoIcon());
     auto* client = new QWidget;
     client->setObjectName("frmMainClient");
     setCentralWidget(client);

@@ -55,6 +55,7 @@ TEST_F(MainWindowTest, StartsAsANewBankWithTheDesignedLayout)
     EXPECT_EQ(window->centralWidget()->size(), QSize(433, 369));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window->windowIcon().availableSizes().contains(QSize(32, 32)));
 
     EXPECT_EQ(Find<QLabel>("panStatus(0)")->text(), "Ready");
     EXPECT_EQ(Find<QLabel>("panStatus(1)")->text(), "Midi On");

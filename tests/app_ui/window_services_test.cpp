@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace kestravo::ui::testing {
 namespace {
@@ -61,6 +62,24 @@ TEST_F(MainWindowTest, TextBoxSelectsAllByKeyboardButNotUnderAClick)
     QCoreApplication::processEvents();
     EXPECT_TRUE(path->hasFocus());
     EXPECT_TRUE(path->selectedText().isEmpty());
+}
+
+TEST_F(MainWindowTest, ChangeStartsInTheTypedPathAndShowsTheChosenFolder)
+{
+    Start();
+    window->controls().mTab->setCurrentIndex(3);
+    auto* path = Find<QLineEdit>("txtDefaultPath(1)");
+    path->selectAll();
+    QTest::keyClicks(path, "D:\\BANKS");
+    prompts.files = {std::nullopt, "C:\\SOUNDS\\AWB-Dir"};
+    auto* change = Find<QPushButton>("btChangePath(1)");
+    QTest::mouseClick(change, Qt::LeftButton);
+    EXPECT_EQ(path->text(), "D:\\BANKS"); // cancelled: nothing changes
+    QTest::mouseClick(change, Qt::LeftButton);
+    ASSERT_EQ(prompts.saveRequests.size(), 2u);
+    EXPECT_EQ(prompts.saveRequests[0].initialFolder, "D:\\BANKS");
+    EXPECT_EQ(path->text(), "C:\\SOUNDS\\");
+    EXPECT_EQ(window->model().defaultPaths[1], "C:\\SOUNDS\\");
 }
 
 TEST_F(MainWindowTest, OnTopBoxMakesTheWindowTopmostAndBack)
