@@ -227,12 +227,13 @@ bool FileExists(std::string_view dosPath) {
     if (!path) {
         return false;
     }
-    const int fd = open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come.
+    const int fd = open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
     struct stat info {};
-    const bool isFile = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+    const bool isFile = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     close(fd);
     return isFile;
 }

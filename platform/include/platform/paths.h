@@ -31,7 +31,7 @@ std::vector<std::string> ListFiles(std::string_view dosFolder, std::string_view 
 // The mapped drive letters, upper case, sorted.
 std::vector<char> ListDrives();
 
-// True when the file can be opened for reading (a folder is not a file).
+// True when the file can be opened for reading (a folder, pipe or device is not a file).
 bool FileExists(std::string_view dosPath);
 // Deletes a file (never a folder); false when it does not exist or cannot be deleted.
 bool DeleteFile(std::string_view dosPath);
