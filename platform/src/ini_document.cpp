@@ -14,7 +14,8 @@ std::optional<std::string_view> SectionNameOf(std::string_view line) {
     if (trimmed.empty() || trimmed.front() != '[') {
         return std::nullopt;
     }
-    const auto close = trimmed.find(']');
+    // The last "]" closes the name, so a section named after a host path with "]" in it reads back.
+    const auto close = trimmed.rfind(']');
     return TrimBlanks(trimmed.substr(1, close == std::string_view::npos ? trimmed.npos : close - 1));
 }
 

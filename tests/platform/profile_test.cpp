@@ -179,6 +179,12 @@ TEST_F(Profile, WritesKeepExistingLinesAndAppendNewOnesInOrder) {
                               "[Newer]\r\n"
                               "Only=2\r\n");
     EXPECT_EQ(Read("Options", "Editor", "", file.string()), "C:\\SBK.EXE a=b;c");
+
+    // A section named after a path that holds brackets, as a wave entry's parameter set is.
+    const char* bracketed = "000 001 C:\\TAKES [2]\\KICK.WAV";
+    EXPECT_TRUE(WritePrivateProfileString(bracketed, "RootKey", "60", name));
+    platform::ForgetCachedProfiles();
+    EXPECT_EQ(Read(bracketed, "RootKey", "", file.string()), "60");
 }
 
 TEST_F(Profile, DeletingAKeyRemovesEveryDuplicate) {
