@@ -173,6 +173,9 @@ void MainWindow::CenterDialog(QWidget* dialog, bool onScreen)
 void MainWindow::acceptDrops()
 {
     setAcceptDrops(true);
+    // Files dropped anywhere on the window reach the window: text boxes would take them as text.
+    for (QWidget* control : findChildren<QWidget*>())
+        control->setAcceptDrops(false);
 }
 
 void MainWindow::processPendingEvents()

@@ -288,6 +288,9 @@ TEST_P(DropTest, TheFirstDroppedFileOpensByItsType)
 {
     Start();
     EXPECT_TRUE(window->QWidget::acceptDrops());
+    // Qt hands a drop to the innermost control that takes drops: none may, so the window gets it.
+    for (QWidget* control : window->findChildren<QWidget*>())
+        EXPECT_FALSE(control->acceptDrops()) << control->objectName().toStdString();
     QMimeData data;
     QList<QUrl> urls;
     for (const std::string& file : GetParam().files) {
