@@ -25,7 +25,7 @@ constexpr size_t kCachedFiles = 32;
 // seconds on some file systems, so a file changed twice within one tick can keep its size and time.
 // A parsed copy is therefore only trusted on its stamp once it was confirmed, against the file's
 // bytes, well after the file's time; until then every use compares the bytes again.
-constexpr int64_t kFineClockTick = 20'000'000;        // ns; twice the coarsest kernel clock tick
+constexpr int64_t kFineClockTick = 20'000'000;           // ns; twice the coarsest kernel clock tick
 constexpr int64_t kWholeSecondClockTick = 2'000'000'000; // times without nanoseconds
 constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
 
@@ -50,8 +50,8 @@ FileStamp StampOf(const struct stat& info) {
 
 struct CachedFile {
     FileStamp stamp;
-    size_t textHash = 0;      // of the bytes the document was parsed from or written as
-    int64_t confirmedAt = 0;  // when the file was last known to hold those bytes
+    size_t textHash = 0;     // of the bytes the document was parsed from or written as
+    int64_t confirmedAt = 0; // when the file was last known to hold those bytes
     IniDocument document;
     bool exists = false;
     bool unreadable = false; // there, but not a file we could read: never overwritten

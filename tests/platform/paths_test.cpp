@@ -144,7 +144,8 @@ TEST_F(Paths, FileExistsOnlyForFilesThatOpen) {
     EXPECT_FALSE(platform::FileExists("C:\\SOUNDS\\DRUMS"));
     EXPECT_FALSE(platform::FileExists("C:\\SOUNDS\\NOPE.SBK"));
     ASSERT_EQ(mkfifo((home / "Sounds/pipe.sbk").c_str(), 0600), 0);
-    EXPECT_FALSE(platform::FileExists("C:\\SOUNDS\\PIPE.SBK")) << "a named pipe is no file, and never waited for";
+    EXPECT_FALSE(platform::FileExists("C:\\SOUNDS\\PIPE.SBK"))
+        << "a named pipe is no file, and never waited for";
     fs::permissions(home / "Sounds/Strings.SBK", fs::perms::none);
     if (geteuid() != 0) { // root opens everything
         EXPECT_FALSE(platform::FileExists("C:\\SOUNDS\\STRINGS.SBK"));
