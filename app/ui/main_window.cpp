@@ -63,6 +63,8 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
     // The client area is exactly the outer panel; the window cannot be resized.
     client->setFixedSize(controls_.pWin->size());
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Take the fixed size now: the load step keeps the window on screen before it is first shown.
+    layout()->activate();
 
     context_.reset(new MainContext{model_, controller_, talmiron, prompts, help, seams, browser, controls_, *menus_, this});
     statusView_ = std::make_unique<StatusView>(model_.status, controls_.panStatus[0], controls_.panStatus[1]);

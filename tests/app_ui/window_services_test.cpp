@@ -1,14 +1,12 @@
 // The main window's services and the pieces behind them: status line with the hourglass, the
 // text-box rule, always on top, help pages, external programs and the file dialog filters.
-#include "ui_fixture.h"
-
 #include "external_program.h"
 #include "help_window.h"
 #include "main_menus.h"
-#include "qt_user_prompts.h"
-
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "qt_user_prompts.h"
+#include "ui_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,17 +14,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace kestravo::ui::testing {
 namespace {
 
-bool Hourglass()
-{
+bool Hourglass() {
     return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
 }
 
-TEST_F(MainWindowTest, NestedStatusTextsKeepTheHourglassUntilTheLastRestore)
-{
+TEST_F(MainWindowTest, NestedStatusTextsKeepTheHourglassUntilTheLastRestore) {
     Start();
     auto* status = Find<QLabel>("panStatus(0)");
     MainController& controller = window->controller();
@@ -44,8 +41,7 @@ TEST_F(MainWindowTest, NestedStatusTextsKeepTheHourglassUntilTheLastRestore)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(MainWindowTest, TextBoxSelectsAllByKeyboardButNotUnderAClick)
-{
+TEST_F(MainWindowTest, TextBoxSelectsAllByKeyboardButNotUnderAClick) {
     Start();
     auto* path = Find<QLineEdit>("txtDefaultPath(0)");
     auto* other = Find<QLineEdit>("txtDefaultPath(1)");
@@ -64,8 +60,7 @@ TEST_F(MainWindowTest, TextBoxSelectsAllByKeyboardButNotUnderAClick)
     EXPECT_TRUE(path->selectedText().isEmpty());
 }
 
-TEST_F(MainWindowTest, ChangeStartsInTheTypedPathAndShowsTheChosenFolder)
-{
+TEST_F(MainWindowTest, ChangeStartsInTheTypedPathAndShowsTheChosenFolder) {
     Start();
     window->controls().mTab->setCurrentIndex(3);
     auto* path = Find<QLineEdit>("txtDefaultPath(1)");
@@ -82,8 +77,21 @@ TEST_F(MainWindowTest, ChangeStartsInTheTypedPathAndShowsTheChosenFolder)
     EXPECT_EQ(window->model().defaultPaths[1], "C:\\SOUNDS\\");
 }
 
-TEST_F(MainWindowTest, OnTopBoxMakesTheWindowTopmostAndBack)
-{
+TEST_F(MainWindowTest, SavedPositionWhereTheWindowFitsIsKeptAtStart) {
+    // A place where the fixed-size window fits, though a window of Qt's default size would not.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int left = screen.width() - 500;
+    const int top = screen.height() - 450;
+    home.Write("KESTRAVO/KESTRAVO.INI",
+               "[Window]\nLeft=" + std::to_string(left * 15) + "\nTop=" + std::to_string(top * 15) + "\n");
+    Start();
+    EXPECT_TRUE(window->close());
+    const std::string settings = home.Read("KESTRAVO/KESTRAVO.INI");
+    EXPECT_NE(settings.find("Left=" + std::to_string(left * 15) + "\r\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Top=" + std::to_string(top * 15) + "\r\n"), std::string::npos) << settings;
+}
+
+TEST_F(MainWindowTest, OnTopBoxMakesTheWindowTopmostAndBack) {
     Start();
     auto* onTop = Find<QCheckBox>("chkOnTop");
     QTest::mouseClick(onTop, Qt::LeftButton);
@@ -94,8 +102,7 @@ TEST_F(MainWindowTest, OnTopBoxMakesTheWindowTopmostAndBack)
     EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
-TEST_F(MainWindowTest, DialogsAreCentredOnTheMainWindowAndFollowAlwaysOnTop)
-{
+TEST_F(MainWindowTest, DialogsAreCentredOnTheMainWindowAndFollowAlwaysOnTop) {
     Start();
     window->move(100, 80);
     QCoreApplication::processEvents();
@@ -116,8 +123,7 @@ TEST_F(MainWindowTest, DialogsAreCentredOnTheMainWindowAndFollowAlwaysOnTop)
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
-TEST_F(MainWindowTest, SoundMixerIsStartedAsAProgramOrReportedMissing)
-{
+TEST_F(MainWindowTest, SoundMixerIsStartedAsAProgramOrReportedMissing) {
     Start();
     const struct {
         const char* mixerLine; // SBWIN.INI "General" "Mixer"
@@ -135,8 +141,7 @@ TEST_F(MainWindowTest, SoundMixerIsStartedAsAProgramOrReportedMissing)
     }
 }
 
-TEST_F(MainWindowTest, MenuShortcutsAndHelpItems)
-{
+TEST_F(MainWindowTest, MenuShortcutsAndHelpItems) {
     Start();
     EXPECT_EQ(window->menus().Item("mnuFile(0)")->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(window->menus().Item("mnuUtil(2)")->shortcut(), QKeySequence("Ctrl+K"));
@@ -145,8 +150,7 @@ TEST_F(MainWindowTest, MenuShortcutsAndHelpItems)
     EXPECT_EQ(help.calls, (std::vector<std::string>{"WinHelp 4:0", "WinHelp 3:0"}));
 }
 
-TEST(HelpWindow, ShowsThePageOfAContextAndClosesOnQuit)
-{
+TEST(HelpWindow, ShowsThePageOfAContextAndClosesOnQuit) {
     TempHome home;
     home.Write("KESTRAVO/help/1004.html", "<html><body><h1>Options</h1></body></html>");
     const std::string helpFile = platform::ApplicationDirectory() + "\\KESTRAVO.HLP";
@@ -166,8 +170,7 @@ TEST(HelpWindow, ShowsThePageOfAContextAndClosesOnQuit)
     EXPECT_EQ(ExistingHelpWindow(), nullptr);
 }
 
-TEST(ExternalProgram, CommandLineIsSplitWithoutAShell)
-{
+TEST(ExternalProgram, CommandLineIsSplitWithoutAShell) {
     TempHome home;
     home.Write("SB16/SBMIXER.EXE", "");
     const std::string mixer = (home.root() / "SB16/SBMIXER.EXE").string();
@@ -190,11 +193,11 @@ TEST(ExternalProgram, CommandLineIsSplitWithoutAShell)
     }
 }
 
-TEST(FileDialogFilters, PatternsMatchBothCasesOfHostNames)
-{
+TEST(FileDialogFilters, PatternsMatchBothCasesOfHostNames) {
     EXPECT_EQ(QtNameFilters("Bank File (*.AWB)|*.awb|All files (*.*)|*.*"),
               (QStringList{"Bank File (*.awb *.AWB)", "All files (*.*)"}));
-    EXPECT_EQ(QtNameFilters("Soundfont File (*.SBK)|*.sbk;*.awb"), QStringList{"Soundfont File (*.sbk *.SBK *.awb *.AWB)"});
+    EXPECT_EQ(QtNameFilters("Soundfont File (*.SBK)|*.sbk;*.awb"),
+              QStringList{"Soundfont File (*.sbk *.SBK *.awb *.AWB)"});
 }
 
 } // namespace
