@@ -1,9 +1,9 @@
 #pragma once
 // The state shared by the whole application: one copy from the load step to the end of the close step.
-#include <string>
-
 #include "app_files.h"
 #include "recent_files.h"
+
+#include <string>
 
 namespace kestravo {
 
@@ -20,8 +20,8 @@ struct AppState {
     bool firstActivation = true;
     bool wasMinimised = false;
     RecentFiles recentFiles;
-    std::string sbkEditor; // SBWIN.INI "General" "SBKEdit"
-    std::string wavEditor; // SBWIN.INI "General" "WAVEdit"
+    std::string sbkEditor;   // SBWIN.INI "General" "SBKEdit"
+    std::string wavEditor;   // SBWIN.INI "General" "WAVEdit"
     std::string commandLine; // DOS path of the bank to open at start, "" for a new bank
 };
 

@@ -1,9 +1,9 @@
 #include "command_line.h"
 
+#include "platform/paths.h"
+
 #include <cctype>
 #include <filesystem>
-
-#include "platform/paths.h"
 
 namespace kestravo {
 

@@ -1,8 +1,8 @@
 #include "data_file.h"
 
-#include <cctype>
-
 #include "platform/text_helpers.h"
+
+#include <cctype>
 
 namespace kestravo {
 
@@ -31,8 +31,8 @@ SoundFontParameterTable ReadSoundFontParameters(const std::string& dataFile) {
     SoundFontParameterTable table;
     for (int n = 0; n < 128; ++n) {
         const std::string key = "P" + std::to_string(n);
-        const std::string value =
-            platform::RemoveChar(platform::ReadProfileText("Parameter", key.c_str(), "", dataFile.c_str()), '\t');
+        const std::string value = platform::RemoveChar(
+            platform::ReadProfileText("Parameter", key.c_str(), "", dataFile.c_str()), '\t');
         if (value.empty()) {
             continue;
         }

@@ -18,8 +18,12 @@ std::string EntryFile(std::string_view entryText) {
     return std::string(entryText.substr(10, slash - 10));
 }
 
-bool IsWavFile(std::string_view path) { return EndsWithUpper(path, ".WAV"); }
-bool IsSbkFile(std::string_view path) { return EndsWithUpper(path, ".SBK"); }
+bool IsWavFile(std::string_view path) {
+    return EndsWithUpper(path, ".WAV");
+}
+bool IsSbkFile(std::string_view path) {
+    return EndsWithUpper(path, ".SBK");
+}
 
 std::string UpperCase(std::string_view text) {
     std::string upper(text);

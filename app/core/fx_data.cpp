@@ -1,19 +1,20 @@
 #include "fx_data.h"
 
-#include <cstdio>
-#include <filesystem>
-
 #include "data_file.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/text_helpers.h"
+
+#include <cstdio>
+#include <filesystem>
 
 namespace kestravo {
 
 namespace {
 
 FxParameterInfo ReadDescription(const std::string& dataFile, const std::string& key) {
-    const std::string value = platform::RemoveChar(platform::ReadProfileText("FX", key.c_str(), "", dataFile.c_str()), '\t');
+    const std::string value =
+        platform::RemoveChar(platform::ReadProfileText("FX", key.c_str(), "", dataFile.c_str()), '\t');
     FxParameterInfo info;
     const std::string name = platform::Field(value, 0, ',');
     const std::string text = platform::Field(value, 1, ',');
@@ -59,7 +60,8 @@ FxSetTable ReadFxSets(const std::string& file, const HexReader& hex) {
     FxSetTable sets;
     for (int n = 1;; ++n) {
         const std::string key = "P" + std::to_string(n);
-        const std::string value = platform::RemoveChar(platform::ReadProfileText("FX", key.c_str(), "", file.c_str()), '\t');
+        const std::string value =
+            platform::RemoveChar(platform::ReadProfileText("FX", key.c_str(), "", file.c_str()), '\t');
         if (value.empty()) {
             break;
         }
@@ -113,7 +115,9 @@ bool SaveFxSets(const std::string& fxSetFile, const FxSetTable& sets) {
                 continue;
             }
             const std::string key = "P" + std::to_string(++n);
-            written = platform::WritePrivateProfileString("FX", key.c_str(), FxSetLine(set).c_str(), fresh.c_str()) && written;
+            written = platform::WritePrivateProfileString("FX", key.c_str(), FxSetLine(set).c_str(),
+                                                          fresh.c_str()) &&
+                      written;
         }
         if (n == 0) {
             // No set left to keep: the file goes.

@@ -21,7 +21,9 @@ Point CenterPosition(const Size& window, const Rect& mainWindow, const Size& scr
             mainWindow.top + (mainWindow.height - window.height) / 2};
 }
 
-Point DockedKeyboardPosition(const Rect& mainWindow) { return {mainWindow.left, mainWindow.top + mainWindow.height}; }
+Point DockedKeyboardPosition(const Rect& mainWindow) {
+    return {mainWindow.left, mainWindow.top + mainWindow.height};
+}
 
 TopmostChange ApplyOnTopChange(bool onTopChecked, bool force) {
     if (onTopChecked) {

@@ -1,10 +1,10 @@
 #include "main_controller.h"
 
-#include <array>
-
 #include "platform/paths.h"
 #include "platform/text_helpers.h"
 #include "settings.h"
+
+#include <array>
 
 namespace kestravo {
 
@@ -14,7 +14,8 @@ constexpr const char* kManagerMissing =
     "AWEMAN.DLL is not installed ! This DLL is normally installed with the Control Panel from Creative.";
 constexpr const char* kDataFileMissing = "Kestravo.dat is missing ! Please reinstall Kestravo !";
 constexpr const char* kIllegalDefaultPath = "Illegal default Path !";
-constexpr const char* kPentorixMissing = "The PENTORIX MIDI-Device is not installed!\nLook into help for instructions ?";
+constexpr const char* kPentorixMissing =
+    "The PENTORIX MIDI-Device is not installed!\nLook into help for instructions ?";
 constexpr const char* kFxChanged = "FX sets have changed. Do you want to save them ?";
 constexpr const char* kBankChanged = "Current Bank has changed ! Do you want to save it ?";
 constexpr const char* kOverwrite = "File already exists ! Overwrite ?";
@@ -32,9 +33,12 @@ std::string Trim(const std::string& text) {
 
 WindowState StateFromSetting(int value) {
     switch (value) {
-    case 1: return WindowState::Minimised;
-    case 2: return WindowState::Maximised;
-    default: return WindowState::Normal;
+    case 1:
+        return WindowState::Minimised;
+    case 2:
+        return WindowState::Maximised;
+    default:
+        return WindowState::Normal;
     }
 }
 
@@ -94,7 +98,8 @@ void MainController::ReadSettings() {
     const Settings settings = kestravo::ReadSettings(state.files.settingsFile);
 
     const Rect designed = window_.frame();
-    window_.moveTo({settings.left != -1 ? settings.left : designed.left, settings.top != -1 ? settings.top : designed.top});
+    window_.moveTo({settings.left != -1 ? settings.left : designed.left,
+                    settings.top != -1 ? settings.top : designed.top});
     window_.moveTo(KeepOnScreen(window_.frame(), window_.screenSize()));
     window_.setWindowState(StateFromSetting(settings.windowState));
 
@@ -113,9 +118,13 @@ void MainController::ReadSettings() {
     }
 }
 
-void MainController::ShowMidiState() { model_.status.ShowMidi(model_.state.midiActive); }
+void MainController::ShowMidiState() {
+    model_.status.ShowMidi(model_.state.midiActive);
+}
 
-void MainController::OpenMidi() { model_.state.midiActive = talmiron_.AWEMIDI(-1) != 0; }
+void MainController::OpenMidi() {
+    model_.state.midiActive = talmiron_.AWEMIDI(-1) != 0;
+}
 
 void MainController::Activated() {
     OpenMidi();
@@ -211,7 +220,9 @@ void MainController::Moved() {
     }
 }
 
-bool MainController::CloseQuery() { return ConfirmDiscard(); }
+bool MainController::CloseQuery() {
+    return ConfirmDiscard();
+}
 
 void MainController::CloseStep() {
     AppState& state = model_.state;
@@ -286,9 +297,13 @@ void MainController::ApplyOnTopToMain(bool force) {
     }
 }
 
-void MainController::UpdateTitle() { window_.setTitle(TitleFor(model_.state.currentBankFile)); }
+void MainController::UpdateTitle() {
+    window_.setTitle(TitleFor(model_.state.currentBankFile));
+}
 
-void MainController::AddRecentFile(const std::string& path) { model_.state.recentFiles.Add(path); }
+void MainController::AddRecentFile(const std::string& path) {
+    model_.state.recentFiles.Add(path);
+}
 
 bool MainController::ConfirmDiscard() {
     if (!model_.state.bankChanged) {
@@ -323,7 +338,8 @@ bool MainController::SaveBankDialog(const std::string& path, bool askName) {
         if (folder.empty()) {
             folder = model_.defaultPaths[1];
         }
-        const auto chosen = prompts_.ChooseFileToSave(SaveBankDialogRequest(folder, platform::FileTitle(target)));
+        const auto chosen =
+            prompts_.ChooseFileToSave(SaveBankDialogRequest(folder, platform::FileTitle(target)));
         if (!chosen) {
             return false;
         }
@@ -345,7 +361,9 @@ void MainController::ChangePath(int i) {
     }
 }
 
-void MainController::RequestAutomaticUpload() { SetInitUploadText("Do it !"); }
+void MainController::RequestAutomaticUpload() {
+    SetInitUploadText("Do it !");
+}
 
 void MainController::SetInitUploadText(const std::string& text) {
     model_.initUpload = text;

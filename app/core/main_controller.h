@@ -2,14 +2,14 @@
 // The life cycle of the main window and the window services other windows call: load step, read
 // settings, activations, resizing, keep on screen, close query and close step, save settings,
 // KeepMidi, the status line, the title, the recent files, the bank file dialogs and ConfirmDiscard.
-#include <cstdint>
-#include <string>
-
 #include "main_model.h"
 #include "seams.h"
 #include "talmiron_api.h"
 #include "user_prompts.h"
 #include "window_host.h"
+
+#include <cstdint>
+#include <string>
 
 namespace kestravo {
 

@@ -1,8 +1,5 @@
 #pragma once
 // Everything the main window shows or keeps, as plain models; the Qt views mirror them.
-#include <array>
-#include <string>
-
 #include "app_state.h"
 #include "bank_combo_model.h"
 #include "data_file.h"
@@ -11,14 +8,17 @@
 #include "sorted_list_model.h"
 #include "status_line.h"
 
+#include <array>
+#include <string>
+
 namespace kestravo {
 
 struct MainModel {
     AppState state;
     OptionBoxes options;
-    BankListModel bankList;   // lstBank
-    BankComboModel bankCombo; // cbBank
-    StatusLine status;        // panStatus(0) and panStatus(1)
+    BankListModel bankList;                                  // lstBank
+    BankComboModel bankCombo;                                // cbBank
+    StatusLine status;                                       // panStatus(0) and panStatus(1)
     std::array<std::string, 2> defaultPaths{"C:\\", "C:\\"}; // txtDefaultPath(0) SBK/WAV, (1) AWB
     SoundFontParameterTable soundFontParameters;
     FxDescriptions fxDescriptions;

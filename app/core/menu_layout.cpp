@@ -14,7 +14,8 @@ MenuSpec Menu(const std::string& name, const std::string& caption, const std::st
 }
 
 std::vector<std::pair<std::string, std::string>> DirItems() {
-    std::vector<std::pair<std::string, std::string>> items = {{"Default SBK Path", ""}, {"Default AWB Path", ""}, {"-", ""}};
+    std::vector<std::pair<std::string, std::string>> items = {
+        {"Default SBK Path", ""}, {"Default AWB Path", ""}, {"-", ""}};
     for (int p = 1; p <= 10; ++p) {
         items.push_back({"Dir " + std::to_string(p), ""});
     }
@@ -25,7 +26,9 @@ std::vector<std::pair<std::string, std::string>> DirItems() {
 
 } // namespace
 
-std::string MenuItemName(const std::string& array, int index) { return array + "(" + std::to_string(index) + ")"; }
+std::string MenuItemName(const std::string& array, int index) {
+    return array + "(" + std::to_string(index) + ")";
+}
 
 const std::vector<MenuSpec>& MenuBar() {
     static const std::vector<MenuSpec> menus = {
@@ -67,7 +70,11 @@ const std::vector<MenuSpec>& PopupMenus() {
               {"-", ""},
               {"Close", ""}}),
         Menu("poplstInstrMain", "PopUp lstInstr", "poplstInstr",
-             {{"Add Entries", ""}, {"Add Entries with index", ""}, {"Replace Entries", ""}, {"-", ""}, {"Close", ""}}),
+             {{"Add Entries", ""},
+              {"Add Entries with index", ""},
+              {"Replace Entries", ""},
+              {"-", ""},
+              {"Close", ""}}),
         Menu("poplstAWEMain", "PopUp lstAWE", "poplstAWE",
              {{"Upload virtual Bank", ""},
               {"Refresh Bank", ""},
@@ -83,7 +90,11 @@ const std::vector<MenuSpec>& PopupMenus() {
              {{"General MIDI", ""}, {"General Sound", ""}, {"MT32", ""}, {"User Synth", ""}}),
         Menu("popLstDirMain", "PopUp lstDir", "poplstDir", DirItems()),
         Menu("poplstSBKMain", "SBKList Popup", "poplstSBK",
-             {{"Display File-Info ...", ""}, {"Edit File ...", ""}, {"Load SBK ...", ""}, {"-", ""}, {"Close", ""}}),
+             {{"Display File-Info ...", ""},
+              {"Edit File ...", ""},
+              {"Load SBK ...", ""},
+              {"-", ""},
+              {"Close", ""}}),
         Menu("poplstFXMain", "FXList Popup", "poplstFX",
              {{"Load setting to AWE32", ""},
               {"-", ""},

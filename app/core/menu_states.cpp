@@ -8,7 +8,8 @@
 
 namespace kestravo {
 
-MenuInputs MenuInputsFrom(const AppState& state, const SortedListModel& bankList, const BankComboModel& bankCombo) {
+MenuInputs MenuInputsFrom(const AppState& state, const SortedListModel& bankList,
+                          const BankComboModel& bankCombo) {
     MenuInputs inputs;
     inputs.currentBankFile = state.currentBankFile;
     inputs.midiActive = state.midiActive;
@@ -16,7 +17,8 @@ MenuInputs MenuInputsFrom(const AppState& state, const SortedListModel& bankList
     inputs.recentFiles = state.recentFiles;
     inputs.bankEntries = bankList.count();
     inputs.bankSelected = bankList.selectedCount();
-    inputs.currentEntryText = bankList.currentIndex() >= 0 ? bankList.text(bankList.currentIndex()) : std::string();
+    inputs.currentEntryText =
+        bankList.currentIndex() >= 0 ? bankList.text(bankList.currentIndex()) : std::string();
     inputs.selectedBank = bankCombo.selectedBank();
     inputs.sbkEditor = state.sbkEditor;
     inputs.wavEditor = state.wavEditor;
@@ -80,8 +82,9 @@ MenuStates ComputeMenuStates(const MenuInputs& in) {
     // The sound file popup.
     const bool sbkFile = !in.browserFile.empty() && IsSbkFile(in.browserFile);
     states["poplstSBK(0)"].enabled = sbkFile;
-    states["poplstSBK(1)"].enabled = !in.browserFile.empty() && ((sbkFile && !in.sbkEditor.empty()) ||
-                                                                 (IsWavFile(in.browserFile) && !in.wavEditor.empty()));
+    states["poplstSBK(1)"].enabled =
+        !in.browserFile.empty() &&
+        ((sbkFile && !in.sbkEditor.empty()) || (IsWavFile(in.browserFile) && !in.wavEditor.empty()));
     MenuItemState& loadSbk = states["poplstSBK(2)"];
     loadSbk.enabled = sbkFile && userBank;
     loadSbk.caption = "Load into bank " + std::to_string(in.selectedBank < 0 ? 0 : in.selectedBank);

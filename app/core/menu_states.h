@@ -1,11 +1,11 @@
 #pragma once
 // The enabled, checked and visible states (and changing captions) of every menu item, computed in
 // one place whenever a menu or popup menu is about to open.
+#include "recent_files.h"
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include "recent_files.h"
 
 namespace kestravo {
 
@@ -46,7 +46,8 @@ struct MenuInputs {
 };
 
 // Fills the parts of MenuInputs that the core models hold.
-MenuInputs MenuInputsFrom(const AppState& state, const SortedListModel& bankList, const BankComboModel& bankCombo);
+MenuInputs MenuInputsFrom(const AppState& state, const SortedListModel& bankList,
+                          const BankComboModel& bankCombo);
 
 // Item name ("mnuFile(2)") to state; every item of every menu is present.
 using MenuStates = std::map<std::string, MenuItemState>;

@@ -20,9 +20,15 @@ constexpr std::array<OptionText, kOptionCount> kOptionTexts = {{
 }};
 } // namespace
 
-const char* OptionControlName(Option option) { return kOptionTexts[static_cast<int>(option)].control; }
-const char* OptionCaption(Option option) { return kOptionTexts[static_cast<int>(option)].caption; }
-const char* OptionSettingsKey(Option option) { return kOptionTexts[static_cast<int>(option)].key; }
+const char* OptionControlName(Option option) {
+    return kOptionTexts[static_cast<int>(option)].control;
+}
+const char* OptionCaption(Option option) {
+    return kOptionTexts[static_cast<int>(option)].caption;
+}
+const char* OptionSettingsKey(Option option) {
+    return kOptionTexts[static_cast<int>(option)].key;
+}
 
 void OptionBoxes::set(Option option, bool checked) {
     bool& box = checked_[static_cast<int>(option)];

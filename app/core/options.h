@@ -6,7 +6,16 @@
 namespace kestravo {
 
 // In the order in which the settings file is read.
-enum class Option { AutomaticOnChange, DisplayUsed, SaveLoadBank, OnTop, DockKeyboard, KeepMidi, KnownFX, AutomaticFX };
+enum class Option {
+    AutomaticOnChange,
+    DisplayUsed,
+    SaveLoadBank,
+    OnTop,
+    DockKeyboard,
+    KeepMidi,
+    KnownFX,
+    AutomaticFX
+};
 constexpr int kOptionCount = 8;
 constexpr std::array<Option, kOptionCount> kAllOptions = {
     Option::AutomaticOnChange, Option::DisplayUsed, Option::SaveLoadBank, Option::OnTop,

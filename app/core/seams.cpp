@@ -1,12 +1,14 @@
 #include "seams.h"
 
-#include <filesystem>
-
 #include "platform/paths.h"
+
+#include <filesystem>
 
 namespace kestravo {
 
-std::string NotAvailableMessage(const std::string& what) { return what + " is not available yet."; }
+std::string NotAvailableMessage(const std::string& what) {
+    return what + " is not available yet.";
+}
 
 bool NotAvailableSeams::SetBrowserFolder(const std::string& dosPath) {
     const auto folder = platform::ResolveDosPath(dosPath);

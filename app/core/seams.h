@@ -38,8 +38,8 @@ public:
     virtual SeamResult AddEntries(bool withIndex) = 0;
     virtual SeamResult ReplaceEntries() = 0;
     virtual SeamResult DeleteEntries() = 0;
-    virtual SeamResult SetPatchIndex() = 0;  // opens "Instrument Index"
-    virtual SeamResult SetBankIndex() = 0;   // opens "Bank Index"
+    virtual SeamResult SetPatchIndex() = 0; // opens "Instrument Index"
+    virtual SeamResult SetBankIndex() = 0;  // opens "Bank Index"
     virtual SeamResult SetWaveParameters() = 0;
     virtual SeamResult CopySysExToClipboard() = 0;
 };

@@ -16,11 +16,15 @@ void Write(const std::string& file, const char* section, const std::string& key,
     platform::WritePrivateProfileString(section, key.c_str(), value.c_str(), file.c_str());
 }
 
-std::string RecentKey(int n) { return "File" + std::to_string(n); }
+std::string RecentKey(int n) {
+    return "File" + std::to_string(n);
+}
 
 } // namespace
 
-std::string BoxText(bool checked) { return checked ? "-1" : " 0"; }
+std::string BoxText(bool checked) {
+    return checked ? "-1" : " 0";
+}
 
 Settings ReadSettings(const std::string& settingsFile) {
     Settings settings;
@@ -28,13 +32,16 @@ Settings ReadSettings(const std::string& settingsFile) {
     settings.top = ReadInt(settingsFile, "Window", "Top", -1);
     settings.windowState = ReadInt(settingsFile, "Window", "State", 0);
     settings.defaultPath = platform::ReadProfileText("Settings", "DefaultPath", "C:\\", settingsFile.c_str());
-    settings.defaultPathAwb = platform::ReadProfileText("Settings", "DefaultPathAWB", "C:\\", settingsFile.c_str());
+    settings.defaultPathAwb =
+        platform::ReadProfileText("Settings", "DefaultPathAWB", "C:\\", settingsFile.c_str());
     for (Option option : kAllOptions) {
         const int def = (option == Option::KnownFX) ? -1 : 0;
-        settings.options[static_cast<int>(option)] = ReadInt(settingsFile, "Settings", OptionSettingsKey(option), def) != 0;
+        settings.options[static_cast<int>(option)] =
+            ReadInt(settingsFile, "Settings", OptionSettingsKey(option), def) != 0;
     }
     for (int n = 1; n <= 6; ++n) {
-        settings.recentFiles[n - 1] = platform::ReadProfileText("URL", RecentKey(n).c_str(), "", settingsFile.c_str());
+        settings.recentFiles[n - 1] =
+            platform::ReadProfileText("URL", RecentKey(n).c_str(), "", settingsFile.c_str());
     }
     return settings;
 }
@@ -52,9 +59,9 @@ void SaveSettings(const std::string& settingsFile, const Settings& settings) {
     }
     Write(settingsFile, "Settings", "DefaultPath", settings.defaultPath);
     Write(settingsFile, "Settings", "DefaultPathAWB", settings.defaultPathAwb);
-    static constexpr Option kSaveOrder[] = {Option::AutomaticOnChange, Option::DisplayUsed, Option::SaveLoadBank,
-                                            Option::DockKeyboard,      Option::KeepMidi,    Option::OnTop,
-                                            Option::KnownFX,           Option::AutomaticFX};
+    static constexpr Option kSaveOrder[] = {
+        Option::AutomaticOnChange, Option::DisplayUsed, Option::SaveLoadBank, Option::DockKeyboard,
+        Option::KeepMidi,          Option::OnTop,       Option::KnownFX,      Option::AutomaticFX};
     for (Option option : kSaveOrder) {
         Write(settingsFile, "Settings", OptionSettingsKey(option), BoxText(settings.option(option)));
     }
@@ -82,7 +89,9 @@ void SaveKeyboardWindowSettings(const std::string& settingsFile, const KeyboardW
     Write(settingsFile, "Keyboard", "RootKey", std::to_string(settings.rootKey));
 }
 
-bool ReadPlayMusic(const std::string& settingsFile) { return ReadInt(settingsFile, "Settings", "PlayMusic", -1) != 0; }
+bool ReadPlayMusic(const std::string& settingsFile) {
+    return ReadInt(settingsFile, "Settings", "PlayMusic", -1) != 0;
+}
 
 void SavePlayMusic(const std::string& settingsFile, bool play) {
     Write(settingsFile, "Settings", "PlayMusic", BoxText(play));

@@ -1,9 +1,9 @@
 #pragma once
 // KESTRAVO.INI: the settings read at start and written at close.
+#include "options.h"
+
 #include <array>
 #include <string>
-
-#include "options.h"
 
 namespace kestravo {
 

@@ -15,8 +15,10 @@ bool LessWithoutCase(const std::string& a, const std::string& b) {
 } // namespace
 
 int SortedListModel::Add(const std::string& text) {
-    const auto place = std::upper_bound(lines_.begin(), lines_.end(), text,
-                                        [](const std::string& t, const Line& line) { return LessWithoutCase(t, line.text); });
+    const auto place =
+        std::upper_bound(lines_.begin(), lines_.end(), text, [](const std::string& t, const Line& line) {
+            return LessWithoutCase(t, line.text);
+        });
     const int index = static_cast<int>(place - lines_.begin());
     lines_.insert(place, Line{text, false});
     if (current_ >= index) {
@@ -66,7 +68,8 @@ void SortedListModel::setSelected(int index, bool selected) {
 }
 
 int SortedListModel::selectedCount() const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [](const Line& l) { return l.selected; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [](const Line& l) { return l.selected; }));
 }
 
 std::vector<int> SortedListModel::selectedIndexes() const {
@@ -89,7 +92,9 @@ void SortedListModel::SelectAll(bool selected) {
     }
 }
 
-void SortedListModel::ToggleSelectAll() { SelectAll(selectedCount() == 0); }
+void SortedListModel::ToggleSelectAll() {
+    SelectAll(selectedCount() == 0);
+}
 
 void SortedListModel::setCurrentIndex(int index) {
     const int next = (index >= 0 && index < count()) ? index : -1;

@@ -36,7 +36,9 @@ private:
 // Brackets a long operation: SetStatus(text, false) now, SetStatus("", true) at the end of the scope.
 class StatusScope {
 public:
-    StatusScope(StatusLine& status, const std::string& text) : status_(status) { status_.SetStatus(text, false); }
+    StatusScope(StatusLine& status, const std::string& text) : status_(status) {
+        status_.SetStatus(text, false);
+    }
     ~StatusScope() { status_.SetStatus("", true); }
     StatusScope(const StatusScope&) = delete;
     StatusScope& operator=(const StatusScope&) = delete;

@@ -1,7 +1,6 @@
 #include "talmiron_api.h"
 
 #include <dlfcn.h>
-
 #include <system_error>
 
 namespace kestravo {
@@ -82,7 +81,8 @@ TalmironLibrary TalmironLibrary::Load(const std::filesystem::path& library) {
         return result;
     }
     void* handle = result.handle_;
-    result.error_ = BindTalmironExports([handle](const char* name) { return dlsym(handle, name); }, result.api_);
+    result.error_ =
+        BindTalmironExports([handle](const char* name) { return dlsym(handle, name); }, result.api_);
     return result;
 }
 

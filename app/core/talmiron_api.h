@@ -1,11 +1,11 @@
 #pragma once
 // The exports of libtalmiron.so as a table of function pointers, bound by name when the program
 // starts. Tests fill the table with fakes.
+#include "talmiron.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
-
-#include "talmiron.h"
 
 namespace kestravo {
 

@@ -1,10 +1,10 @@
 #pragma once
 // What the life-cycle logic needs from the main window and the help viewer; the Qt main window
 // implements both.
-#include <cstdint>
-
 #include "geometry.h"
 #include "settings.h"
+
+#include <cstdint>
 
 namespace kestravo {
 

@@ -9,8 +9,7 @@
 
 namespace kestravo::ui {
 
-void SetUpApplication(QApplication& application)
-{
+void SetUpApplication(QApplication& application) {
     application.setApplicationName("Kestravo");
     QFont font;
     font.setFamilies({"MS Sans Serif", "DejaVu Sans", "Sans Serif"});
@@ -19,8 +18,7 @@ void SetUpApplication(QApplication& application)
     application.installEventFilter(new SelectAllOnFocus(&application));
 }
 
-bool LoadAndShow(MainWindow& window, const QStringList& arguments)
-{
+bool LoadAndShow(MainWindow& window, const QStringList& arguments) {
     std::vector<std::string> words;
     for (const QString& argument : arguments)
         words.push_back(argument.toStdString());

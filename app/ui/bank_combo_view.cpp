@@ -5,20 +5,18 @@
 
 namespace kestravo::ui {
 
-BankComboView::BankComboView(BankComboModel& model, QComboBox* combo) : QObject(combo), model_(model), combo_(combo)
-{
+BankComboView::BankComboView(BankComboModel& model, QComboBox* combo)
+    : QObject(combo), model_(model), combo_(combo) {
     model_.setChangeHandler([this] { Show(); });
     connect(combo_, &QComboBox::activated, this, [this](int position) { model_.select(position); });
     Show();
 }
 
-BankComboView::~BankComboView()
-{
+BankComboView::~BankComboView() {
     model_.setChangeHandler(nullptr);
 }
 
-void BankComboView::Show()
-{
+void BankComboView::Show() {
     const QSignalBlocker quiet(combo_);
     if (combo_->count() != static_cast<int>(model_.lines().size())) {
         combo_->clear();

@@ -11,8 +11,7 @@
 
 namespace kestravo::ui {
 
-void BuildBankTab(QWidget* page, MainControls& controls)
-{
+void BuildBankTab(QWidget* page, MainControls& controls) {
     controls.frmBank = MakeTabFrame(page, "frmBank", "Virtual Bank", 120, 420, 6135, 2415);
     controls.lstBank = MakeControl<QListView>(controls.frmBank, "lstBank", 120, 300, 5895, 2010);
     controls.lstBank->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -26,8 +25,7 @@ void BuildBankTab(QWidget* page, MainControls& controls)
     controls.lstInstr->setSortingEnabled(true);
 }
 
-void BuildAweTab(QWidget* page, MainControls& controls)
-{
+void BuildAweTab(QWidget* page, MainControls& controls) {
     auto* frame = MakeTabFrame(page, "frmAWE", "AWE32 Bank Information", 120, 420, 6135, 4515);
     controls.cbBank = MakeControl<QComboBox>(frame, "cbBank", 120, 360, 5895, 315);
     controls.lstAWE = MakeControl<QListWidget>(frame, "lstAWE", 120, 720, 5895, 3375);

@@ -8,14 +8,12 @@ namespace kestravo::ui {
 
 namespace {
 
-bool LooksLikeDosPath(const QString& text)
-{
+bool LooksLikeDosPath(const QString& text) {
     return text.contains('\\') || (text.size() >= 2 && text[1] == ':');
 }
 
 // A DOS path becomes the host path of its file; anything else stays as given.
-QString HostForm(const QString& text)
-{
+QString HostForm(const QString& text) {
     if (!LooksLikeDosPath(text))
         return text;
     const auto host = platform::ResolveDosPath(text.toStdString());
@@ -24,8 +22,7 @@ QString HostForm(const QString& text)
 
 } // namespace
 
-ProgramCall ProgramCallFor(const QString& commandLine, const QString& file)
-{
+ProgramCall ProgramCallFor(const QString& commandLine, const QString& file) {
     QStringList words = QProcess::splitCommand(commandLine);
     if (words.isEmpty())
         return {};
@@ -37,8 +34,7 @@ ProgramCall ProgramCallFor(const QString& commandLine, const QString& file)
     return call;
 }
 
-bool StartExternalProgram(const QString& commandLine, const QString& file)
-{
+bool StartExternalProgram(const QString& commandLine, const QString& file) {
     const ProgramCall call = ProgramCallFor(commandLine, file);
     if (call.program.isEmpty())
         return false;

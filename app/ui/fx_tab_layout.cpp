@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-
 #include <algorithm>
 
 namespace kestravo::ui {
@@ -17,8 +16,7 @@ namespace {
 
 // A label placed before its list; when its text is wider than the designed gap, it moves left so
 // that the list does not cover its end.
-QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top, QWidget* buddy = nullptr)
-{
+QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top, QWidget* buddy = nullptr) {
     constexpr int kGapPixels = 2;
     auto* label = new QLabel(text, parent);
     PlaceAtTwips(label, left, top);
@@ -33,8 +31,7 @@ QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top, QWidget*
 
 } // namespace
 
-void BuildFxTab(QWidget* page, MainControls& controls)
-{
+void BuildFxTab(QWidget* page, MainControls& controls) {
     auto* types = MakeTabFrame(page, "frmDefaultFX", "Default FX", 120, 420, 6135, 915);
     controls.cbReverb = MakeControl<QComboBox>(types, "cbReverb", 780, 360, 2115, 315);
     controls.cbChorus = MakeControl<QComboBox>(types, "cbChorus", 3840, 360, 2115, 315);

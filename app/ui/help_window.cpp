@@ -12,15 +12,13 @@ namespace kestravo::ui {
 
 namespace {
 
-QPointer<HelpWindow>& TheHelpWindow()
-{
+QPointer<HelpWindow>& TheHelpWindow() {
     static QPointer<HelpWindow> window;
     return window;
 }
 
 // The pages' folder: "help" in the folder of the help file.
-QString HelpFolder(const QString& helpFile)
-{
+QString HelpFolder(const QString& helpFile) {
     const int cut = helpFile.lastIndexOf('\\');
     const QString dosFolder = cut < 0 ? QString() : helpFile.left(cut);
     const auto host = platform::ResolveDosPath(dosFolder.toStdString());
@@ -30,8 +28,7 @@ QString HelpFolder(const QString& helpFile)
 
 } // namespace
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this))
-{
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this)) {
     setObjectName("frmHelp");
     setWindowTitle("Kestravo Help");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -43,8 +40,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(
     resize(520, 420);
 }
 
-void HelpWindow::ShowPage(const QString& folder, const QString& page)
-{
+void HelpWindow::ShowPage(const QString& folder, const QString& page) {
     page_ = page;
     const QString path = folder + "/" + page;
     browser_->setSearchPaths({folder});
@@ -57,21 +53,18 @@ void HelpWindow::ShowPage(const QString& folder, const QString& page)
     }
 }
 
-HelpWindow* OpenHelpWindow()
-{
+HelpWindow* OpenHelpWindow() {
     auto& window = TheHelpWindow();
     if (!window)
         window = new HelpWindow;
     return window;
 }
 
-HelpWindow* ExistingHelpWindow()
-{
+HelpWindow* ExistingHelpWindow() {
     return TheHelpWindow();
 }
 
-void QtHelpViewer::WinHelp(const std::string& helpFile, HelpCommand command, uint32_t data)
-{
+void QtHelpViewer::WinHelp(const std::string& helpFile, HelpCommand command, uint32_t data) {
     QString page;
     switch (command) {
     case HelpCommand::Quit:

@@ -9,8 +9,7 @@
 
 namespace kestravo::ui {
 
-void ToggleSelectAll(QListWidget* list)
-{
+void ToggleSelectAll(QListWidget* list) {
     const bool select = list->selectedItems().isEmpty();
     for (int row = 0; row < list->count(); ++row)
         list->item(row)->setSelected(select);
@@ -18,8 +17,7 @@ void ToggleSelectAll(QListWidget* list)
 
 KeyboardPreview::KeyboardPreview(MainContext& context) : QObject(context.window), context_(context) {}
 
-bool KeyboardPreview::eventFilter(QObject* watched, QEvent* event)
-{
+bool KeyboardPreview::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !watched->isWidgetType())
         return false;
@@ -35,8 +33,7 @@ bool KeyboardPreview::eventFilter(QObject* watched, QEvent* event)
     return Handle(*static_cast<QKeyEvent*>(event));
 }
 
-bool KeyboardPreview::Handle(const QKeyEvent& key)
-{
+bool KeyboardPreview::Handle(const QKeyEvent& key) {
     MainController& controller = context_.controller;
     const bool ctrl = key.modifiers() & Qt::ControlModifier;
     const int code = key.key();

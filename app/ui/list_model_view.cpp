@@ -6,63 +6,55 @@
 namespace kestravo::ui {
 
 ListModelView::ListModelView(SortedListModel& model, QListView* view)
-    : QAbstractListModel(view), model_(model), view_(view)
-{
+    : QAbstractListModel(view), model_(model), view_(view) {
     model_.setObserver(this);
     view_->setModel(this);
-    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListModelView::TakeViewSelection);
-    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, &ListModelView::TakeViewSelection);
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ListModelView::TakeViewSelection);
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &ListModelView::TakeViewSelection);
 }
 
-ListModelView::~ListModelView()
-{
+ListModelView::~ListModelView() {
     model_.setObserver(nullptr);
 }
 
-int ListModelView::rowCount(const QModelIndex& parent) const
-{
+int ListModelView::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : model_.count();
 }
 
-QVariant ListModelView::data(const QModelIndex& index, int role) const
-{
+QVariant ListModelView::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= model_.count())
         return {};
     return QString::fromStdString(model_.text(index.row()));
 }
 
-void ListModelView::Inserted(int index)
-{
+void ListModelView::Inserted(int index) {
     beginInsertRows({}, index, index);
     endInsertRows();
     ShowModelSelection();
 }
 
-void ListModelView::Replaced(int index)
-{
+void ListModelView::Replaced(int index) {
     emit dataChanged(this->index(index), this->index(index));
 }
 
-void ListModelView::Removed(int index)
-{
+void ListModelView::Removed(int index) {
     beginRemoveRows({}, index, index);
     endRemoveRows();
     ShowModelSelection();
 }
 
-void ListModelView::Reset()
-{
+void ListModelView::Reset() {
     beginResetModel();
     endResetModel();
 }
 
-void ListModelView::SelectionChanged()
-{
+void ListModelView::SelectionChanged() {
     ShowModelSelection();
 }
 
-void ListModelView::ShowModelSelection()
-{
+void ListModelView::ShowModelSelection() {
     if (syncing_)
         return;
     syncing_ = true;
@@ -72,12 +64,12 @@ void ListModelView::ShowModelSelection()
     auto* selectionModel = view_->selectionModel();
     selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
     const int current = model_.currentIndex();
-    selectionModel->setCurrentIndex(current >= 0 ? index(current) : QModelIndex(), QItemSelectionModel::NoUpdate);
+    selectionModel->setCurrentIndex(current >= 0 ? index(current) : QModelIndex(),
+                                    QItemSelectionModel::NoUpdate);
     syncing_ = false;
 }
 
-void ListModelView::TakeViewSelection()
-{
+void ListModelView::TakeViewSelection() {
     if (syncing_)
         return;
     syncing_ = true;

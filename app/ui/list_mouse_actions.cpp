@@ -9,8 +9,7 @@
 
 namespace kestravo::ui {
 
-ListMouseActions::ListMouseActions(MainContext& context) : QObject(context.window), context_(context)
-{
+ListMouseActions::ListMouseActions(MainContext& context) : QObject(context.window), context_(context) {
     const MainControls& controls = context_.controls;
     const std::pair<QAbstractItemView*, const char*> lists[] = {
         {controls.lstBank, "poplstBankMain"}, {controls.lstInstr, "poplstInstrMain"},
@@ -29,10 +28,10 @@ ListMouseActions::ListMouseActions(MainContext& context) : QObject(context.windo
     });
 }
 
-bool ListMouseActions::eventFilter(QObject* watched, QEvent* event)
-{
+bool ListMouseActions::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+        type != QEvent::MouseButtonRelease)
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::RightButton)

@@ -3,7 +3,6 @@
 // released over it, and the right button never changes a list's selection, so the popup acts on what
 // was selected. Double clicks on lstInstr and lstBank go to the browser.
 #include <QObject>
-
 #include <map>
 #include <string>
 

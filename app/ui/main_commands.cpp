@@ -3,11 +3,9 @@
 #include "external_program.h"
 #include "main_menus.h"
 #include "main_window.h"
-
 #include "platform/text_helpers.h"
 
 #include <QWidget>
-
 #include <functional>
 #include <string>
 
@@ -18,8 +16,8 @@ namespace {
 constexpr const char* kCannotStart = "Could not start that application !";
 
 // Runs the operation under an empty status text and reports it when it is not available.
-std::function<void()> UnderHourglass(MainContext& c, std::function<SeamResult()> operation, const char* what)
-{
+std::function<void()> UnderHourglass(MainContext& c, std::function<SeamResult()> operation,
+                                     const char* what) {
     return [&c, operation = std::move(operation), what] {
         SeamResult result;
         {
@@ -30,8 +28,7 @@ std::function<void()> UnderHourglass(MainContext& c, std::function<SeamResult()>
     };
 }
 
-void ConnectFileMenu(MainContext& c)
-{
+void ConnectFileMenu(MainContext& c) {
     MainMenus& menus = c.menus;
     menus.OnTriggered("mnuFile(0)", [&c] { c.controller.NewBankfile(); });
     menus.OnTriggered("mnuFile(1)", [&c] { c.controller.OpenBankDialog(); });
@@ -41,12 +38,12 @@ void ConnectFileMenu(MainContext& c)
         c.controller.Report(c.seams.dialogs->ExportPatchList(), "Export Patchlist for Cakewalk");
     });
     for (int place = 1; place <= RecentFiles::kPlaces; ++place)
-        menus.OnTriggered(MenuItemName("mnuFile", 6 + place), [&c, place] { c.controller.OpenRecentFile(place); });
+        menus.OnTriggered(MenuItemName("mnuFile", 6 + place),
+                          [&c, place] { c.controller.OpenRecentFile(place); });
     menus.OnTriggered("mnuFile(14)", [&c] { c.window->close(); });
 }
 
-void ConnectUtilitiesAndHelp(MainContext& c)
-{
+void ConnectUtilitiesAndHelp(MainContext& c) {
     MainMenus& menus = c.menus;
     menus.OnTriggered("mnuUtil(0)", [&c] { StartSoundMixer(c); });
     menus.OnTriggered("mnuUtil(2)", [&c] {
@@ -54,23 +51,27 @@ void ConnectUtilitiesAndHelp(MainContext& c)
         c.controller.Report(c.model.state.keyboardOpen ? keyboard.CloseKeyboard() : keyboard.OpenKeyboard(),
                             "The virtual keyboard");
     });
-    menus.OnTriggered("mnuHelp(0)", [&c] { c.help.WinHelp(c.model.state.files.helpFile, HelpCommand::HelpOnHelp, 0); });
-    menus.OnTriggered("mnuHelp(1)", [&c] { c.help.WinHelp(c.model.state.files.helpFile, HelpCommand::Index, 0); });
-    menus.OnTriggered("mnuHelp(3)", [&c] { c.controller.Report(c.seams.dialogs->ShowAbout(), "The about box"); });
+    menus.OnTriggered("mnuHelp(0)",
+                      [&c] { c.help.WinHelp(c.model.state.files.helpFile, HelpCommand::HelpOnHelp, 0); });
+    menus.OnTriggered("mnuHelp(1)",
+                      [&c] { c.help.WinHelp(c.model.state.files.helpFile, HelpCommand::Index, 0); });
+    menus.OnTriggered("mnuHelp(3)",
+                      [&c] { c.controller.Report(c.seams.dialogs->ShowAbout(), "The about box"); });
 }
 
-void ConnectBankPopups(MainContext& c)
-{
+void ConnectBankPopups(MainContext& c) {
     MainMenus& menus = c.menus;
     auto upload = [&c] { c.controller.Report(c.seams.upload->UploadVirtualBank(), "Upload virtual Bank"); };
     EntrySeam& entries = *c.seams.entries;
     menus.OnTriggered("poplstBank(0)", upload);
-    menus.OnTriggered("poplstBank(2)", [&c, &entries] { c.controller.Report(entries.DeleteEntries(), "Delete Entries"); });
+    menus.OnTriggered("poplstBank(2)",
+                      [&c, &entries] { c.controller.Report(entries.DeleteEntries(), "Delete Entries"); });
     menus.OnTriggered("poplstBank(3)", [&c, &entries] {
         c.model.bankList.ReduceSelectionToCurrent();
         c.controller.Report(entries.SetPatchIndex(), "Set Patch Index");
     });
-    menus.OnTriggered("poplstBank(4)", [&c, &entries] { c.controller.Report(entries.SetBankIndex(), "Set Bank Index"); });
+    menus.OnTriggered("poplstBank(4)",
+                      [&c, &entries] { c.controller.Report(entries.SetBankIndex(), "Set Bank Index"); });
     // The wave parameter dialog disables the main window itself while it is open.
     menus.OnTriggered("poplstBank(5)", [&c, &entries] {
         c.model.bankList.ReduceSelectionToCurrent();
@@ -82,18 +83,24 @@ void ConnectBankPopups(MainContext& c)
 
     // Every item of the instrument popup runs under an empty status text (the hourglass).
     menus.OnTriggered("poplstInstr(0)",
-                      UnderHourglass(c, [&entries] { return entries.AddEntries(false); }, "Add Entries"));
+                      UnderHourglass(
+                          c, [&entries] { return entries.AddEntries(false); }, "Add Entries"));
     menus.OnTriggered("poplstInstr(1)",
-                      UnderHourglass(c, [&entries] { return entries.AddEntries(true); }, "Add Entries with index"));
+                      UnderHourglass(
+                          c, [&entries] { return entries.AddEntries(true); }, "Add Entries with index"));
     menus.OnTriggered("poplstInstr(2)",
-                      UnderHourglass(c, [&entries] { return entries.ReplaceEntries(); }, "Replace Entries"));
+                      UnderHourglass(
+                          c, [&entries] { return entries.ReplaceEntries(); }, "Replace Entries"));
 
     BankPanelSeam& panel = *c.seams.bankPanel;
     menus.OnTriggered("poplstAWE(0)", upload);
-    menus.OnTriggered("poplstAWE(1)", [&c, &panel] { c.controller.Report(panel.RefreshBank(), "Refresh Bank"); });
+    menus.OnTriggered("poplstAWE(1)",
+                      [&c, &panel] { c.controller.Report(panel.RefreshBank(), "Refresh Bank"); });
     menus.OnTriggered("poplstAWE(2)", [&c, &panel] { c.controller.Report(panel.ClearBank(), "Clear Bank"); });
-    menus.OnTriggered("poplstAWE(3)", [&c, &panel] { c.controller.Report(panel.LoadSbkIntoBank(""), "Load SBK-File"); });
-    menus.OnTriggered("poplstAWE(6)", [&c, &panel] { c.controller.Report(panel.RefreshAllBanks(), "Refresh all Banks"); });
+    menus.OnTriggered("poplstAWE(3)",
+                      [&c, &panel] { c.controller.Report(panel.LoadSbkIntoBank(""), "Load SBK-File"); });
+    menus.OnTriggered("poplstAWE(6)",
+                      [&c, &panel] { c.controller.Report(panel.RefreshAllBanks(), "Refresh all Banks"); });
     menus.OnTriggered("poplstAWE(7)", [&c, &panel] {
         c.controller.Report(panel.ClearAllUserBanks(), "Clear all user Banks");
     });
@@ -103,8 +110,7 @@ void ConnectBankPopups(MainContext& c)
         });
 }
 
-void ConnectBrowserAndFxPopups(MainContext& c)
-{
+void ConnectBrowserAndFxPopups(MainContext& c) {
     MainMenus& menus = c.menus;
     // Folder popup: an invalid folder is ignored and leaves the browser where it was.
     for (int i = 0; i < 2; ++i)
@@ -113,11 +119,16 @@ void ConnectBrowserAndFxPopups(MainContext& c)
             c.seams.browser->SetBrowserFolder(c.model.defaultPaths[i]);
         });
     for (int place = 0; place < 10; ++place)
-        menus.OnTriggered(MenuItemName("poplstDir", 3 + place), UnderHourglass(c, [&c, place] {
-            // The caption is "&" followed by the drive text: its second character is the letter.
-            const QString caption = c.menus.Item(MenuItemName("poplstDir", 3 + place))->text();
-            return c.browser.ShowDrive(caption.size() < 2 ? '\0' : caption[1].toLatin1());
-        }, "Changing the drive"));
+        menus.OnTriggered(
+            MenuItemName("poplstDir", 3 + place),
+            UnderHourglass(
+                c,
+                [&c, place] {
+                    // The caption is "&" followed by the drive text: its second character is the letter.
+                    const QString caption = c.menus.Item(MenuItemName("poplstDir", 3 + place))->text();
+                    return c.browser.ShowDrive(caption.size() < 2 ? '\0' : caption[1].toLatin1());
+                },
+                "Changing the drive"));
 
     menus.OnTriggered("poplstSBK(0)", [&c] {
         c.controller.Report(c.seams.dialogs->ShowSbkInfo(c.browser.CurrentFile()), "Display File-Info");
@@ -125,7 +136,8 @@ void ConnectBrowserAndFxPopups(MainContext& c)
     menus.OnTriggered("poplstSBK(1)", [&c] {
         const std::string file = c.browser.CurrentFile();
         const QString upper = QString::fromStdString(file).toUpper();
-        const std::string& editor = upper.endsWith(".WAV") ? c.model.state.wavEditor : c.model.state.sbkEditor;
+        const std::string& editor =
+            upper.endsWith(".WAV") ? c.model.state.wavEditor : c.model.state.sbkEditor;
         if (!StartExternalProgram(QString::fromStdString(editor), QString::fromStdString(file)))
             c.prompts.ShowMessage(kCannotStart);
     });
@@ -134,22 +146,21 @@ void ConnectBrowserAndFxPopups(MainContext& c)
     });
 
     FxPanelSeam& fx = *c.seams.fxPanel;
-    menus.OnTriggered("poplstFX(0)", [&c, &fx] { c.controller.Report(fx.LoadSettingToCard(), "Load setting to AWE32"); });
+    menus.OnTriggered("poplstFX(0)",
+                      [&c, &fx] { c.controller.Report(fx.LoadSettingToCard(), "Load setting to AWE32"); });
     menus.OnTriggered("poplstFX(2)", [&c, &fx] { c.controller.Report(fx.CreateSet(), "Create Set"); });
     menus.OnTriggered("poplstFX(3)", [&c, &fx] { c.controller.Report(fx.DeleteSet(), "Delete Set"); });
 }
 
 } // namespace
 
-void StartSoundMixer(MainContext& context)
-{
+void StartSoundMixer(MainContext& context) {
     const std::string mixer = platform::ReadProfileText("General", "Mixer", "", "SBWIN.INI");
     if (!StartExternalProgram(QString::fromStdString(mixer)))
         context.prompts.ShowMessage(kCannotStart);
 }
 
-void ConnectMenuCommands(MainContext& context)
-{
+void ConnectMenuCommands(MainContext& context) {
     ConnectFileMenu(context);
     ConnectUtilitiesAndHelp(context);
     ConnectBankPopups(context);

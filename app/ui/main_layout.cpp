@@ -10,8 +10,7 @@ namespace kestravo::ui {
 
 namespace {
 
-QFrame* MakePanel(QWidget* parent, const char* name)
-{
+QFrame* MakePanel(QWidget* parent, const char* name) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(name);
     panel->setFrameShape(QFrame::Panel);
@@ -19,8 +18,7 @@ QFrame* MakePanel(QWidget* parent, const char* name)
     return panel;
 }
 
-QLabel* MakeStatusField(QWidget* parent, int index, const char* text)
-{
+QLabel* MakeStatusField(QWidget* parent, int index, const char* text) {
     auto* field = new QLabel(text, parent);
     field->setObjectName(QStringLiteral("panStatus(%1)").arg(index));
     field->setFrameShape(QFrame::Panel);
@@ -31,8 +29,7 @@ QLabel* MakeStatusField(QWidget* parent, int index, const char* text)
 
 } // namespace
 
-MainControls BuildMainLayout(QWidget* window)
-{
+MainControls BuildMainLayout(QWidget* window) {
     MainControls controls;
     controls.pWin = MakePanel(window, "pWin");
     PlaceTwips(controls.pWin, 0, 0, 6495, 5535);

@@ -5,19 +5,19 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-
 #include <stdexcept>
 
 namespace kestravo::ui {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 } // namespace
 
-MainMenus::MainMenus(QMenuBar* menuBar, QWidget* owner) : QObject(owner)
-{
+MainMenus::MainMenus(QMenuBar* menuBar, QWidget* owner) : QObject(owner) {
     for (const MenuSpec& spec : MenuBar())
         menuBar->addMenu(BuildMenu(spec, menuBar));
     for (const MenuSpec& spec : PopupMenus())
@@ -27,8 +27,7 @@ MainMenus::MainMenus(QMenuBar* menuBar, QWidget* owner) : QObject(owner)
         emulation->setMenu(Menu("poplstAWEem"));
 }
 
-QMenu* MainMenus::BuildMenu(const MenuSpec& spec, QWidget* parent)
-{
+QMenu* MainMenus::BuildMenu(const MenuSpec& spec, QWidget* parent) {
     auto* menu = new QMenu(Q(spec.caption), parent);
     menu->setObjectName(Q(spec.name));
     for (const MenuItemSpec& item : spec.items) {
@@ -46,8 +45,7 @@ QMenu* MainMenus::BuildMenu(const MenuSpec& spec, QWidget* parent)
     return menu;
 }
 
-void MainMenus::BeforeOpen()
-{
+void MainMenus::BeforeOpen() {
     // A submenu opening inside its popup must not recompute while the popup's own states stand.
     if (opening_ || !beforeOpen_)
         return;
@@ -56,16 +54,14 @@ void MainMenus::BeforeOpen()
     opening_ = false;
 }
 
-void MainMenus::OnTriggered(const std::string& itemName, std::function<void()> handler)
-{
+void MainMenus::OnTriggered(const std::string& itemName, std::function<void()> handler) {
     QAction* action = Item(itemName);
     if (!action)
         throw std::logic_error("no menu item " + itemName);
     connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
 }
 
-void MainMenus::Apply(const MenuStates& states)
-{
+void MainMenus::Apply(const MenuStates& states) {
     for (const auto& [name, state] : states) {
         QAction* action = Item(name);
         if (!action)
@@ -80,20 +76,17 @@ void MainMenus::Apply(const MenuStates& states)
     }
 }
 
-QAction* MainMenus::Item(const std::string& itemName) const
-{
+QAction* MainMenus::Item(const std::string& itemName) const {
     const auto found = items_.find(itemName);
     return found == items_.end() ? nullptr : found->second;
 }
 
-QMenu* MainMenus::Menu(const std::string& menuName) const
-{
+QMenu* MainMenus::Menu(const std::string& menuName) const {
     const auto found = menus_.find(menuName);
     return found == menus_.end() ? nullptr : found->second;
 }
 
-void MainMenus::ShowPopup(const std::string& menuName, const QPoint& globalPosition)
-{
+void MainMenus::ShowPopup(const std::string& menuName, const QPoint& globalPosition) {
     if (QMenu* menu = Menu(menuName))
         menu->popup(globalPosition);
 }

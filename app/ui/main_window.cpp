@@ -3,17 +3,16 @@
 #include "bank_combo_view.h"
 #include "keyboard_preview.h"
 #include "list_model_view.h"
+#include "list_mouse_actions.h"
 #include "main_commands.h"
 #include "main_menus.h"
 #include "message_hook.h"
 #include "options_view.h"
-#include "list_mouse_actions.h"
+#include "platform/drops.h"
+#include "platform/paths.h"
 #include "status_view.h"
 #include "window_icon.h"
 #include "window_services.h"
-
-#include "platform/drops.h"
-#include "platform/paths.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,7 +25,6 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
-
 #include <cctype>
 
 namespace kestravo::ui {
@@ -38,8 +36,7 @@ constexpr Qt::WindowFlags kMainWindowFlags = Qt::Window | Qt::WindowTitleHint | 
                                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                                              Qt::CustomizeWindowHint;
 
-std::string DosPathOf(const QString& hostPath)
-{
+std::string DosPathOf(const QString& hostPath) {
     const auto dos = platform::DosPathFor(hostPath.toStdString());
     return dos ? *dos : hostPath.toStdString();
 }
@@ -48,11 +45,8 @@ std::string DosPathOf(const QString& hostPath)
 
 MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpViewer& help, Seams seams,
                        BrowserCommands& browser)
-    : QMainWindow(nullptr, kMainWindowFlags),
-      hook_(new MessageHook(this)),
-      menus_(new MainMenus(menuBar(), this)),
-      controller_(model_, talmiron, prompts, *this, help, seams)
-{
+    : QMainWindow(nullptr, kMainWindowFlags), hook_(new MessageHook(this)),
+      menus_(new MainMenus(menuBar(), this)), controller_(model_, talmiron, prompts, *this, help, seams) {
     setObjectName("frmMain");
     setWindowTitle("KESTRAVO Application");
     setWindowIcon(KestravoIcon());
@@ -66,7 +60,8 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
     // Take the fixed size now: the load step keeps the window on screen before it is first shown.
     layout()->activate();
 
-    context_.reset(new MainContext{model_, controller_, talmiron, prompts, help, seams, browser, controls_, *menus_, this});
+    context_.reset(new MainContext{model_, controller_, talmiron, prompts, help, seams, browser, controls_,
+                                   *menus_, this});
     statusView_ = std::make_unique<StatusView>(model_.status, controls_.panStatus[0], controls_.panStatus[1]);
     optionsView_ = new OptionsView(*context_);
     new ListModelView(model_.bankList, controls_.lstBank);
@@ -83,20 +78,17 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainWindow::ApplicationStateChanged);
 }
 
-MainWindow::~MainWindow()
-{
+MainWindow::~MainWindow() {
     qApp->removeEventFilter(keyboardPreview_);
     // The views below the client area let go of the models here, while the models still live.
     delete takeCentralWidget();
 }
 
-void MainWindow::ShowOptions()
-{
+void MainWindow::ShowOptions() {
     optionsView_->Show();
 }
 
-void MainWindow::RecomputeMenuStates()
-{
+void MainWindow::RecomputeMenuStates() {
     MenuInputs inputs = MenuInputsFrom(model_.state, model_.bankList, model_.bankCombo);
     inputs.instrumentsSelected = static_cast<int>(controls_.lstInstr->selectedItems().size());
     inputs.browserFile = context_->browser.CurrentFile();
@@ -109,31 +101,26 @@ void MainWindow::RecomputeMenuStates()
 
 // Window services for the life-cycle logic: geometry in twips, outer frame.
 
-uint16_t MainWindow::windowHandle() const
-{
+uint16_t MainWindow::windowHandle() const {
     return hook_->Handle();
 }
 
-Rect MainWindow::frame() const
-{
+Rect MainWindow::frame() const {
     const QRect outer = frameGeometry();
     return {Twips(outer.x()), Twips(outer.y()), Twips(outer.width()), Twips(outer.height())};
 }
 
-void MainWindow::moveTo(const Point& topLeft)
-{
+void MainWindow::moveTo(const Point& topLeft) {
     move(Pixels(topLeft.left), Pixels(topLeft.top));
 }
 
-Size MainWindow::screenSize() const
-{
+Size MainWindow::screenSize() const {
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     const QSize size = shown ? shown->geometry().size() : QSize();
     return {Twips(size.width()), Twips(size.height())};
 }
 
-WindowState MainWindow::windowState() const
-{
+WindowState MainWindow::windowState() const {
     if (isMinimized())
         return WindowState::Minimised;
     if (isMaximized())
@@ -141,8 +128,7 @@ WindowState MainWindow::windowState() const
     return WindowState::Normal;
 }
 
-void MainWindow::setWindowState(WindowState state)
-{
+void MainWindow::setWindowState(WindowState state) {
     Qt::WindowStates states = QWidget::windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (state == WindowState::Minimised)
         states |= Qt::WindowMinimized;
@@ -151,51 +137,43 @@ void MainWindow::setWindowState(WindowState state)
     QWidget::setWindowState(states);
 }
 
-void MainWindow::setTitle(const std::string& title)
-{
+void MainWindow::setTitle(const std::string& title) {
     setWindowTitle(QString::fromStdString(title));
 }
 
-void MainWindow::setTopmost(TopmostChange change)
-{
+void MainWindow::setTopmost(TopmostChange change) {
     SetTopmost(this, change);
 }
 
-void MainWindow::ApplyOnTop(QWidget* window, bool force)
-{
+void MainWindow::ApplyOnTop(QWidget* window, bool force) {
     SetTopmost(window, ApplyOnTopChange(model_.options.checked(Option::OnTop), force));
 }
 
-void MainWindow::CenterDialog(QWidget* dialog, bool onScreen)
-{
+void MainWindow::CenterDialog(QWidget* dialog, bool onScreen) {
     PlaceCentred(dialog, this, onScreen);
     ApplyOnTop(dialog, false);
 }
 
-void MainWindow::acceptDrops()
-{
+void MainWindow::acceptDrops() {
     setAcceptDrops(true);
     // Files dropped anywhere on the window reach the window: text boxes would take them as text.
     for (QWidget* control : findChildren<QWidget*>())
         control->setAcceptDrops(false);
 }
 
-void MainWindow::processPendingEvents()
-{
+void MainWindow::processPendingEvents() {
     repaint();
     QCoreApplication::processEvents();
 }
 
-void MainWindow::quit()
-{
+void MainWindow::quit() {
     // Also works before the event loop runs: the queued call ends it as soon as it starts.
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 // Qt events turned into the life-cycle calls.
 
-bool MainWindow::event(QEvent* event)
-{
+bool MainWindow::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     // An activation can come back while the previous one waits in a message box or processes
     // pending events; the running one finishes first.
@@ -207,8 +185,7 @@ bool MainWindow::event(QEvent* event)
     return handled;
 }
 
-void MainWindow::ApplicationStateChanged(Qt::ApplicationState state)
-{
+void MainWindow::ApplicationStateChanged(Qt::ApplicationState state) {
     const bool active = state == Qt::ApplicationActive;
     // Until the first activation has run, MIDI follows the activations of the window alone.
     if (active == applicationActive_ || model_.state.firstActivation) {
@@ -219,21 +196,18 @@ void MainWindow::ApplicationStateChanged(Qt::ApplicationState state)
     controller_.ApplicationActivation(active);
 }
 
-void MainWindow::changeEvent(QEvent* event)
-{
+void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         controller_.Resized();
 }
 
-void MainWindow::moveEvent(QMoveEvent* event)
-{
+void MainWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     controller_.Moved();
 }
 
-void MainWindow::closeEvent(QCloseEvent* event)
-{
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (!controller_.CloseQuery()) {
         event->ignore();
         return;
@@ -243,14 +217,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
     quit();
 }
 
-void MainWindow::dragEnterEvent(QDragEnterEvent* event)
-{
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
-void MainWindow::dropEvent(QDropEvent* event)
-{
+void MainWindow::dropEvent(QDropEvent* event) {
     std::vector<std::string> dosPaths;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())

@@ -9,7 +9,6 @@
 #include "twips.h"
 
 #include <QMainWindow>
-
 #include <memory>
 
 namespace kestravo::ui {

@@ -18,25 +18,21 @@ public:
 
 } // namespace
 
-MessageHook::MessageHook(QObject* parent) : QObject(parent)
-{
+MessageHook::MessageHook(QObject* parent) : QObject(parent) {
     setObjectName("msgHandle");
     handle_ = platform::RegisterWindow(this);
 }
 
-MessageHook::~MessageHook()
-{
+MessageHook::~MessageHook() {
     platform::UnregisterWindow(handle_);
 }
 
-void MessageHook::Queue(const platform::PostedMessage& message)
-{
+void MessageHook::Queue(const platform::PostedMessage& message) {
     // postEvent is safe from any thread and takes ownership of the event.
     QCoreApplication::postEvent(this, new PostedMessageEvent(message));
 }
 
-void MessageHook::customEvent(QEvent* event)
-{
+void MessageHook::customEvent(QEvent* event) {
     if (event->type() != kPostedMessageEvent || !handler_)
         return;
     handler_(static_cast<PostedMessageEvent*>(event)->message);

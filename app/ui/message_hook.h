@@ -5,7 +5,6 @@
 #include "platform/messages.h"
 
 #include <QObject>
-
 #include <functional>
 
 namespace kestravo::ui {

@@ -11,8 +11,7 @@ namespace kestravo::ui {
 
 namespace {
 
-QCheckBox* BoxFor(const MainControls& controls, Option option)
-{
+QCheckBox* BoxFor(const MainControls& controls, Option option) {
     switch (option) {
     case Option::AutomaticOnChange:
         return controls.chkAutomaticOnChange;
@@ -36,8 +35,7 @@ QCheckBox* BoxFor(const MainControls& controls, Option option)
 
 } // namespace
 
-OptionsView::OptionsView(MainContext& context) : QObject(context.window), context_(context)
-{
+OptionsView::OptionsView(MainContext& context) : QObject(context.window), context_(context) {
     for (Option option : kAllOptions) {
         connect(BoxFor(context_.controls, option), &QCheckBox::clicked, this, [this, option](bool checked) {
             context_.model.options.set(option, checked);
@@ -55,8 +53,7 @@ OptionsView::OptionsView(MainContext& context) : QObject(context.window), contex
     Show();
 }
 
-void OptionsView::Show()
-{
+void OptionsView::Show() {
     for (Option option : kAllOptions) {
         QCheckBox* box = BoxFor(context_.controls, option);
         const QSignalBlocker quiet(box);

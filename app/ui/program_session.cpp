@@ -4,14 +4,13 @@
 
 namespace kestravo::ui {
 
-ProgramSession::ProgramSession(UserPrompts& prompts) : talmiron_(TalmironLibrary::LoadNextToExecutable())
-{
+ProgramSession::ProgramSession(UserPrompts& prompts) : talmiron_(TalmironLibrary::LoadNextToExecutable()) {
     if (talmiron_.ok())
-        window_ = std::make_unique<MainWindow>(talmiron_.api(), prompts, help_, Seams::AllFrom(notAvailable_), browser_);
+        window_ = std::make_unique<MainWindow>(talmiron_.api(), prompts, help_, Seams::AllFrom(notAvailable_),
+                                               browser_);
 }
 
-bool ProgramSession::Start(const QStringList& arguments)
-{
+bool ProgramSession::Start(const QStringList& arguments) {
     return ok() && LoadAndShow(*window_, arguments);
 }
 

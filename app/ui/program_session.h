@@ -7,7 +7,6 @@
 #include "main_window.h"
 
 #include <QStringList>
-
 #include <memory>
 
 namespace kestravo::ui {

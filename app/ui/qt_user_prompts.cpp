@@ -10,26 +10,25 @@ namespace kestravo::ui {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 QMessageBox::StandardButton Ask(QWidget* parent, const std::string& text, QMessageBox::Icon icon,
-                                QMessageBox::StandardButtons buttons)
-{
+                                QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, kMessageCaption, Q(text), buttons, parent);
     box.setObjectName("msgBox");
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 // The description without a pattern list of its own at its end: "Bank File (*.AWB)" gives "Bank File".
-QString DescriptionWithoutPatterns(QString description)
-{
+QString DescriptionWithoutPatterns(QString description) {
     static const QRegularExpression trailing(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
     description.remove(trailing);
     return description;
 }
 
-QString PatternsInBothCases(const QString& patterns)
-{
+QString PatternsInBothCases(const QString& patterns) {
     QStringList result;
     for (const QString& pattern : patterns.split(';', Qt::SkipEmptyParts)) {
         const QString trimmed = pattern.trimmed();
@@ -40,22 +39,19 @@ QString PatternsInBothCases(const QString& patterns)
     return result.join(' ');
 }
 
-QString HostFolder(const std::string& dosFolder)
-{
+QString HostFolder(const std::string& dosFolder) {
     const auto host = platform::ResolveDosPath(dosFolder);
     return host ? Q(host->string()) : QString();
 }
 
-std::string DosPath(const QString& hostPath)
-{
+std::string DosPath(const QString& hostPath) {
     const auto dos = platform::DosPathFor(hostPath.toStdString());
     return dos ? *dos : hostPath.toStdString();
 }
 
 } // namespace
 
-QStringList QtNameFilters(const std::string& filter)
-{
+QStringList QtNameFilters(const std::string& filter) {
     const QStringList parts = Q(filter).split('|');
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2)
@@ -63,19 +59,17 @@ QStringList QtNameFilters(const std::string& filter)
     return filters;
 }
 
-void QtUserPrompts::ShowMessage(const std::string& text)
-{
+void QtUserPrompts::ShowMessage(const std::string& text) {
     Ask(parent_, text, QMessageBox::NoIcon, QMessageBox::Ok);
 }
 
-bool QtUserPrompts::AskYesNo(const std::string& text)
-{
+bool QtUserPrompts::AskYesNo(const std::string& text) {
     return Ask(parent_, text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-Answer QtUserPrompts::AskYesNoCancel(const std::string& text)
-{
-    switch (Ask(parent_, text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+Answer QtUserPrompts::AskYesNoCancel(const std::string& text) {
+    switch (
+        Ask(parent_, text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -85,18 +79,15 @@ Answer QtUserPrompts::AskYesNoCancel(const std::string& text)
     }
 }
 
-std::optional<std::string> QtUserPrompts::ChooseFileToOpen(const FileDialogRequest& request)
-{
+std::optional<std::string> QtUserPrompts::ChooseFileToOpen(const FileDialogRequest& request) {
     return RunFileDialog(request, false);
 }
 
-std::optional<std::string> QtUserPrompts::ChooseFileToSave(const FileDialogRequest& request)
-{
+std::optional<std::string> QtUserPrompts::ChooseFileToSave(const FileDialogRequest& request) {
     return RunFileDialog(request, true);
 }
 
-std::optional<std::string> QtUserPrompts::RunFileDialog(const FileDialogRequest& request, bool save)
-{
+std::optional<std::string> QtUserPrompts::RunFileDialog(const FileDialogRequest& request, bool save) {
     QFileDialog dialog(parent_, Q(request.title), HostFolder(request.initialFolder));
     dialog.setObjectName("CMDialog");
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

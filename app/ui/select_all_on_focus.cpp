@@ -8,8 +8,7 @@
 
 namespace kestravo::ui {
 
-bool SelectAllOnFocus::eventFilter(QObject* watched, QEvent* event)
-{
+bool SelectAllOnFocus::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::FocusIn)
         return false;
     auto* box = qobject_cast<QLineEdit*>(watched);

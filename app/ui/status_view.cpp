@@ -6,21 +6,18 @@
 namespace kestravo::ui {
 
 StatusView::StatusView(StatusLine& status, QLabel* statusField, QLabel* midiField)
-    : status_(status), statusField_(statusField), midiField_(midiField)
-{
+    : status_(status), statusField_(statusField), midiField_(midiField) {
     status_.setChangeHandler([this] { Show(); });
     Show();
 }
 
-StatusView::~StatusView()
-{
+StatusView::~StatusView() {
     status_.setChangeHandler(nullptr);
     if (waitCursorShown_)
         QGuiApplication::restoreOverrideCursor();
 }
 
-void StatusView::Show()
-{
+void StatusView::Show() {
     statusField_->setText(QString::fromStdString(status_.text()));
     midiField_->setText(QString::fromStdString(status_.midiText()));
     // The caller usually blocks the window next, so paint now rather than on the next event loop turn.

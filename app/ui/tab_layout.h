@@ -9,14 +9,12 @@ namespace kestravo::ui {
 
 constexpr int kTabStripTwips = 360;
 
-inline void PlaceOnTab(QWidget* widget, int left, int top, int width, int height)
-{
+inline void PlaceOnTab(QWidget* widget, int left, int top, int width, int height) {
     PlaceTwips(widget, left, top - kTabStripTwips, width, height);
 }
 
 template <typename Control>
-Control* MakeControl(QWidget* parent, const char* name, int left, int top, int width, int height)
-{
+Control* MakeControl(QWidget* parent, const char* name, int left, int top, int width, int height) {
     auto* control = new Control(parent);
     control->setObjectName(name);
     PlaceTwips(control, left, top, width, height);
@@ -24,8 +22,7 @@ Control* MakeControl(QWidget* parent, const char* name, int left, int top, int w
 }
 
 inline QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption, int left, int top,
-                            int width, int height)
-{
+                            int width, int height) {
     auto* frame = new QGroupBox(caption, parent);
     frame->setObjectName(name);
     PlaceTwips(frame, left, top, width, height);
@@ -33,8 +30,7 @@ inline QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* capti
 }
 
 inline QGroupBox* MakeTabFrame(QWidget* page, const char* name, const char* caption, int left, int top,
-                               int width, int height)
-{
+                               int width, int height) {
     return MakeFrame(page, name, caption, left, top - kTabStripTwips, width, height);
 }
 

@@ -7,23 +7,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <cstdio>
 
 namespace kestravo::ui {
 
 namespace {
 
-void Say(const char* kind, const std::string& text)
-{
+void Say(const char* kind, const std::string& text) {
     std::fprintf(stderr, "kestravo %s: %s\n", kind, text.c_str());
 }
 
 // The shipped data copied, the libraries (TALMIRON's modules, the simulated card) linked, so that the
 // application directory looks as it does next to the program. Nothing else of the program's folder
 // (settings left by an earlier run) comes along.
-bool PlaceShippedFiles(const QDir& from, const QDir& to)
-{
+bool PlaceShippedFiles(const QDir& from, const QDir& to) {
     for (const QFileInfo& library : from.entryInfoList({"*.so"}, QDir::Files))
         if (!QFile::link(library.filePath(), to.filePath(library.fileName())))
             return false;
@@ -40,37 +37,31 @@ bool PlaceShippedFiles(const QDir& from, const QDir& to)
 
 } // namespace
 
-void UnattendedPrompts::ShowMessage(const std::string& text)
-{
+void UnattendedPrompts::ShowMessage(const std::string& text) {
     Say("message", text);
 }
 
-bool UnattendedPrompts::AskYesNo(const std::string& text)
-{
+bool UnattendedPrompts::AskYesNo(const std::string& text) {
     Say("question (answered No)", text);
     return false;
 }
 
-Answer UnattendedPrompts::AskYesNoCancel(const std::string& text)
-{
+Answer UnattendedPrompts::AskYesNoCancel(const std::string& text) {
     Say("question (answered Cancel)", text);
     return Answer::Cancel;
 }
 
-std::optional<std::string> UnattendedPrompts::ChooseFileToOpen(const FileDialogRequest& request)
-{
+std::optional<std::string> UnattendedPrompts::ChooseFileToOpen(const FileDialogRequest& request) {
     Say("file dialog (cancelled)", request.title);
     return std::nullopt;
 }
 
-std::optional<std::string> UnattendedPrompts::ChooseFileToSave(const FileDialogRequest& request)
-{
+std::optional<std::string> UnattendedPrompts::ChooseFileToSave(const FileDialogRequest& request) {
     Say("file dialog (cancelled)", request.title);
     return std::nullopt;
 }
 
-QString PrepareUnattendedHome(const QString& root)
-{
+QString PrepareUnattendedHome(const QString& root) {
     QDir home(root);
     if (!home.mkpath("windows") || !home.mkpath("KESTRAVO"))
         return "cannot create the folders in " + root;
@@ -83,8 +74,7 @@ QString PrepareUnattendedHome(const QString& root)
     return {};
 }
 
-bool WaitForFirstActivation(MainWindow& window, int timeoutMs)
-{
+bool WaitForFirstActivation(MainWindow& window, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
     while (window.model().state.firstActivation && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

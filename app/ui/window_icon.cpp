@@ -5,8 +5,7 @@
 
 namespace kestravo::ui {
 
-QIcon KestravoIcon()
-{
+QIcon KestravoIcon() {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);

@@ -10,15 +10,13 @@ namespace kestravo::ui {
 
 namespace {
 
-Rect TwipsOf(const QRect& rect)
-{
+Rect TwipsOf(const QRect& rect) {
     return {Twips(rect.x()), Twips(rect.y()), Twips(rect.width()), Twips(rect.height())};
 }
 
 } // namespace
 
-void SetTopmost(QWidget* window, TopmostChange change)
-{
+void SetTopmost(QWidget* window, TopmostChange change) {
     if (change == TopmostChange::Leave)
         return;
     const bool topmost = change == TopmostChange::MakeTopmost;
@@ -33,13 +31,13 @@ void SetTopmost(QWidget* window, TopmostChange change)
         window->raise();
 }
 
-void PlaceCentred(QWidget* dialog, const QWidget* mainWindow, bool onScreen)
-{
+void PlaceCentred(QWidget* dialog, const QWidget* mainWindow, bool onScreen) {
     const QScreen* screen = mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->geometry().size() : QSize();
     const QRect outer = dialog->frameGeometry();
-    const Point place = CenterPosition({Twips(outer.width()), Twips(outer.height())}, TwipsOf(mainWindow->frameGeometry()),
-                                       {Twips(screenSize.width()), Twips(screenSize.height())}, onScreen);
+    const Point place =
+        CenterPosition({Twips(outer.width()), Twips(outer.height())}, TwipsOf(mainWindow->frameGeometry()),
+                       {Twips(screenSize.width()), Twips(screenSize.height())}, onScreen);
     dialog->move(Pixels(place.left), Pixels(place.top));
 }
 

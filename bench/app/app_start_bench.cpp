@@ -9,15 +9,13 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 extern char** environ;
@@ -27,14 +25,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kGoalMs = 300.0;
 
-long long NowNs()
-{
+long long NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
 // The child: the start of the program, timed from `startedNs`.
-int RunChild(int argc, char* argv[], long long startedNs)
-{
+int RunChild(int argc, char* argv[], long long startedNs) {
     QApplication application(argc, argv);
     kestravo::ui::SetUpApplication(application);
     kestravo::ui::UnattendedPrompts prompts;
@@ -50,8 +46,7 @@ int RunChild(int argc, char* argv[], long long startedNs)
 }
 
 // Starts the child and reads the nanoseconds it reports; negative on failure.
-double TimeOneStart(const std::string& self)
-{
+double TimeOneStart(const std::string& self) {
     const std::string started = std::to_string(NowNs());
     FILE* output = nullptr;
     int pipeEnds[2];
@@ -62,7 +57,8 @@ double TimeOneStart(const std::string& self)
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     char childFlag[] = "--child";
-    std::vector<char*> arguments{const_cast<char*>(self.c_str()), childFlag, const_cast<char*>(started.c_str()), nullptr};
+    std::vector<char*> arguments{const_cast<char*>(self.c_str()), childFlag,
+                                 const_cast<char*>(started.c_str()), nullptr};
     pid_t child = 0;
     const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -85,8 +81,7 @@ double TimeOneStart(const std::string& self)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 3 && std::string(argv[1]) == "--child")
         return RunChild(argc, argv, std::atoll(argv[2]));
@@ -108,7 +103,8 @@ int main(int argc, char* argv[])
     for (int run = 1; run <= runs; ++run) {
         const double ms = TimeOneStart(self);
         if (ms < 0) {
-            std::fprintf(stderr, "bench_app_start: run %d did not reach the end of the first activation\n", run);
+            std::fprintf(stderr, "bench_app_start: run %d did not reach the end of the first activation\n",
+                         run);
             return 1;
         }
         std::printf("run %2d: %7.1f ms%s\n", run, ms, run == 1 ? " (first start in a fresh home)" : "");
@@ -116,7 +112,8 @@ int main(int argc, char* argv[])
     }
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];
-    std::printf("start to end of first activation: median %.1f ms, min %.1f ms, max %.1f ms over %d runs (goal <= %.0f ms: %s)\n",
+    std::printf("start to end of first activation: median %.1f ms, min %.1f ms, max %.1f ms over %d runs "
+                "(goal <= %.0f ms: %s)\n",
                 median, times.front(), times.back(), runs, kGoalMs, median <= kGoalMs ? "met" : "NOT met");
     return 0;
 }

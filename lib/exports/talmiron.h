@@ -18,7 +18,8 @@ AWE_EXPORT uint32_t AWEGETSBKINSTRUMENTS(const char* file, uint8_t* buffer, uint
 AWE_EXPORT uint32_t AWEGETSBKINFO(const char* file, const char* chunkId, uint8_t* buffer, uint32_t capacity);
 AWE_EXPORT int16_t AWETESTWAVEFILE(const char* file, int16_t mode);
 AWE_EXPORT void AWESETGENTABLE(int16_t id, int16_t value);
-AWE_EXPORT int16_t AWEWRITESBK(const char* outFile, const char* wavFile, const char* presetName, int16_t mode);
+AWE_EXPORT int16_t AWEWRITESBK(const char* outFile, const char* wavFile, const char* presetName,
+                               int16_t mode);
 
 /* Manager binding */
 AWE_EXPORT int16_t AWETESTMANAGER(void);

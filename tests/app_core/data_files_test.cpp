@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "data_file.h"
 #include "fx_data.h"
 #include "test_fixtures.h"
+
+#include <gtest/gtest.h>
 
 namespace kestravo {
 namespace {
@@ -14,7 +14,9 @@ uint32_t Hex(const char* text) {
     uint32_t value = 0;
     for (const char* c = text; *c != '\0'; ++c) {
         if (std::isxdigit(static_cast<unsigned char>(*c))) {
-            value = value * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(*c)) ? *c - '0' : (std::toupper(*c) - 'A' + 10));
+            value = value * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(*c))
+                                                           ? *c - '0'
+                                                           : (std::toupper(*c) - 'A' + 10));
         }
     }
     return value;
@@ -52,13 +54,15 @@ TEST_F(DataFilesTest, ParameterTableInKeyOrderWithoutTabsAndEmptyKeys) {
                "P51=Fine Tune, , FineTune, , -1\r\n");
     const SoundFontParameterTable table = ReadSoundFontParameters(path("KESTRAVO.DAT"));
     ASSERT_EQ(table.size(), 3u);
-    EXPECT_EQ(table[0], (SoundFontParameter{8, "Filter Cutoff", "Cutoff in cents", "FilterCutoff", "13500", 0, 1500, 0}));
+    EXPECT_EQ(table[0], (SoundFontParameter{8, "Filter Cutoff", "Cutoff in cents", "FilterCutoff", "13500", 0,
+                                            1500, 0}));
     EXPECT_EQ(table[1], (SoundFontParameter{17, "Pan", "Info about pan", "Pan", "0", 0, -500, 500}));
     EXPECT_EQ(table[2], (SoundFontParameter{51, "Fine Tune", "", "FineTune", "", -1, 0, 0}));
 }
 
 TEST_F(DataFilesTest, ControllersNameAndStartValue) {
-    home.Write("KESTRAVO/KESTRAVO.DAT", "[Controllers]\nC7=Volume, 100\nC10= Pan , 64\nC11=, 5\nC91=Reverb, 300\n");
+    home.Write("KESTRAVO/KESTRAVO.DAT",
+               "[Controllers]\nC7=Volume, 100\nC10= Pan , 64\nC11=, 5\nC91=Reverb, 300\n");
     const MidiControllerTable table = ReadMidiControllers(path("KESTRAVO.DAT"));
     EXPECT_EQ(table[7], (MidiController{"Volume", 100}));
     EXPECT_EQ(table[10], (MidiController{"Pan", 64}));
@@ -68,7 +72,8 @@ TEST_F(DataFilesTest, ControllersNameAndStartValue) {
 }
 
 TEST_F(DataFilesTest, FxDescriptionsFillInTheMissingTexts) {
-    home.Write("KESTRAVO/KESTRAVO.DAT", "[FX]\nR0=Room Size,\tHow big the room is\nR1=, nameless\nC4=Delay\n");
+    home.Write("KESTRAVO/KESTRAVO.DAT",
+               "[FX]\nR0=Room Size,\tHow big the room is\nR1=, nameless\nC4=Delay\n");
     const FxDescriptions fx = ReadFxDescriptions(path("KESTRAVO.DAT"));
     EXPECT_EQ(fx.reverb[0], (FxParameterInfo{"Room Size", "How big the room is"}));
     EXPECT_EQ(fx.reverb[1], (FxParameterInfo{"Unknown", "nameless"}));
@@ -77,7 +82,8 @@ TEST_F(DataFilesTest, FxDescriptionsFillInTheMissingTexts) {
 }
 
 TEST_F(DataFilesTest, FxSetsStopAtTheFirstMissingKey) {
-    home.Write("KESTRAVO/FX.DAT", "[FX]\nP1=0,\tBig Hall, B488, A450, zz9550\nP2=7, Wide, 1, 2, 3, 4, 5, 6\nP4=0, Lost\n");
+    home.Write("KESTRAVO/FX.DAT",
+               "[FX]\nP1=0,\tBig Hall, B488, A450, zz9550\nP2=7, Wide, 1, 2, 3, 4, 5, 6\nP4=0, Lost\n");
     const FxSetTable sets = ReadFxSets(path("FX.DAT"), Hex);
     ASSERT_EQ(sets.size(), 2u);
     EXPECT_EQ(sets[0].name, "Big Hall");
@@ -91,7 +97,8 @@ TEST_F(DataFilesTest, FxSetsStopAtTheFirstMissingKey) {
 }
 
 TEST_F(DataFilesTest, FxSetFileFallsBackToTheFactorySetsUnlessItHoldsBothKinds) {
-    home.Write("KESTRAVO/KESTRAVO.DAT", "[FX]\nP1=" + ReverbLine("0", "Factory Hall", 28) + "\nP2=1, Factory Chorus, 1, 2, 3, 4, 5\n");
+    home.Write("KESTRAVO/KESTRAVO.DAT",
+               "[FX]\nP1=" + ReverbLine("0", "Factory Hall", 28) + "\nP2=1, Factory Chorus, 1, 2, 3, 4, 5\n");
     struct Case {
         const char* name;
         const char* fxDat; // nullptr: no file

@@ -28,10 +28,14 @@ uint32_t FakeHex(const char* text) {
     for (const char* c = text; *c != '\0'; ++c) {
         const char ch = *c;
         int digit = -1;
-        if (ch >= '0' && ch <= '9') digit = ch - '0';
-        if (ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
-        if (ch >= 'a' && ch <= 'f') digit = ch - 'a' + 10;
-        if (digit >= 0) value = value * 16 + static_cast<uint32_t>(digit);
+        if (ch >= '0' && ch <= '9')
+            digit = ch - '0';
+        if (ch >= 'A' && ch <= 'F')
+            digit = ch - 'A' + 10;
+        if (ch >= 'a' && ch <= 'f')
+            digit = ch - 'a' + 10;
+        if (digit >= 0)
+            value = value * 16 + static_cast<uint32_t>(digit);
     }
     return value;
 }
@@ -51,8 +55,14 @@ bool FakeTalmiron::Called(const std::string& call) const {
 TalmironApi FakeTalmiron::Install() {
     live = this;
     TalmironApi api;
-    api.AWETESTMANAGER = [] { Record("AWETESTMANAGER"); return live->managerResult; };
-    api.AWETESTDRIVER = [] { Record("AWETESTDRIVER"); return live->driverResult; };
+    api.AWETESTMANAGER = [] {
+        Record("AWETESTMANAGER");
+        return live->managerResult;
+    };
+    api.AWETESTDRIVER = [] {
+        Record("AWETESTDRIVER");
+        return live->driverResult;
+    };
     api.AWEREGISTERHANDLE = [](uint16_t window, int16_t set) -> uint16_t {
         Record("AWEREGISTERHANDLE" + Args({window, set}));
         return 1;

@@ -1,10 +1,10 @@
 #pragma once
 // A recording stand-in for libtalmiron.so: every export appends its call to `calls` and answers
 // with the configured result.
+#include "talmiron_api.h"
+
 #include <string>
 #include <vector>
-
-#include "talmiron_api.h"
 
 namespace kestravo::testing {
 

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "app_state.h"
 #include "geometry.h"
 #include "user_prompts.h"
+
+#include <gtest/gtest.h>
 
 namespace kestravo {
 namespace {
@@ -15,11 +15,11 @@ struct ScreenCase {
 TEST(KeepOnScreen, MovesBottomAndRightEdgesBackOntoTheScreen) {
     const Size screen{9600, 7200};
     const ScreenCase cases[] = {
-        {{100, 200, 6600, 6300}, {100, 200}},    // inside: unchanged
-        {{5000, 3000, 6600, 6300}, {3000, 900}}, // a smaller screen than last time
-        {{0, 900, 6600, 6300}, {0, 900}},        // bottom edge exactly on the screen's edge
+        {{100, 200, 6600, 6300}, {100, 200}},     // inside: unchanged
+        {{5000, 3000, 6600, 6300}, {3000, 900}},  // a smaller screen than last time
+        {{0, 900, 6600, 6300}, {0, 900}},         // bottom edge exactly on the screen's edge
         {{-500, -500, 6600, 6300}, {-500, -500}}, // only bottom and right are checked
-        {{0, 0, 12000, 8000}, {-2400, -800}},    // larger than the screen
+        {{0, 0, 12000, 8000}, {-2400, -800}},     // larger than the screen
     };
     for (const ScreenCase& c : cases) {
         EXPECT_EQ(KeepOnScreen(c.window, screen), c.expected) << c.window.left << "," << c.window.top;
@@ -27,8 +27,10 @@ TEST(KeepOnScreen, MovesBottomAndRightEdgesBackOntoTheScreen) {
 }
 
 TEST(WindowArithmetic, CenterDockAndTopmost) {
-    EXPECT_EQ(CenterPosition({3000, 2000}, {1000, 1000, 6000, 6000}, {9600, 7200}, true), (Point{3300, 2600}));
-    EXPECT_EQ(CenterPosition({3000, 2000}, {1000, 1000, 6000, 6000}, {9600, 7200}, false), (Point{2500, 3000}));
+    EXPECT_EQ(CenterPosition({3000, 2000}, {1000, 1000, 6000, 6000}, {9600, 7200}, true),
+              (Point{3300, 2600}));
+    EXPECT_EQ(CenterPosition({3000, 2000}, {1000, 1000, 6000, 6000}, {9600, 7200}, false),
+              (Point{2500, 3000}));
     EXPECT_EQ(DockedKeyboardPosition({1000, 500, 6600, 6300}), (Point{1000, 6800}));
     EXPECT_EQ(ApplyOnTopChange(true, false), TopmostChange::MakeTopmost);
     EXPECT_EQ(ApplyOnTopChange(true, true), TopmostChange::MakeTopmost);

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
 #include "command_line.h"
 #include "fake_talmiron.h"
 #include "main_controller.h"
 #include "test_fixtures.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
 
 namespace kestravo {
 namespace {
@@ -20,7 +19,8 @@ using testing::TempHome;
 constexpr const char* kDataFile =
     "[Parameter]\r\nP8=Filter Cutoff, Cutoff, FilterCutoff, 13500, 0\r\nP17=Pan, Pan info, Pan, 0, 0\r\n"
     "[FX]\r\nR0=Room, Size of the room\r\nP1=0, Factory Hall, B488\r\nP2=1, Factory Chorus, 1\r\n";
-constexpr const char* kPentorixQuestion = "The PENTORIX MIDI-Device is not installed!\nLook into help for instructions ?";
+constexpr const char* kPentorixQuestion =
+    "The PENTORIX MIDI-Device is not installed!\nLook into help for instructions ?";
 constexpr const char* kBankQuestion = "Current Bank has changed ! Do you want to save it ?";
 
 class MainControllerTest : public ::testing::Test {
@@ -59,8 +59,8 @@ protected:
 TEST_F(MainControllerTest, ManagerMissingEndsAtOnceWithoutWritingAnything) {
     talmiron.managerResult = 0;
     EXPECT_EQ(controller().LoadStep(), MainController::LoadOutcome::EndAtOnce);
-    EXPECT_EQ(prompts.shown, std::vector<std::string>{
-                                 "AWEMAN.DLL is not installed ! This DLL is normally installed with the Control Panel from Creative."});
+    EXPECT_EQ(prompts.shown, std::vector<std::string>{"AWEMAN.DLL is not installed ! This DLL is normally "
+                                                      "installed with the Control Panel from Creative."});
     EXPECT_EQ(talmiron.calls, std::vector<std::string>{"AWETESTMANAGER"});
     EXPECT_FALSE(std::filesystem::exists(home.windows() / "WIN.INI"));
     EXPECT_FALSE(window.dropsAccepted);
@@ -70,7 +70,8 @@ TEST_F(MainControllerTest, DataFileMissingEndsAfterPlacementAndWinIniWereApplied
     std::filesystem::remove(home.app() / "KESTRAVO.DAT");
     Settings("[Window]\r\nLeft=-1\r\nTop=300\r\n");
     EXPECT_EQ(controller().LoadStep(), MainController::LoadOutcome::EndAfterClose);
-    EXPECT_EQ(prompts.shown, std::vector<std::string>{"Kestravo.dat is missing ! Please reinstall Kestravo !"});
+    EXPECT_EQ(prompts.shown,
+              std::vector<std::string>{"Kestravo.dat is missing ! Please reinstall Kestravo !"});
     EXPECT_EQ(window.rect.left, 100) << "Left -1 keeps the designed left edge";
     EXPECT_EQ(window.rect.top, 300);
     EXPECT_NE(home.Read("windows/WIN.INI").find("INI=C:\\KESTRAVO\\KESTRAVO.INI"), std::string::npos);
@@ -79,9 +80,10 @@ TEST_F(MainControllerTest, DataFileMissingEndsAfterPlacementAndWinIniWereApplied
 
 TEST_F(MainControllerTest, LoadStepRegistersAndAppliesTheSettings) {
     home.Write("windows/SBWIN.INI", "[General]\r\nSBKEdit=C:\\SB16\\SBKEDIT.EXE\r\n");
-    Settings("[Window]\r\nState=2\r\nLeft=20000\r\nTop=9000\r\n"
-             "[Settings]\r\nDefaultPath=C:\\SOUNDS\\\r\nDefaultPathAWB=C:\\BANKS\\\r\nOnTop=-1\r\nKeepMidi= 0\r\n"
-             "[URL]\r\nFile1=C:\\A.AWB\r\nFile3=C:\\C.AWB\r\n");
+    Settings(
+        "[Window]\r\nState=2\r\nLeft=20000\r\nTop=9000\r\n"
+        "[Settings]\r\nDefaultPath=C:\\SOUNDS\\\r\nDefaultPathAWB=C:\\BANKS\\\r\nOnTop=-1\r\nKeepMidi= 0\r\n"
+        "[URL]\r\nFile1=C:\\A.AWB\r\nFile3=C:\\C.AWB\r\n");
     ASSERT_EQ(controller().LoadStep(), MainController::LoadOutcome::Run);
 
     EXPECT_EQ(talmiron.calls, (std::vector<std::string>{"AWETESTMANAGER", "AWEREGISTERHANDLE(7,-1)"}));
@@ -98,7 +100,8 @@ TEST_F(MainControllerTest, LoadStepRegistersAndAppliesTheSettings) {
     EXPECT_TRUE(model.options.checked(Option::OnTop));
     EXPECT_TRUE(model.options.checked(Option::KnownFX)) << "a missing KnownFX key sets the box";
     EXPECT_FALSE(model.options.checked(Option::KeepMidi));
-    EXPECT_EQ(window.topmost, std::vector<TopmostChange>{TopmostChange::MakeTopmost}) << "OnTop takes effect at once";
+    EXPECT_EQ(window.topmost, std::vector<TopmostChange>{TopmostChange::MakeTopmost})
+        << "OnTop takes effect at once";
     EXPECT_EQ(model.state.recentFiles.at(1), "C:\\A.AWB");
     EXPECT_EQ(model.state.recentFiles.at(2), "");
     EXPECT_EQ(model.state.recentFiles.at(3), "C:\\C.AWB");
@@ -176,9 +179,9 @@ TEST_F(MainControllerTest, KeyboardReopensOnlyWithMidiTheSettingAndANormalWindow
     for (const Case& c : cases) {
         TempHome local;
         local.Write("KESTRAVO/KESTRAVO.DAT", kDataFile);
-        local.Write("KESTRAVO/KESTRAVO.INI",
-                    std::string("[Window]\r\nState=") + std::to_string(static_cast<int>(c.state)) +
-                        "\r\n[Settings]\r\nKeyboard=" + c.keyboardKey + "\r\n");
+        local.Write("KESTRAVO/KESTRAVO.INI", std::string("[Window]\r\nState=") +
+                                                 std::to_string(static_cast<int>(c.state)) +
+                                                 "\r\n[Settings]\r\nKeyboard=" + c.keyboardKey + "\r\n");
         FakeTalmiron fake;
         fake.midiOpenResult = c.midi;
         const TalmironApi table = fake.Install();
@@ -249,7 +252,8 @@ TEST_F(MainControllerTest, ResizeHidesAndRestoresTheKeyboardAboveWhichTheMainWin
     controller().Resized();
     EXPECT_FALSE(model.state.wasMinimised);
     EXPECT_EQ(seams.calls, (std::vector<std::string>{"HideKeyboard", "ShowKeyboard"}));
-    EXPECT_EQ(window.topmost, (std::vector<TopmostChange>{TopmostChange::MakeTopmost, TopmostChange::MakeTopmost}));
+    EXPECT_EQ(window.topmost,
+              (std::vector<TopmostChange>{TopmostChange::MakeTopmost, TopmostChange::MakeTopmost}));
 }
 
 TEST_F(MainControllerTest, DockedKeyboardFollowsTheMainWindow) {
@@ -291,19 +295,22 @@ TEST_P(ConfirmDiscardTest, Answers) {
     EXPECT_EQ(prompts.shown.empty() ? "" : prompts.shown[0], c.changed ? kBankQuestion : "");
     if (!c.dialogs.empty()) {
         ASSERT_EQ(prompts.saveRequests.size(), 1u);
-        EXPECT_EQ(prompts.saveRequests[0], SaveBankDialogRequest("C:\\BANKS\\", "new")) << "a new bank asks for a name";
+        EXPECT_EQ(prompts.saveRequests[0], SaveBankDialogRequest("C:\\BANKS\\", "new"))
+            << "a new bank asks for a name";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConfirmDiscardTest,
-    ::testing::Values(DiscardCase{"Unchanged", false, {}, {}, true, true, false},
-                      DiscardCase{"Cancel", true, {Answer::Cancel}, {}, true, false, false},
-                      DiscardCase{"No", true, {Answer::No}, {}, true, true, false},
-                      DiscardCase{"YesSaved", true, {Answer::Yes}, {"C:\\BANKS\\MINE.AWB"}, true, true, true},
-                      // The bank was not written: it must not be thrown away.
-                      DiscardCase{"YesDialogCancelled", true, {Answer::Yes}, {std::nullopt}, true, false, false},
-                      DiscardCase{"YesSavingNotAvailable", true, {Answer::Yes}, {"C:\\BANKS\\MINE.AWB"}, false, false, true}),
+    ::testing::Values(
+        DiscardCase{"Unchanged", false, {}, {}, true, true, false},
+        DiscardCase{"Cancel", true, {Answer::Cancel}, {}, true, false, false},
+        DiscardCase{"No", true, {Answer::No}, {}, true, true, false},
+        DiscardCase{"YesSaved", true, {Answer::Yes}, {"C:\\BANKS\\MINE.AWB"}, true, true, true},
+        // The bank was not written: it must not be thrown away.
+        DiscardCase{"YesDialogCancelled", true, {Answer::Yes}, {std::nullopt}, true, false, false},
+        DiscardCase{
+            "YesSavingNotAvailable", true, {Answer::Yes}, {"C:\\BANKS\\MINE.AWB"}, false, false, true}),
     [](const ::testing::TestParamInfo<DiscardCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainControllerTest, SaveOfAnExistingBankWritesWithoutDialogAndOverwriteIsAsked) {
@@ -403,7 +410,8 @@ TEST_F(MainControllerTest, DroppedFilesOpenByType) {
         seams.calls.clear();
         controller().FilesDropped(3);
         EXPECT_EQ(talmiron.calls.back(), "AWEGETDROPPEDFILE(3,256)");
-        EXPECT_EQ(seams.calls, expected ? std::vector<std::string>{expected} : std::vector<std::string>{}) << dropped;
+        EXPECT_EQ(seams.calls, expected ? std::vector<std::string>{expected} : std::vector<std::string>{})
+            << dropped;
     }
 }
 

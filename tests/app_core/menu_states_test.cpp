@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-
 #include "app_state.h"
 #include "bank_combo_model.h"
 #include "menu_layout.h"
 #include "menu_states.h"
 #include "sorted_list_model.h"
+
+#include <functional>
+#include <gtest/gtest.h>
 
 namespace kestravo {
 namespace {
@@ -55,47 +54,108 @@ const auto same = [](MenuInputs&) {};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuStatesTable,
-    ::testing::Values(
-        StateCase{"SaveForASavedBank", same, "mnuFile(2)", true},
-        StateCase{"SaveDisabledForANewBank", [](MenuInputs& in) { in.currentBankFile = "new"; }, "mnuFile(2)", false},
-        StateCase{"SaveAsAlways", [](MenuInputs& in) { in.currentBankFile = "new"; }, "mnuFile(3)", true},
-        StateCase{"KeyboardNeedsMidi", [](MenuInputs& in) { in.midiActive = false; }, "mnuUtil(2)", false},
-        StateCase{"UploadNeedsAnEntry", [](MenuInputs& in) { in.bankEntries = 0; in.bankSelected = 0; in.currentEntryText = ""; }, "poplstBank(0)", false},
-        StateCase{"UploadWithOneEntryWithoutCurrent", [](MenuInputs& in) { in.bankEntries = 1; in.currentEntryText = ""; }, "poplstBank(0)", true},
-        StateCase{"AweUploadNeedsAnEntry", [](MenuInputs& in) { in.bankEntries = 0; }, "poplstAWE(0)", false},
-        StateCase{"DeleteNeedsASelection", [](MenuInputs& in) { in.bankSelected = 0; }, "poplstBank(2)", false},
-        StateCase{"PatchIndexNeedsACurrentEntry", [](MenuInputs& in) { in.currentEntryText = ""; }, "poplstBank(3)", false},
-        StateCase{"BankIndexWithACurrentEntry", same, "poplstBank(4)", true},
-        StateCase{"WaveParametersNotForSbk", same, "poplstBank(5)", false},
-        StateCase{"WaveParametersForWav",
-                  [](MenuInputs& in) { in.currentEntryText = "000:000 - C:\\SND\\PIANO.wav/22 KHz - Mono [005]"; },
-                  "poplstBank(5)", true},
-        StateCase{"AddNeedsInstruments", [](MenuInputs& in) { in.instrumentsSelected = 0; }, "poplstInstr(0)", false},
-        StateCase{"AddWithIndexNotForWav", [](MenuInputs& in) { in.browserFile = "PIANO.WAV"; }, "poplstInstr(1)", false},
-        StateCase{"AddStillForWav", [](MenuInputs& in) { in.browserFile = "PIANO.WAV"; }, "poplstInstr(0)", true},
-        StateCase{"ReplaceNeedsBothSelections", [](MenuInputs& in) { in.bankSelected = 0; }, "poplstInstr(2)", false},
-        StateCase{"ClearBankOnlyForUserBanks", [](MenuInputs& in) { in.selectedBank = 0; }, "poplstAWE(2)", false},
-        StateCase{"LoadSbkFileOnlyForUserBanks", [](MenuInputs& in) { in.selectedBank = 0; }, "poplstAWE(3)", false},
-        StateCase{"RefreshBankAlways", [](MenuInputs& in) { in.selectedBank = 0; }, "poplstAWE(1)", true},
-        StateCase{"FileInfoForSbk", [](MenuInputs& in) { in.browserFile = "synth.sbk"; }, "poplstSBK(0)", true},
-        StateCase{"FileInfoNotForAwb", [](MenuInputs& in) { in.browserFile = "ROCK.AWB"; }, "poplstSBK(0)", false},
-        StateCase{"LoadIntoUserBank3", same, "poplstSBK(2)", true, true, "Load into bank 3"},
-        StateCase{"LoadIntoBank0Disabled", [](MenuInputs& in) { in.selectedBank = 0; }, "poplstSBK(2)", false, true, "Load into bank 0"},
-        StateCase{"EditSbkNeedsTheSbkEditor", same, "poplstSBK(1)", false},
-        StateCase{"EditSbkWithEditor", [](MenuInputs& in) { in.sbkEditor = "SBKEDIT.EXE"; }, "poplstSBK(1)", true},
-        StateCase{"EditWavNeedsTheWavEditor",
-                  [](MenuInputs& in) { in.browserFile = "DRUM.WAV"; in.sbkEditor = "SBKEDIT.EXE"; }, "poplstSBK(1)", false},
-        StateCase{"EditWavWithEditor", [](MenuInputs& in) { in.browserFile = "DRUM.WAV"; in.wavEditor = "W.EXE"; }, "poplstSBK(1)", true},
-        StateCase{"EditNeedsACurrentFile", [](MenuInputs& in) { in.browserFile = ""; in.sbkEditor = "S.EXE"; }, "poplstSBK(1)", false},
-        StateCase{"FxLoadNeedsASet", [](MenuInputs& in) { in.fxSetsListed = 0; in.fxSetSelected = false; }, "poplstFX(0)", false},
-        StateCase{"FxCreateNeedsASelection", [](MenuInputs& in) { in.fxSetSelected = false; }, "poplstFX(2)", false},
-        StateCase{"FxDeleteNeedsTwoSets", [](MenuInputs& in) { in.fxSetsListed = 1; }, "poplstFX(3)", false},
-        StateCase{"FxDeleteWithTwoSets", same, "poplstFX(3)", true},
-        StateCase{"DrivePlaceShown", [](MenuInputs& in) { in.drives = {"c:", "d: [music]"}; }, "poplstDir(4)", true, true, "&D: [MUSIC]"},
-        StateCase{"DrivePlaceHidden", [](MenuInputs& in) { in.drives = {"c:", "d:"}; }, "poplstDir(5)", true, false},
-        StateCase{"RecentSeparatorHiddenWhenAllEmpty", same, "mnuFile(6)", true, false},
-        StateCase{"RecentPlaceShown", [](MenuInputs& in) { in.recentFiles.set(2, "C:\\B.AWB"); }, "mnuFile(8)", true, true, "&2 - C:\\B.AWB"},
-        StateCase{"RecentPlaceHidden", [](MenuInputs& in) { in.recentFiles.set(2, "C:\\B.AWB"); }, "mnuFile(7)", true, false}),
+    ::
+        testing::
+            Values(
+                StateCase{"SaveForASavedBank", same, "mnuFile(2)", true},
+                StateCase{"SaveDisabledForANewBank", [](MenuInputs& in) { in.currentBankFile = "new"; },
+                          "mnuFile(2)", false},
+                StateCase{"SaveAsAlways", [](MenuInputs& in) { in.currentBankFile = "new"; }, "mnuFile(3)",
+                          true},
+                StateCase{"KeyboardNeedsMidi", [](MenuInputs& in) { in.midiActive = false; }, "mnuUtil(2)",
+                          false},
+                StateCase{"UploadNeedsAnEntry",
+                          [](MenuInputs& in) {
+                              in.bankEntries = 0;
+                              in.bankSelected = 0;
+                              in.currentEntryText = "";
+                          },
+                          "poplstBank(0)", false},
+                StateCase{"UploadWithOneEntryWithoutCurrent",
+                          [](MenuInputs& in) {
+                              in.bankEntries = 1;
+                              in.currentEntryText = "";
+                          },
+                          "poplstBank(0)", true},
+                StateCase{"AweUploadNeedsAnEntry", [](MenuInputs& in) { in.bankEntries = 0; }, "poplstAWE(0)",
+                          false},
+                StateCase{"DeleteNeedsASelection", [](MenuInputs& in) { in.bankSelected = 0; },
+                          "poplstBank(2)", false},
+                StateCase{"PatchIndexNeedsACurrentEntry", [](MenuInputs& in) { in.currentEntryText = ""; },
+                          "poplstBank(3)", false},
+                StateCase{"BankIndexWithACurrentEntry", same, "poplstBank(4)", true},
+                StateCase{"WaveParametersNotForSbk", same, "poplstBank(5)", false},
+                StateCase{"WaveParametersForWav",
+                          [](MenuInputs& in) {
+                              in.currentEntryText = "000:000 - C:\\SND\\PIANO.wav/22 KHz - Mono [005]";
+                          },
+                          "poplstBank(5)", true},
+                StateCase{"AddNeedsInstruments", [](MenuInputs& in) { in.instrumentsSelected = 0; },
+                          "poplstInstr(0)", false},
+                StateCase{"AddWithIndexNotForWav", [](MenuInputs& in) { in.browserFile = "PIANO.WAV"; },
+                          "poplstInstr(1)", false},
+                StateCase{"AddStillForWav", [](MenuInputs& in) { in.browserFile = "PIANO.WAV"; },
+                          "poplstInstr(0)", true},
+                StateCase{"ReplaceNeedsBothSelections", [](MenuInputs& in) { in.bankSelected = 0; },
+                          "poplstInstr(2)", false},
+                StateCase{"ClearBankOnlyForUserBanks", [](MenuInputs& in) { in.selectedBank = 0; },
+                          "poplstAWE(2)", false},
+                StateCase{"LoadSbkFileOnlyForUserBanks", [](MenuInputs& in) { in.selectedBank = 0; },
+                          "poplstAWE(3)", false},
+                StateCase{"RefreshBankAlways", [](MenuInputs& in) { in.selectedBank = 0; }, "poplstAWE(1)",
+                          true},
+                StateCase{"FileInfoForSbk", [](MenuInputs& in) { in.browserFile = "synth.sbk"; },
+                          "poplstSBK(0)", true},
+                StateCase{"FileInfoNotForAwb", [](MenuInputs& in) { in.browserFile = "ROCK.AWB"; },
+                          "poplstSBK(0)", false},
+                StateCase{"LoadIntoUserBank3", same, "poplstSBK(2)", true, true, "Load into bank 3"},
+                StateCase{"LoadIntoBank0Disabled", [](MenuInputs& in) { in.selectedBank = 0; },
+                          "poplstSBK(2)", false, true, "Load into bank 0"},
+                StateCase{"EditSbkNeedsTheSbkEditor", same, "poplstSBK(1)", false},
+                StateCase{"EditSbkWithEditor", [](MenuInputs& in) { in.sbkEditor = "SBKEDIT.EXE"; },
+                          "poplstSBK(1)", true},
+                StateCase{"EditWavNeedsTheWavEditor",
+                          [](MenuInputs& in) {
+                              in.browserFile = "DRUM.WAV";
+                              in.sbkEditor = "SBKEDIT.EXE";
+                          },
+                          "poplstSBK(1)", false},
+                StateCase{"EditWavWithEditor",
+                          [](MenuInputs& in) {
+                              in.browserFile = "DRUM.WAV";
+                              in.wavEditor = "W.EXE";
+                          },
+                          "poplstSBK(1)", true},
+                StateCase{"EditNeedsACurrentFile",
+                          [](MenuInputs& in) {
+                              in.browserFile = "";
+                              in.sbkEditor = "S.EXE";
+                          },
+                          "poplstSBK(1)", false},
+                StateCase{"FxLoadNeedsASet",
+                          [](MenuInputs& in) {
+                              in.fxSetsListed = 0;
+                              in.fxSetSelected = false;
+                          },
+                          "poplstFX(0)", false},
+                StateCase{"FxCreateNeedsASelection", [](MenuInputs& in) { in.fxSetSelected = false; },
+                          "poplstFX(2)", false},
+                StateCase{"FxDeleteNeedsTwoSets", [](MenuInputs& in) { in.fxSetsListed = 1; }, "poplstFX(3)",
+                          false},
+                StateCase{"FxDeleteWithTwoSets", same, "poplstFX(3)", true},
+                StateCase{
+                    "DrivePlaceShown",
+                    [](MenuInputs& in) {
+                        in.drives = {"c:", "d: [music]"};
+                    },
+                    "poplstDir(4)", true, true, "&D: [MUSIC]"},
+                StateCase{"DrivePlaceHidden", [](MenuInputs& in) { in.drives = {"c:", "d:"}; },
+                          "poplstDir(5)", true, false},
+                StateCase{"RecentSeparatorHiddenWhenAllEmpty", same, "mnuFile(6)", true, false},
+                StateCase{"RecentPlaceShown", [](MenuInputs& in) { in.recentFiles.set(2, "C:\\B.AWB"); },
+                          "mnuFile(8)", true, true, "&2 - C:\\B.AWB"},
+                StateCase{"RecentPlaceHidden", [](MenuInputs& in) { in.recentFiles.set(2, "C:\\B.AWB"); },
+                          "mnuFile(7)", true, false}),
     [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
 TEST(MenuStates, KeyboardItemIsCheckedWhileTheWindowIsOpen) {

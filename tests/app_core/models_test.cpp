@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "bank_combo_model.h"
 #include "options.h"
 #include "sorted_list_model.h"
 #include "status_line.h"
+
+#include <gtest/gtest.h>
 
 namespace kestravo {
 namespace {
@@ -37,9 +37,10 @@ TEST(SortedListModel, AddsByTextAndReplacesInPlaceWithoutResorting) {
     EXPECT_EQ(list.currentIndex(), 3) << "the current line stays the same line";
 
     list.Replace(0, "127:005 - moved");
-    EXPECT_EQ(Texts(list), (std::vector<std::string>{"127:005 - moved", "000:001 - a", "001:000 - c", "002:000 - b"}));
-    EXPECT_EQ(observer.events, (std::vector<std::string>{"inserted 0", "inserted 0", "inserted 1", "selection",
-                                                         "inserted 0", "replaced 0"}));
+    EXPECT_EQ(Texts(list),
+              (std::vector<std::string>{"127:005 - moved", "000:001 - a", "001:000 - c", "002:000 - b"}));
+    EXPECT_EQ(observer.events, (std::vector<std::string>{"inserted 0", "inserted 0", "inserted 1",
+                                                         "selection", "inserted 0", "replaced 0"}));
 }
 
 TEST(SortedListModel, ComparesWithoutCaseAndKeepsEqualTextsInArrivalOrder) {
@@ -52,7 +53,8 @@ TEST(SortedListModel, ComparesWithoutCaseAndKeepsEqualTextsInArrivalOrder) {
 
 TEST(SortedListModel, RemovingFollowsTheCurrentLine) {
     SortedListModel list;
-    for (const char* t : {"a", "b", "c"}) list.Add(t);
+    for (const char* t : {"a", "b", "c"})
+        list.Add(t);
     list.setCurrentIndex(2);
     list.Remove(0);
     EXPECT_EQ(list.currentIndex(), 1);
@@ -64,7 +66,8 @@ TEST(SortedListModel, RemovingFollowsTheCurrentLine) {
 
 TEST(SortedListModel, ToggleSelectAllAndReduceToCurrent) {
     SortedListModel list;
-    for (const char* t : {"1", "2", "3", "4", "5"}) list.Add(t);
+    for (const char* t : {"1", "2", "3", "4", "5"})
+        list.Add(t);
     list.setSelected(1, true);
     list.setSelected(3, true);
     list.ToggleSelectAll();

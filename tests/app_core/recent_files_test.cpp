@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "recent_files.h"
+
+#include <gtest/gtest.h>
 
 namespace kestravo {
 namespace {
@@ -37,7 +37,10 @@ TEST_P(RecentFilesAdd, NewestFirstUpperCaseWithoutRepeats) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecentFilesAdd,
     ::testing::Values(
-        AddCase{"AgainMovesToTheTop", {}, {"C:\\A.AWB", "C:\\B.AWB", "C:\\A.AWB"}, {"C:\\A.AWB", "C:\\B.AWB", "", "", "", ""}},
+        AddCase{"AgainMovesToTheTop",
+                {},
+                {"C:\\A.AWB", "C:\\B.AWB", "C:\\A.AWB"},
+                {"C:\\A.AWB", "C:\\B.AWB", "", "", "", ""}},
         AddCase{"SevenKeepTheSixNewest",
                 {},
                 {"c:\\1.awb", "c:\\2.awb", "c:\\3.awb", "c:\\4.awb", "c:\\5.awb", "c:\\6.awb", "c:\\7.awb"},

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "app_files.h"
 #include "settings.h"
 #include "test_fixtures.h"
+
+#include <gtest/gtest.h>
 
 namespace kestravo {
 namespace {
@@ -44,13 +44,29 @@ TEST_F(SettingsTest, WrittenFormsAndOrder) {
     s.recentFiles = {"C:\\A.AWB", "", "C:\\C.AWB", "", "", ""};
     SaveSettings(file(), s);
 
-    const std::vector<std::string> expected = {
-        "[Window]",           "State=0",          "Left=1230",           "Top=45",
-        "[Settings]",         "DefaultPath=C:\\SOUNDS\\", "DefaultPathAWB=D:\\BANKS\\",
-        "AutomaticOnChange=-1", "DisplayUsed= 0",  "SaveLoadBank=-1",     "DockKeyboard=-1",
-        "KeepMidi= 0",        "OnTop= 0",         "KnownFX= 0",          "AutomaticFX=-1",
-        "Keyboard=-1",        "[URL]",            "File1=C:\\A.AWB",     "File2=",
-        "File3=C:\\C.AWB",    "File4=",           "File5=",              "File6="};
+    const std::vector<std::string> expected = {"[Window]",
+                                               "State=0",
+                                               "Left=1230",
+                                               "Top=45",
+                                               "[Settings]",
+                                               "DefaultPath=C:\\SOUNDS\\",
+                                               "DefaultPathAWB=D:\\BANKS\\",
+                                               "AutomaticOnChange=-1",
+                                               "DisplayUsed= 0",
+                                               "SaveLoadBank=-1",
+                                               "DockKeyboard=-1",
+                                               "KeepMidi= 0",
+                                               "OnTop= 0",
+                                               "KnownFX= 0",
+                                               "AutomaticFX=-1",
+                                               "Keyboard=-1",
+                                               "[URL]",
+                                               "File1=C:\\A.AWB",
+                                               "File2=",
+                                               "File3=C:\\C.AWB",
+                                               "File4=",
+                                               "File5=",
+                                               "File6="};
     std::vector<std::string> lines;
     for (const std::string& line : Lines(text())) {
         if (!line.empty()) {
@@ -85,8 +101,8 @@ TEST_F(SettingsTest, MinimisedOrMaximisedWindowKeepsTheLastNormalPosition) {
 }
 
 TEST_F(SettingsTest, BoxesAreSetByAnyNonZeroValueInEitherForm) {
-    home.Write("KESTRAVO/KESTRAVO.INI",
-               "[Settings]\nAutomaticOnChange=-1\nDisplayUsed= 0\nSaveLoadBank=1\nOnTop=0\nKnownFX= 0\nKeyboard= 7\n");
+    home.Write("KESTRAVO/KESTRAVO.INI", "[Settings]\nAutomaticOnChange=-1\nDisplayUsed= "
+                                        "0\nSaveLoadBank=1\nOnTop=0\nKnownFX= 0\nKeyboard= 7\n");
     const Settings s = ReadSettings(file());
     EXPECT_TRUE(s.option(Option::AutomaticOnChange));
     EXPECT_FALSE(s.option(Option::DisplayUsed));

@@ -1,15 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <set>
-
 #include "talmiron_api.h"
 #include "test_fixtures.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <set>
 
 namespace kestravo {
 namespace {
 
-int16_t FakeTestManager() { return 42; }
+int16_t FakeTestManager() {
+    return 42;
+}
 
 TEST(TalmironBinding, ResolvesEveryExportByItsName) {
     std::set<std::string> asked;
@@ -40,7 +41,8 @@ TEST(TalmironBinding, MissingExportIsNamedInTheError) {
 TEST(TalmironBinding, MissingLibraryGivesAnErrorInsteadOfATable) {
     const TalmironLibrary library = TalmironLibrary::Load("/nonexistent/folder/libtalmiron.so");
     EXPECT_FALSE(library.ok());
-    EXPECT_NE(library.error().find("/nonexistent/folder/libtalmiron.so"), std::string::npos) << library.error();
+    EXPECT_NE(library.error().find("/nonexistent/folder/libtalmiron.so"), std::string::npos)
+        << library.error();
     EXPECT_EQ(library.api().AWETESTMANAGER, nullptr);
 }
 

@@ -1,13 +1,13 @@
 #include "test_fixtures.h"
 
+#include "platform/profile.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
-
-#include "platform/profile.h"
 
 namespace kestravo::testing {
 
@@ -25,7 +25,8 @@ void Restore(const char* name, const std::optional<std::string>& value) {
 }
 } // namespace
 
-TempHome::TempHome() : oldHome_(Env("HOME")), oldWindir_(Env("WINDIR")), oldKestravoHome_(Env("KESTRAVO_HOME")) {
+TempHome::TempHome()
+    : oldHome_(Env("HOME")), oldWindir_(Env("WINDIR")), oldKestravoHome_(Env("KESTRAVO_HOME")) {
     std::random_device random;
     root_ = std::filesystem::temp_directory_path() / ("kestravo-core-" + std::to_string(random()));
     std::filesystem::create_directories(app());
@@ -120,7 +121,8 @@ void FakeWindow::processPendingEvents() {
 }
 
 void RecordingHelp::WinHelp(const std::string&, HelpCommand command, uint32_t data) {
-    const std::string call = "WinHelp " + std::to_string(static_cast<int>(command)) + ":" + std::to_string(data);
+    const std::string call =
+        "WinHelp " + std::to_string(static_cast<int>(command)) + ":" + std::to_string(data);
     calls.push_back(call);
     if (log != nullptr) {
         log->push_back(call);

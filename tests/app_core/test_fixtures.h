@@ -1,16 +1,16 @@
 #pragma once
 // Shared helpers of the core tests: a temporary home with WINDIR and KESTRAVO_HOME, scripted user
 // prompts, a recording window host, help viewer and seams.
+#include "seams.h"
+#include "user_prompts.h"
+#include "window_host.h"
+
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "seams.h"
-#include "user_prompts.h"
-#include "window_host.h"
 
 namespace kestravo::testing {
 
@@ -61,13 +61,16 @@ public:
     std::string title;
     std::vector<TopmostChange> topmost;
     std::vector<std::string>* log = nullptr; // shared with the other fakes for order checks
-    std::function<void()> onPendingEvents; // runs inside processPendingEvents
+    std::function<void()> onPendingEvents;   // runs inside processPendingEvents
     bool dropsAccepted = false;
     bool quitCalled = false;
 
     uint16_t windowHandle() const override { return 7; }
     Rect frame() const override { return rect; }
-    void moveTo(const Point& p) override { rect.left = p.left; rect.top = p.top; }
+    void moveTo(const Point& p) override {
+        rect.left = p.left;
+        rect.top = p.top;
+    }
     Size screenSize() const override { return screen; }
     WindowState windowState() const override { return state; }
     void setWindowState(WindowState s) override { state = s; }
@@ -97,10 +100,14 @@ public:
     SeamResult NewVirtualBank() override { return Note("NewVirtualBank"); }
     SeamResult LoadBank(const std::string& path) override { return Note("LoadBank " + path); }
     SeamResult WriteBankFile(const std::string& path) override { return Note("WriteBankFile " + path); }
-    SeamResult SwitchBankBySysEx(intptr_t value) override { return Note("SwitchBankBySysEx " + std::to_string(value)); }
+    SeamResult SwitchBankBySysEx(intptr_t value) override {
+        return Note("SwitchBankBySysEx " + std::to_string(value));
+    }
     SeamResult UploadSelectedEntries() override { return Note("UploadSelectedEntries"); }
     SeamResult UpdateBankList(int bank) override { return Note("UpdateBankList " + std::to_string(bank)); }
-    SeamResult ShowBankInformation(int bank) override { return Note("ShowBankInformation " + std::to_string(bank)); }
+    SeamResult ShowBankInformation(int bank) override {
+        return Note("ShowBankInformation " + std::to_string(bank));
+    }
     SeamResult LoadSbkIntoBank(const std::string& path) override { return Note("LoadSbkIntoBank " + path); }
     SeamResult ShowEffectLists() override { return Note("ShowEffectLists"); }
     SeamResult SelectFirstFxKind() override { return Note("SelectFirstFxKind"); }

@@ -1,10 +1,8 @@
 // The main window as the user meets it: start, tabs, popups, keys, drops and posted messages.
-#include "ui_fixture.h"
-
-#include "main_menus.h"
 #include "main_controls.h"
-
+#include "main_menus.h"
 #include "platform/messages.h"
+#include "ui_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,15 +15,13 @@
 #include <QMimeData>
 #include <QTabWidget>
 #include <QUrl>
-
 #include <thread>
 
 namespace kestravo::ui::testing {
 namespace {
 
 // Right button pressed and released over a list: the popup opens on the release.
-QMenu* RightClick(MainWindow& window, QAbstractItemView* list, const char* popup, QPoint where = {5, 5})
-{
+QMenu* RightClick(MainWindow& window, QAbstractItemView* list, const char* popup, QPoint where = {5, 5}) {
     QTest::mousePress(list->viewport(), Qt::RightButton, {}, where);
     QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, where);
     QMenu* menu = window.menus().Menu(popup);
@@ -33,14 +29,12 @@ QMenu* RightClick(MainWindow& window, QAbstractItemView* list, const char* popup
 }
 
 // The press of a double click as a list sees it: a click, then the double click.
-void DoubleClick(QWidget* viewport, QPoint where)
-{
+void DoubleClick(QWidget* viewport, QPoint where) {
     QTest::mouseClick(viewport, Qt::LeftButton, {}, where);
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, where);
 }
 
-TEST_F(MainWindowTest, StartsAsANewBankWithTheDesignedLayout)
-{
+TEST_F(MainWindowTest, StartsAsANewBankWithTheDesignedLayout) {
     Start();
     EXPECT_EQ(window->windowTitle(), "new - KESTRAVO V 2.49");
     QTabWidget* tabs = Find<QTabWidget>("mTab");
@@ -67,8 +61,7 @@ TEST_F(MainWindowTest, StartsAsANewBankWithTheDesignedLayout)
     EXPECT_TRUE(prompts.shown.empty());
 }
 
-TEST_F(MainWindowTest, LabelsOfTheEffectListsStayClearOfTheirLists)
-{
+TEST_F(MainWindowTest, LabelsOfTheEffectListsStayClearOfTheirLists) {
     for (const char* name : {"cbReverb", "cbChorus"}) {
         auto* list = Find<QWidget>(name);
         QLabel* label = nullptr;
@@ -81,14 +74,45 @@ TEST_F(MainWindowTest, LabelsOfTheEffectListsStayClearOfTheirLists)
     }
 }
 
-TEST_F(MainWindowTest, EveryDesignedControlIsThereByName)
-{
-    const char* names[] = {"pWin", "mTab", "Panel3D1", "panStatus(0)", "panStatus(1)", "frmBank", "lstBank", "frmSF",
-                           "lstDir", "lstSbk", "lstInstr", "cbBank", "lstAWE", "panAWEInfo", "txtDRAM", "cbReverb",
-                           "cbChorus", "cbFX", "lstFX", "cFXName", "cbFXParam", "cParValue", "cParBits", "cFxInfo",
-                           "btDefaultFX", "chkAutomaticOnChange", "chkAutomaticFX", "chkLoadSaveBanks",
-                           "chkDisplayUsed", "chkKnownFX", "chkDockVKbd", "chkOnTop", "chkKeepMidi",
-                           "txtDefaultPath(0)", "txtDefaultPath(1)", "btChangePath(0)", "btChangePath(1)", "msgHandle"};
+TEST_F(MainWindowTest, EveryDesignedControlIsThereByName) {
+    const char* names[] = {"pWin",
+                           "mTab",
+                           "Panel3D1",
+                           "panStatus(0)",
+                           "panStatus(1)",
+                           "frmBank",
+                           "lstBank",
+                           "frmSF",
+                           "lstDir",
+                           "lstSbk",
+                           "lstInstr",
+                           "cbBank",
+                           "lstAWE",
+                           "panAWEInfo",
+                           "txtDRAM",
+                           "cbReverb",
+                           "cbChorus",
+                           "cbFX",
+                           "lstFX",
+                           "cFXName",
+                           "cbFXParam",
+                           "cParValue",
+                           "cParBits",
+                           "cFxInfo",
+                           "btDefaultFX",
+                           "chkAutomaticOnChange",
+                           "chkAutomaticFX",
+                           "chkLoadSaveBanks",
+                           "chkDisplayUsed",
+                           "chkKnownFX",
+                           "chkDockVKbd",
+                           "chkOnTop",
+                           "chkKeepMidi",
+                           "txtDefaultPath(0)",
+                           "txtDefaultPath(1)",
+                           "btChangePath(0)",
+                           "btChangePath(1)",
+                           "msgHandle"};
     for (const char* name : names)
         EXPECT_NE(window->findChild<QObject*>(name), nullptr) << name;
     for (Option option : kAllOptions) {
@@ -98,8 +122,7 @@ TEST_F(MainWindowTest, EveryDesignedControlIsThereByName)
     }
 }
 
-TEST_F(MainWindowTest, BankPopupOpensOnRightReleaseWithStatesOfTheMoment)
-{
+TEST_F(MainWindowTest, BankPopupOpensOnRightReleaseWithStatesOfTheMoment) {
     Start();
     auto* list = Find<QListView>("lstBank");
     QMenu* menu = RightClick(*window, list, "poplstBankMain");
@@ -120,8 +143,7 @@ TEST_F(MainWindowTest, BankPopupOpensOnRightReleaseWithStatesOfTheMoment)
     menu->hide();
 }
 
-TEST_F(MainWindowTest, RightButtonReleasedOutsideTheListOpensNoPopup)
-{
+TEST_F(MainWindowTest, RightButtonReleasedOutsideTheListOpensNoPopup) {
     Start();
     auto* list = Find<QListWidget>("lstSbk");
     QTest::mousePress(list->viewport(), Qt::RightButton, {}, {5, 5});
@@ -129,8 +151,7 @@ TEST_F(MainWindowTest, RightButtonReleasedOutsideTheListOpensNoPopup)
     EXPECT_FALSE(window->menus().Menu("poplstSBKMain")->isVisible());
 }
 
-TEST_F(MainWindowTest, SbkPopupNamesTheSelectedUserBank)
-{
+TEST_F(MainWindowTest, SbkPopupNamesTheSelectedUserBank) {
     Start();
     browser.currentFile = "C:\\SOUNDS\\PIANO.SBK";
     std::vector<std::string> lines;
@@ -155,8 +176,7 @@ TEST_F(MainWindowTest, SbkPopupNamesTheSelectedUserBank)
     }
 }
 
-TEST_F(MainWindowTest, CtrlBSelectsAllOrNothing)
-{
+TEST_F(MainWindowTest, CtrlBSelectsAllOrNothing) {
     Start();
     BankListModel& bank = window->model().bankList;
     for (int i = 0; i < 5; ++i)
@@ -175,8 +195,7 @@ TEST_F(MainWindowTest, CtrlBSelectsAllOrNothing)
     EXPECT_EQ(list->selectionModel()->selectedIndexes().size(), 5);
 }
 
-TEST_F(MainWindowTest, CtrlIWorksOnTheInstrumentListFromAnyControl)
-{
+TEST_F(MainWindowTest, CtrlIWorksOnTheInstrumentListFromAnyControl) {
     Start();
     auto* instruments = Find<QListWidget>("lstInstr");
     instruments->addItems({"000 - Piano", "001 - Organ", "002 - Bass"});
@@ -189,8 +208,7 @@ TEST_F(MainWindowTest, CtrlIWorksOnTheInstrumentListFromAnyControl)
     EXPECT_EQ(instruments->selectedItems().size(), 3);
 }
 
-TEST_F(MainWindowTest, F1OpensTheHelpOfTheVisibleTab)
-{
+TEST_F(MainWindowTest, F1OpensTheHelpOfTheVisibleTab) {
     Start();
     auto* tabs = Find<QTabWidget>("mTab");
     const char* contexts[] = {"WinHelp 1:1001", "WinHelp 1:1002", "WinHelp 1:1003", "WinHelp 1:1004"};
@@ -202,8 +220,7 @@ TEST_F(MainWindowTest, F1OpensTheHelpOfTheVisibleTab)
     }
 }
 
-TEST_F(MainWindowTest, ShortcutsReachTheirSeams)
-{
+TEST_F(MainWindowTest, ShortcutsReachTheirSeams) {
     Start();
     QWidget* focus = Find<QListView>("lstBank");
     focus->setFocus();
@@ -220,8 +237,7 @@ TEST_F(MainWindowTest, ShortcutsReachTheirSeams)
     EXPECT_NE(prompts.shown.front().find("Upload virtual Bank"), std::string::npos);
 }
 
-TEST_F(MainWindowTest, FileMenuShowsTheUsedRecentPlacesAndOpensThem)
-{
+TEST_F(MainWindowTest, FileMenuShowsTheUsedRecentPlacesAndOpensThem) {
     Start();
     RecentFiles& recent = window->model().state.recentFiles;
     recent.set(1, "C:\\BANKS\\ROCK.AWB");
@@ -250,8 +266,7 @@ TEST_F(MainWindowTest, FileMenuShowsTheUsedRecentPlacesAndOpensThem)
     EXPECT_TRUE(seams.Called("LoadBank C:\\BANKS\\JAZZ.AWB"));
 }
 
-TEST_F(MainWindowTest, MenuShortcutFollowsTheStateOfTheMoment)
-{
+TEST_F(MainWindowTest, MenuShortcutFollowsTheStateOfTheMoment) {
     Start();
     QWidget* focus = Find<QListView>("lstBank");
     focus->setFocus();
@@ -265,8 +280,7 @@ TEST_F(MainWindowTest, MenuShortcutFollowsTheStateOfTheMoment)
     EXPECT_TRUE(seams.Called("WriteBankFile C:\\BANKS\\ROCK.AWB"));
 }
 
-TEST_F(MainWindowTest, DoubleClicksGoToTheBrowser)
-{
+TEST_F(MainWindowTest, DoubleClicksGoToTheBrowser) {
     Start();
     auto* instruments = Find<QListWidget>("lstInstr");
     instruments->addItem("000 - Piano");
@@ -284,8 +298,7 @@ struct DropCase {
 
 class DropTest : public MainWindowTest, public ::testing::WithParamInterface<DropCase> {};
 
-TEST_P(DropTest, TheFirstDroppedFileOpensByItsType)
-{
+TEST_P(DropTest, TheFirstDroppedFileOpensByItsType) {
     Start();
     EXPECT_TRUE(window->QWidget::acceptDrops());
     // Qt hands a drop to the innermost control that takes drops: none may, so the window gets it.
@@ -319,11 +332,9 @@ INSTANTIATE_TEST_SUITE_P(
     ByType, DropTest,
     ::testing::Values(DropCase{{"BANKS/ROCK.AWB", "SBK/PIANO.SBK"}, "LoadBank C:\\BANKS\\ROCK.AWB"},
                       DropCase{{"SBK/PIANO.SBK"}, "LoadSbkIntoBank C:\\SBK\\PIANO.SBK"},
-                      DropCase{{"WAVE/DRUM.WAV"}, ""},
-                      DropCase{{"banks/rock.awb"}, ""}));
+                      DropCase{{"WAVE/DRUM.WAV"}, ""}, DropCase{{"banks/rock.awb"}, ""}));
 
-TEST_F(MainWindowTest, MessagesPostedFromAnotherThreadAreHandledInTheWindow)
-{
+TEST_F(MainWindowTest, MessagesPostedFromAnotherThreadAreHandledInTheWindow) {
     Start();
     fake.midiIsNoteOn = true;
     fake.midiNote = 60;
@@ -344,8 +355,7 @@ TEST_F(MainWindowTest, MessagesPostedFromAnotherThreadAreHandledInTheWindow)
     EXPECT_TRUE(seams.Called("ShowKey 60,100"));
 }
 
-TEST_F(MainWindowTest, DeactivationClosesMidiUnlessKeptActive)
-{
+TEST_F(MainWindowTest, DeactivationClosesMidiUnlessKeptActive) {
     const struct {
         bool keepMidi;
         const char* whileInactive;
@@ -362,8 +372,7 @@ TEST_F(MainWindowTest, DeactivationClosesMidiUnlessKeptActive)
     }
 }
 
-TEST_F(MainWindowTest, CloseCanBeCancelledWhenTheBankChanged)
-{
+TEST_F(MainWindowTest, CloseCanBeCancelledWhenTheBankChanged) {
     Start();
     window->model().state.bankChanged = true;
     prompts.yesNoCancel = {Answer::Cancel, Answer::No};

@@ -5,14 +5,12 @@
 #include "browser_commands.h"
 #include "fake_talmiron.h"
 #include "main_window.h"
-#include "test_fixtures.h"
-
 #include "platform/drops.h"
+#include "test_fixtures.h"
 
 #include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace kestravo::ui::testing {
@@ -25,8 +23,7 @@ using kestravo::testing::TempHome;
 
 class UiSeams : public RecordingSeams {
 public:
-    SeamResult UploadVirtualBank() override
-    {
+    SeamResult UploadVirtualBank() override {
         calls.push_back("UploadVirtualBank");
         return SeamResult::NotAvailableYet;
     }
@@ -36,18 +33,15 @@ class RecordingBrowser : public BrowserCommands {
 public:
     std::string currentFile;
     std::vector<std::string> calls;
-    SeamResult ShowDrive(char letter) override
-    {
+    SeamResult ShowDrive(char letter) override {
         calls.push_back(std::string("ShowDrive ") + letter);
         return SeamResult::Done;
     }
-    SeamResult InstrumentRowActivated() override
-    {
+    SeamResult InstrumentRowActivated() override {
         calls.push_back("InstrumentRowActivated");
         return SeamResult::Done;
     }
-    SeamResult ShowEntrySource() override
-    {
+    SeamResult ShowEntrySource() override {
         calls.push_back("ShowEntrySource");
         return SeamResult::Done;
     }
@@ -55,40 +49,34 @@ public:
 };
 
 // What TALMIRON does with a drop handle: the first file, then the drop is finished.
-inline void ReadPlatformDrop(uint16_t drop, char* file, uint16_t capacity)
-{
+inline void ReadPlatformDrop(uint16_t drop, char* file, uint16_t capacity) {
     platform::DragQueryFile(drop, 0, file, capacity);
     platform::DragFinish(drop);
 }
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         home.Write("KESTRAVO/KESTRAVO.DAT", "[Parameter]\nP8=Filter Cutoff,Info,Cutoff,13500,0,0,0\n");
         api = fake.Install();
         api.AWEGETDROPPEDFILE = ReadPlatformDrop;
         window = std::make_unique<MainWindow>(api, prompts, help, Seams::AllFrom(seams), browser);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         window.reset();
         QCoreApplication::processEvents();
     }
 
     // Load step, shown, first activation done.
-    void Start()
-    {
+    void Start() {
         ASSERT_TRUE(LoadAndShow(*window, {}));
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         QCoreApplication::processEvents();
         ASSERT_FALSE(window->model().state.firstActivation);
     }
 
-    template <typename Widget>
-    Widget* Find(const char* name) const
-    {
+    template <typename Widget> Widget* Find(const char* name) const {
         return window->findChild<Widget*>(name);
     }
 

@@ -7,9 +7,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace kestravo::ui::testing {
 namespace {
@@ -17,8 +16,7 @@ namespace {
 using kestravo::testing::TempHome;
 
 // Runs `act` on the modal window as soon as it is open.
-void WhenModalOpens(std::function<void(QWidget*)> act)
-{
+void WhenModalOpens(std::function<void(QWidget*)> act) {
     QTimer::singleShot(0, [act = std::move(act)] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr) {
@@ -29,12 +27,13 @@ void WhenModalOpens(std::function<void(QWidget*)> act)
     });
 }
 
-TEST(QtUserPrompts, QuestionsCarryTheCaptionAndGiveTheButtonPressed)
-{
+TEST(QtUserPrompts, QuestionsCarryTheCaptionAndGiveTheButtonPressed) {
     const struct {
         QMessageBox::StandardButton pressed;
         Answer answer;
-    } cases[] = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+    } cases[] = {{QMessageBox::Yes, Answer::Yes},
+                 {QMessageBox::No, Answer::No},
+                 {QMessageBox::Cancel, Answer::Cancel}};
     QtUserPrompts prompts;
     for (const auto& c : cases) {
         QString caption, text;
@@ -49,12 +48,12 @@ TEST(QtUserPrompts, QuestionsCarryTheCaptionAndGiveTheButtonPressed)
         EXPECT_EQ(caption, "Kestravo");
         EXPECT_EQ(text, "Current Bank has changed ! Do you want to save it ?");
     }
-    WhenModalOpens([](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Yes)->click(); });
+    WhenModalOpens(
+        [](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Yes)->click(); });
     EXPECT_TRUE(prompts.AskYesNo("File already exists ! Overwrite ?"));
 }
 
-TEST(QtUserPrompts, SaveDialogStartsInTheDosFolderAndAnswersADosPath)
-{
+TEST(QtUserPrompts, SaveDialogStartsInTheDosFolderAndAnswersADosPath) {
     TempHome home;
     home.Write("BANKS/OLD.AWB", "");
     const FileDialogRequest request = SaveBankDialogRequest("C:\\BANKS", "new");

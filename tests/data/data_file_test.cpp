@@ -2,20 +2,18 @@
 // record must parse, and nothing may be silently cut, shadowed or never read.
 #include "platform/text_helpers.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -36,7 +34,8 @@ public:
 private:
     std::filesystem::path root_;
 };
-[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new IsolatedDirectories);
+[[maybe_unused]] const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new IsolatedDirectories);
 
 // A value as the program gets it: through the 512-character reader, tabs removed.
 std::string Read(const char* section, const std::string& key) {
@@ -130,7 +129,8 @@ TEST(ShippedDataFile, ParameterRecordsAreCompleteAndStorable) {
         SCOPED_TRACE("P" + std::to_string(record.number));
         // Profile keys compare without case, so two AWB keys differing only in case would share a value.
         EXPECT_TRUE(awbKeys.insert(Upper(record.key)).second) << "AWB key used twice: " << record.key;
-        EXPECT_EQ(record.key.find_first_of("=;[] "), std::string::npos) << "not a usable INI key: " << record.key;
+        EXPECT_EQ(record.key.find_first_of("=;[] "), std::string::npos)
+            << "not a usable INI key: " << record.key;
         // Generators the SBK writer sets itself, or that name no parameter at all.
         static const std::set<int> kNotForWaveEntries = {14, 17, 18, 19, 20, 41, 42, 43, 44, 49, 53, 55};
         EXPECT_EQ(kNotForWaveEntries.count(record.number), 0u);
@@ -213,10 +213,10 @@ std::vector<FxSet> ReadFactorySets() {
 
 TEST(ShippedDataFile, FactorySetsParseAndHoldTheInitialRegisterValues) {
     const auto sets = ReadFactorySets();
-    const std::vector<uint32_t> reverbInitial = {
-        0xB488, 0xA450, 0x9550, 0x84B5, 0x383A, 0x3EB5, 0x72F4, 0x72A4, 0x7254, 0x7204,
-        0x7204, 0x7204, 0x4416, 0x4516, 0xA490, 0xA590, 0x842A, 0x852A, 0x842A, 0x852A,
-        0x8429, 0x8529, 0x8429, 0x8529, 0x8428, 0x8528, 0x8428, 0x8528};
+    const std::vector<uint32_t> reverbInitial = {0xB488, 0xA450, 0x9550, 0x84B5, 0x383A, 0x3EB5, 0x72F4,
+                                                 0x72A4, 0x7254, 0x7204, 0x7204, 0x7204, 0x4416, 0x4516,
+                                                 0xA490, 0xA590, 0x842A, 0x852A, 0x842A, 0x852A, 0x8429,
+                                                 0x8529, 0x8429, 0x8529, 0x8428, 0x8528, 0x8428, 0x8528};
     const std::vector<uint32_t> chorusInitial = {0xE600, 0x03F6, 0xBC2C, 0, 0x006D};
 
     std::set<std::string> names;
@@ -234,8 +234,8 @@ TEST(ShippedDataFile, FactorySetsParseAndHoldTheInitialRegisterValues) {
 TEST(ShippedDataFile, ControllerRecordsAreWellFormed) {
     bool any = false;
     for (int n = 0; n <= 127; ++n) {
-        const std::string value = platform::ReadProfileText("Controllers", ("C" + std::to_string(n)).c_str(), "",
-                                                            kDataFile);
+        const std::string value =
+            platform::ReadProfileText("Controllers", ("C" + std::to_string(n)).c_str(), "", kDataFile);
         if (platform::Field(value, 0, ',').empty()) {
             continue;
         }
@@ -292,7 +292,8 @@ TEST(ShippedDataFile, EveryKeyIsOneTheProgramReadsAndAppearsOnce) {
         bool known = false;
         for (const auto& range : readable.at(section)) {
             const std::string digits = key.substr(std::min(key.size(), range.prefix.size()));
-            if (key.rfind(range.prefix, 0) != 0 || digits.empty() || (digits.size() > 1 && digits[0] == '0')) {
+            if (key.rfind(range.prefix, 0) != 0 || digits.empty() ||
+                (digits.size() > 1 && digits[0] == '0')) {
                 continue;
             }
             const auto number = Decimal(digits);

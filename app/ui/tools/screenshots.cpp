@@ -8,11 +8,9 @@
 #include <QDir>
 #include <QTabWidget>
 #include <QTemporaryDir>
-
 #include <cstdio>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -24,7 +22,8 @@ int main(int argc, char* argv[])
     }
     const QDir output(arguments[1]);
     QTemporaryDir home;
-    if (const QString problem = kestravo::ui::PrepareUnattendedHome(home.path()); !home.isValid() || !problem.isEmpty()) {
+    if (const QString problem = kestravo::ui::PrepareUnattendedHome(home.path());
+        !home.isValid() || !problem.isEmpty()) {
         std::fprintf(stderr, "kestravo_screenshots: %s\n", qPrintable(problem));
         return 1;
     }
