@@ -141,11 +141,12 @@ void Refresh(const fs::path& file, CachedFile& cached) {
     }
 }
 
-void EvictOldest(Store& store) {
+// Never the file in use, nor one with held changes: with every other file held, the store grows.
+void EvictOldest(Store& store, const CachedFile& inUse) {
     while (store.files.size() > kCachedFiles) {
         auto oldest = store.files.end();
         for (auto it = store.files.begin(); it != store.files.end(); ++it) {
-            if (!it->second.held &&
+            if (!it->second.held && &it->second != &inUse &&
                 (oldest == store.files.end() || it->second.lastUse < oldest->second.lastUse)) {
                 oldest = it;
             }
@@ -162,9 +163,7 @@ CachedFile& Use(Store& store, const fs::path& file) {
     Refresh(file, it->second);
     it->second.lastUse = ++store.uses;
     if (inserted && store.files.size() > kCachedFiles) {
-        const std::string key = it->first;
-        EvictOldest(store);
-        return store.files.at(key);
+        EvictOldest(store, it->second); // erasing other entries leaves this one in place
     }
     return it->second;
 }

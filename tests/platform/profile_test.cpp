@@ -277,6 +277,21 @@ TEST_F(Profile, BatchHoldsWritesUntilTheLastBatchEnds) {
     EXPECT_EQ(ReadFile(file), "[Bank]\r\nEntry0=new\r\nEntry1=second\r\nEntry2=third\r\n");
 }
 
+TEST_F(Profile, ABatchOverMoreFilesThanTheCacheHoldsKeepsThemAll) {
+    constexpr int kFiles = 40; // more than the parsed files kept at once
+    const auto name = [this](int i) { return (home / ("F" + std::to_string(i) + ".INI")).string(); };
+    {
+        platform::ProfileBatch batch;
+        for (int i = 0; i < kFiles; ++i) {
+            EXPECT_TRUE(WritePrivateProfileString("S", "K", std::to_string(i).c_str(), name(i).c_str()));
+        }
+        EXPECT_EQ(Read("S", "K", "", name(0)), "0");
+    }
+    for (int i = 0; i < kFiles; ++i) {
+        EXPECT_EQ(ReadFile(name(i)), "[S]\r\nK=" + std::to_string(i) + "\r\n");
+    }
+}
+
 TEST_F(Profile, BareNamesLiveInTheWindowsDirectory) {
     WriteFile("WINDOWS/sbwin.ini", "[AWE32]\nGM=C:\\SB\\GM.SBK\n");
     EXPECT_EQ(Read("AWE32", "GM", "", "SBWIN.INI"), "C:\\SB\\GM.SBK");
