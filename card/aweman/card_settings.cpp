@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace card {
@@ -22,7 +23,11 @@ std::string ReadText(const char* key) {
 } // namespace
 
 uint32_t DramTotalWords() {
-    int32_t kilobytes = platform::GetPrivateProfileInt(kSection, "DRAM", kDefaultDramKilobytes, kSbwin);
+    // A value that is not a number of kilobytes leaves the card at its default size.
+    const std::string text = ReadText("DRAM");
+    const bool isNumber = !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) != 0);
+    int32_t kilobytes =
+        isNumber ? platform::GetPrivateProfileInt(kSection, "DRAM", 0, kSbwin) : kDefaultDramKilobytes;
     if (kilobytes < 0) {
         kilobytes = kDefaultDramKilobytes;
     }

@@ -55,18 +55,16 @@ bool HasLineBreak(const char* text) {
     return text != nullptr && std::strpbrk(text, "\r\n") != nullptr;
 }
 
+// An empty value gives the default; a value that does not start with a number counts as 0.
 int32_t LeadingNumber(std::string_view text, int32_t def) {
-    size_t at = 0;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
-        ++at;
+    size_t at = text.find_first_not_of(" \t");
+    if (at == std::string_view::npos) {
+        return def;
     }
     bool negative = false;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
+    if (text[at] == '-' || text[at] == '+') {
         negative = text[at] == '-';
         ++at;
-    }
-    if (at >= text.size() || text[at] < '0' || text[at] > '9') {
-        return def;
     }
     int64_t value = 0;
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {

@@ -111,7 +111,7 @@ TEST_F(Profile, IntegerReadsTheLeadingDecimalNumber) {
     const struct {
         const char* key;
         int32_t expected;
-    } cases[] = {{"Clear", 0}, {"Set", -1},    {"Plus", 7},         {"Trailing", 42},   {"Text", 5},
+    } cases[] = {{"Clear", 0}, {"Set", -1},    {"Plus", 7},         {"Trailing", 42},   {"Text", 0},
                  {"Blank", 5}, {"Missing", 5}, {"Huge", INT32_MAX}, {"Tiny", INT32_MIN}};
     for (const auto& c : cases) {
         EXPECT_EQ(GetPrivateProfileInt("n", c.key, 5, file.c_str()), c.expected) << c.key;
@@ -359,7 +359,7 @@ TEST_F(Profile, SurvivesGarbageAndWritesItBackUnchanged) {
     const fs::path file = WriteFile("GARBAGE.INI", garbage);
     EXPECT_EQ(Read("S", "K", "", file.string()), "1");
     EXPECT_EQ(Read("S", "Long", "", file.string()), std::string(511, 'x'));
-    EXPECT_EQ(GetPrivateProfileInt("S", "Long", 3, file.c_str()), 3);
+    EXPECT_EQ(GetPrivateProfileInt("S", "Long", 3, file.c_str()), 0);
     ReadList(nullptr, file.string());
 
     EXPECT_TRUE(WritePrivateProfileString("S", "K", "2", file.c_str()));
