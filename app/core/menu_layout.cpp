@@ -4,9 +4,9 @@ namespace kestravo {
 
 namespace {
 
-MenuSpec Menu(const std::string& name, const std::string& caption, const std::string& array,
-              std::vector<std::pair<std::string, std::string>> items) {
-    MenuSpec menu{name, caption, {}};
+MenuDescription Menu(const std::string& name, const std::string& caption, const std::string& array,
+                     std::vector<std::pair<std::string, std::string>> items) {
+    MenuDescription menu{name, caption, {}};
     for (size_t i = 0; i < items.size(); ++i) {
         menu.items.push_back({MenuItemName(array, static_cast<int>(i)), items[i].first, items[i].second});
     }
@@ -30,8 +30,8 @@ std::string MenuItemName(const std::string& array, int index) {
     return array + "(" + std::to_string(index) + ")";
 }
 
-const std::vector<MenuSpec>& MenuBar() {
-    static const std::vector<MenuSpec> menus = {
+const std::vector<MenuDescription>& MenuBar() {
+    static const std::vector<MenuDescription> menus = {
         Menu("mnuFileMain", "&File", "mnuFile",
              {{"&New Bankfile", "Ctrl+N"},
               {"&Open Bankfile ...", "Ctrl+O"},
@@ -56,8 +56,8 @@ const std::vector<MenuSpec>& MenuBar() {
     return menus;
 }
 
-const std::vector<MenuSpec>& PopupMenus() {
-    static const std::vector<MenuSpec> menus = {
+const std::vector<MenuDescription>& PopupMenus() {
+    static const std::vector<MenuDescription> menus = {
         Menu("poplstBankMain", "PopUp lstBank", "poplstBank",
              {{"Upload virtual Bank", ""},
               {"-", ""},

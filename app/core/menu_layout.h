@@ -6,23 +6,23 @@
 
 namespace kestravo {
 
-struct MenuItemSpec {
+struct MenuItemDescription {
     std::string name;     // "mnuFile(0)"
     std::string caption;  // "&New Bankfile"; "-" for a separator
     std::string shortcut; // "Ctrl+N" or ""
 };
 
-struct MenuSpec {
+struct MenuDescription {
     std::string name;    // top-level item: "mnuFileMain", "poplstBankMain", ...
     std::string caption; // "&File"; never shown for popups ("PopUp lstBank")
-    std::vector<MenuItemSpec> items;
+    std::vector<MenuItemDescription> items;
 };
 
 // mnuFileMain, mnuUtilMain, mnuHelpMain.
-const std::vector<MenuSpec>& MenuBar();
+const std::vector<MenuDescription>& MenuBar();
 // poplstBankMain, poplstInstrMain, poplstAWEMain, poplstAWEem (the submenu of poplstAWE(5)),
 // popLstDirMain, poplstSBKMain, poplstFXMain.
-const std::vector<MenuSpec>& PopupMenus();
+const std::vector<MenuDescription>& PopupMenus();
 
 // "mnuFile" + "(" + index + ")".
 std::string MenuItemName(const std::string& array, int index);

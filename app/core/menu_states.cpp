@@ -28,8 +28,8 @@ MenuInputs MenuInputsFrom(const AppState& state, const SortedListModel& bankList
 MenuStates ComputeMenuStates(const MenuInputs& in) {
     MenuStates states;
     for (const auto* menus : {&MenuBar(), &PopupMenus()}) {
-        for (const MenuSpec& menu : *menus) {
-            for (const MenuItemSpec& item : menu.items) {
+        for (const MenuDescription& menu : *menus) {
+            for (const MenuItemDescription& item : menu.items) {
                 states[item.name] = MenuItemState{};
             }
         }

@@ -18,19 +18,19 @@ QString Q(const std::string& text) {
 } // namespace
 
 MainMenus::MainMenus(QMenuBar* menuBar, QWidget* owner) : QObject(owner) {
-    for (const MenuSpec& spec : MenuBar())
-        menuBar->addMenu(BuildMenu(spec, menuBar));
-    for (const MenuSpec& spec : PopupMenus())
-        BuildMenu(spec, owner);
+    for (const MenuDescription& description : MenuBar())
+        menuBar->addMenu(BuildMenu(description, menuBar));
+    for (const MenuDescription& description : PopupMenus())
+        BuildMenu(description, owner);
     // The emulation submenu hangs under its popup item.
     if (QAction* emulation = Item("poplstAWE(5)"))
         emulation->setMenu(Menu("poplstAWEem"));
 }
 
-QMenu* MainMenus::BuildMenu(const MenuSpec& spec, QWidget* parent) {
-    auto* menu = new QMenu(Q(spec.caption), parent);
-    menu->setObjectName(Q(spec.name));
-    for (const MenuItemSpec& item : spec.items) {
+QMenu* MainMenus::BuildMenu(const MenuDescription& description, QWidget* parent) {
+    auto* menu = new QMenu(Q(description.caption), parent);
+    menu->setObjectName(Q(description.name));
+    for (const MenuItemDescription& item : description.items) {
         QAction* action = item.caption == "-" ? menu->addSeparator() : menu->addAction(Q(item.caption));
         action->setObjectName(Q(item.name));
         if (!item.shortcut.empty()) {
@@ -41,7 +41,7 @@ QMenu* MainMenus::BuildMenu(const MenuSpec& spec, QWidget* parent) {
         captions_[item.name] = action->text();
     }
     connect(menu, &QMenu::aboutToShow, this, &MainMenus::BeforeOpen);
-    menus_[spec.name] = menu;
+    menus_[description.name] = menu;
     return menu;
 }
 

@@ -37,7 +37,7 @@ public:
     void ShowPopup(const std::string& menuName, const QPoint& globalPosition);
 
 private:
-    QMenu* BuildMenu(const MenuSpec& spec, QWidget* parent);
+    QMenu* BuildMenu(const MenuDescription& description, QWidget* parent);
     void BeforeOpen();
 
     std::map<std::string, QAction*> items_;

@@ -19,8 +19,8 @@ constexpr int16_t kMode11kHzLeft = 10;
 constexpr int kRuns = 3;
 
 void WriteBigWav(const std::filesystem::path& path) {
-    const testsupport::WavSpec spec{};
-    const auto header = testsupport::WavHeader(spec, kWavDataBytes);
+    const testsupport::WavLayout layout{};
+    const auto header = testsupport::WavHeader(layout, kWavDataBytes);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
     std::vector<char> block(1 << 20);

@@ -170,7 +170,7 @@ TEST(MenuStates, EveryLaidOutItemHasAState) {
     const MenuStates states = ComputeMenuStates(MenuInputs{});
     size_t items = 0;
     for (const auto* menus : {&MenuBar(), &PopupMenus()}) {
-        for (const MenuSpec& menu : *menus) {
+        for (const MenuDescription& menu : *menus) {
             items += menu.items.size();
         }
     }

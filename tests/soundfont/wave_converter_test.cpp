@@ -44,14 +44,14 @@ constexpr auto kRight = ChannelChoice::Right;
 TEST(WaveConverter, ProducesWordsByChannelRule) {
     struct Case {
         const char* name;
-        WavSpec spec;
+        WavLayout layout;
         Bytes data;
         uint32_t targetRate;
         ChannelChoice selector;
         std::vector<int16_t> words;
     };
-    const WavSpec stereo16{.sampleRate = 44100};
-    const WavSpec stereo8{.sampleRate = 44100, .bitsPerSample = 8};
+    const WavLayout stereo16{.sampleRate = 44100};
+    const WavLayout stereo8{.sampleRate = 44100, .bitsPerSample = 8};
     const Case cases[] = {
         {"mono sums left and right", stereo16, Pcm16({100, 20, -5, -7}), 44100, kMono, {120, -12}},
         {"mono sum limited above", stereo16, Pcm16({30000, 10000}), 44100, kMono, {32767}},
@@ -108,7 +108,7 @@ TEST(WaveConverter, ProducesWordsByChannelRule) {
          {5, 6}},
     };
     for (const auto& c : cases) {
-        const auto out = Convert(BuildWav(c.spec, c.data), c.targetRate, c.selector);
+        const auto out = Convert(BuildWav(c.layout, c.data), c.targetRate, c.selector);
         EXPECT_EQ(out.words, c.words) << c.name;
         EXPECT_EQ(out.result, 2 * c.words.size()) << c.name;
         ASSERT_EQ(out.appended.size(), out.result + kClosingZeroBytes) << c.name;

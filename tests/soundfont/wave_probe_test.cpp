@@ -28,7 +28,7 @@ const Bytes kFrames = Pcm16({1, 2, 3, 4});
 TEST(WaveProbe, AcceptedModesByFile) {
     struct Case {
         const char* name;
-        WavSpec spec;
+        WavLayout layout;
         std::string accepted; // modes 0 to 11: 44 kHz S M L R, 22 kHz S M L R, 11 kHz S M L R
     };
     const Case cases[] = {
@@ -50,7 +50,7 @@ TEST(WaveProbe, AcceptedModesByFile) {
         {"rate beyond 2^31 (unsigned)", {.sampleRate = 0x80000000u}, "111111111111"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(AcceptedModes(BuildWav(c.spec, kFrames)), c.accepted) << c.name;
+        EXPECT_EQ(AcceptedModes(BuildWav(c.layout, kFrames)), c.accepted) << c.name;
     }
 }
 

@@ -2,11 +2,11 @@
 
 namespace testsupport {
 
-uint16_t BlockAlignOf(const WavSpec& spec) {
-    if (spec.blockAlign) {
-        return *spec.blockAlign;
+uint16_t BlockAlignOf(const WavLayout& layout) {
+    if (layout.blockAlign) {
+        return *layout.blockAlign;
     }
-    return static_cast<uint16_t>(spec.channels * ((spec.bitsPerSample + 7) / 8));
+    return static_cast<uint16_t>(layout.channels * ((layout.bitsPerSample + 7) / 8));
 }
 
 Bytes Pcm16(const std::vector<int16_t>& interleaved) {
@@ -17,39 +17,39 @@ Bytes Pcm16(const std::vector<int16_t>& interleaved) {
     return out;
 }
 
-Bytes FmtChunk(const WavSpec& spec) {
-    const uint16_t blockAlign = BlockAlignOf(spec);
+Bytes FmtChunk(const WavLayout& layout) {
+    const uint16_t blockAlign = BlockAlignOf(layout);
     Bytes fields;
-    PutU16(fields, spec.formatTag);
-    PutU16(fields, spec.channels);
-    PutU32(fields, spec.sampleRate);
-    PutU32(fields, spec.sampleRate * blockAlign);
+    PutU16(fields, layout.formatTag);
+    PutU16(fields, layout.channels);
+    PutU32(fields, layout.sampleRate);
+    PutU32(fields, layout.sampleRate * blockAlign);
     PutU16(fields, blockAlign);
-    PutU16(fields, spec.bitsPerSample);
-    fields.resize(spec.fmtSize.value_or(16), 0);
+    PutU16(fields, layout.bitsPerSample);
+    fields.resize(layout.fmtSize.value_or(16), 0);
     return Chunk("fmt ", fields);
 }
 
-Bytes BuildWav(const WavSpec& spec, const Bytes& data) {
+Bytes BuildWav(const WavLayout& layout, const Bytes& data) {
     const Bytes dataChunk =
-        spec.dataSizeField ? ChunkWithSize("data", *spec.dataSizeField, data) : Chunk("data", data);
+        layout.dataSizeField ? ChunkWithSize("data", *layout.dataSizeField, data) : Chunk("data", data);
     Bytes body;
-    Append(body, spec.chunksBeforeFmt);
-    if (spec.dataBeforeFmt) {
+    Append(body, layout.chunksBeforeFmt);
+    if (layout.dataBeforeFmt) {
         Append(body, dataChunk);
-        Append(body, FmtChunk(spec));
+        Append(body, FmtChunk(layout));
     } else {
-        Append(body, FmtChunk(spec));
+        Append(body, FmtChunk(layout));
         Append(body, dataChunk);
     }
     Bytes form;
     PutText(form, "WAVE", 4);
     Append(form, body);
-    return spec.formSizeField ? ChunkWithSize("RIFF", *spec.formSizeField, form) : Chunk("RIFF", form);
+    return layout.formSizeField ? ChunkWithSize("RIFF", *layout.formSizeField, form) : Chunk("RIFF", form);
 }
 
-Bytes WavHeader(const WavSpec& spec, uint32_t dataSize) {
-    const Bytes fmt = FmtChunk(spec);
+Bytes WavHeader(const WavLayout& layout, uint32_t dataSize) {
+    const Bytes fmt = FmtChunk(layout);
     Bytes out;
     PutText(out, "RIFF", 4);
     PutU32(out, static_cast<uint32_t>(4 + fmt.size() + 8 + dataSize + dataSize % 2));

@@ -9,7 +9,7 @@
 
 namespace testsupport {
 
-struct WavSpec {
+struct WavLayout {
     uint16_t formatTag = 1;
     uint16_t channels = 2;
     uint32_t sampleRate = 44100;
@@ -22,14 +22,14 @@ struct WavSpec {
     Bytes chunksBeforeFmt{}; // any chunks placed before "fmt " (odd sizes, LIST ...)
 };
 
-uint16_t BlockAlignOf(const WavSpec& spec);
+uint16_t BlockAlignOf(const WavLayout& layout);
 // Interleaved 16-bit samples as little-endian words.
 Bytes Pcm16(const std::vector<int16_t>& interleaved);
-// The "fmt " chunk of the spec (header included).
-Bytes FmtChunk(const WavSpec& spec);
-Bytes BuildWav(const WavSpec& spec, const Bytes& data);
+// The "fmt " chunk of that layout (header included).
+Bytes FmtChunk(const WavLayout& layout);
+Bytes BuildWav(const WavLayout& layout, const Bytes& data);
 // The bytes before the sample data of a file with `dataSize` bytes of samples: "RIFF" "WAVE",
 // "fmt " and the "data" header, for streaming large files.
-Bytes WavHeader(const WavSpec& spec, uint32_t dataSize);
+Bytes WavHeader(const WavLayout& layout, uint32_t dataSize);
 
 } // namespace testsupport
