@@ -35,7 +35,9 @@ void MemorySink::Seek(uint64_t position) {
 }
 
 std::unique_ptr<FileSource> FileSource::Open(const std::filesystem::path& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe is refused below instead of waiting for a writer; reads of a
+    // regular file are not affected by the flag.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
         return nullptr;
     }

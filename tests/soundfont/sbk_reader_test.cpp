@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace soundfont;
 using namespace testsupport;
 
@@ -168,8 +170,12 @@ TEST(SbkFiles, ReadThroughFileNames) {
     };
     const std::string missing = folder.File("MISSING.SBK");
     const std::string directory = folder.Path().string();
+    // A named pipe must be refused at once, never waited on for a writer.
+    const std::string pipe = folder.File("PIPE.SBK");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const Case cases[] = {
         {"missing file", missing.c_str(), "INAM", 1}, {"a folder", directory.c_str(), "INAM", 1},
+        {"a named pipe", pipe.c_str(), "INAM", 1},
         {"no file name", nullptr, "INAM", 1},         {"id of three characters", bank.c_str(), "INA", 4},
         {"no id", bank.c_str(), nullptr, 4},
     };
