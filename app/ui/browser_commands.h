@@ -11,6 +11,9 @@ namespace kestravo::ui {
 class BrowserCommands {
 public:
     virtual ~BrowserCommands() = default;
+    // "Default SBK Path" / "Default AWB Path" of the folder popup: the browser shows that folder
+    // (a folder that does not exist is ignored).
+    virtual SeamResult ShowFolder(const std::string& dosPath) = 0;
     // A drive place of the folder popup: the browser folder becomes that drive's current folder.
     virtual SeamResult ShowDrive(char letter) = 0;
     // A double click on lstInstr, and Enter anywhere in the main window.
@@ -23,6 +26,7 @@ public:
 
 class NotAvailableBrowserCommands : public BrowserCommands {
 public:
+    SeamResult ShowFolder(const std::string&) override { return SeamResult::NotAvailableYet; }
     SeamResult ShowDrive(char) override { return SeamResult::NotAvailableYet; }
     SeamResult InstrumentRowActivated() override { return SeamResult::NotAvailableYet; }
     SeamResult ShowEntrySource() override { return SeamResult::NotAvailableYet; }

@@ -114,10 +114,10 @@ void ConnectBrowserAndFxPopups(MainContext& c) {
     MainMenus& menus = c.menus;
     // Folder popup: an invalid folder is ignored and leaves the browser where it was.
     for (int i = 0; i < 2; ++i)
-        menus.OnTriggered(MenuItemName("poplstDir", i), [&c, i] {
-            StatusScope busy(c.model.status, "");
-            c.seams.browser->SetBrowserFolder(c.model.defaultPaths[i]);
-        });
+        menus.OnTriggered(MenuItemName("poplstDir", i),
+                          UnderHourglass(
+                              c, [&c, i] { return c.browser.ShowFolder(c.model.defaultPaths[i]); },
+                              i == 0 ? "Default SBK Path" : "Default AWB Path"));
     for (int place = 0; place < 10; ++place)
         menus.OnTriggered(
             MenuItemName("poplstDir", 3 + place),

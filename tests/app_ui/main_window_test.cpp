@@ -122,6 +122,17 @@ TEST_F(MainWindowTest, EveryDesignedControlIsThereByName) {
     }
 }
 
+TEST_F(MainWindowTest, FolderPopupAsksTheBrowserForTheDefaultPaths) {
+    Start();
+    window->model().defaultPaths[1] = "C:\\BANKS";
+    QMenu* menu = RightClick(*window, Find<QListWidget>("lstDir"), "popLstDirMain");
+    ASSERT_NE(menu, nullptr);
+    menu->close();
+    window->menus().Item("poplstDir(0)")->trigger();
+    window->menus().Item("poplstDir(1)")->trigger();
+    EXPECT_EQ(browser.calls, (std::vector<std::string>{"ShowFolder C:\\", "ShowFolder C:\\BANKS"}));
+}
+
 TEST_F(MainWindowTest, BankPopupOpensOnRightReleaseWithStatesOfTheMoment) {
     Start();
     auto* list = Find<QListView>("lstBank");

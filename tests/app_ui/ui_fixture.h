@@ -33,6 +33,10 @@ class RecordingBrowser : public BrowserCommands {
 public:
     std::string currentFile;
     std::vector<std::string> calls;
+    SeamResult ShowFolder(const std::string& dosPath) override {
+        calls.push_back("ShowFolder " + dosPath);
+        return SeamResult::Done;
+    }
     SeamResult ShowDrive(char letter) override {
         calls.push_back(std::string("ShowDrive ") + letter);
         return SeamResult::Done;
