@@ -1,7 +1,6 @@
 #include "sbk_contents.h"
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <set>
 #include <string_view>
@@ -32,9 +31,10 @@ uint32_t U32(const Bytes& data, size_t offset) {
     return static_cast<uint32_t>(U16(data, offset)) | static_cast<uint32_t>(U16(data, offset + 2)) << 16;
 }
 
+// The text up to its first zero byte; an empty field (an INAM chunk of size 0) is "".
 std::string FixedText(const Bytes& data, size_t offset, size_t width) {
-    const auto* begin = reinterpret_cast<const char*>(data.data() + offset);
-    return std::string(begin, strnlen(begin, width));
+    const auto begin = data.begin() + static_cast<std::ptrdiff_t>(offset);
+    return std::string(begin, std::find(begin, begin + static_cast<std::ptrdiff_t>(width), uint8_t{0}));
 }
 
 class ChunkFile {

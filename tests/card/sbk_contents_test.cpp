@@ -42,7 +42,7 @@ TEST_F(SbkContentsTest, ReadsNamesProgramsAndSampleSizes) {
     EXPECT_EQ(contents->FindProgram(41), nullptr);
 }
 
-TEST_F(SbkContentsTest, ReadsAFileWhosePresetDataComesFirstAndOneWithoutInfo) {
+TEST_F(SbkContentsTest, ReadsPresetDataFirstNoInfoAndAnEmptyName) {
     const auto first =
         card::ReadSbkContents(Write(SbkBuilder().AddPreset("Bass", 33, 0, 64).PdtaBeforeSdta().Build()));
     ASSERT_TRUE(first);
@@ -50,6 +50,11 @@ TEST_F(SbkContentsTest, ReadsAFileWhosePresetDataComesFirstAndOneWithoutInfo) {
     const auto bare = card::ReadSbkContents(Write(SbkBuilder().AddPreset("Bass", 33).WithoutInfo().Build()));
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->bankName, "");
+    // An INAM chunk of size 0 has no bytes to scan for the end of the name.
+    const auto unnamed =
+        card::ReadSbkContents(Write(SbkBuilder().AddPreset("Bass", 33).SetInfoBytes("INAM", {}).Build()));
+    ASSERT_TRUE(unnamed);
+    EXPECT_EQ(unnamed->bankName, "");
 }
 
 TEST_F(SbkContentsTest, DamagedFilesAreRefused) {
