@@ -1,13 +1,16 @@
 #include "geometry.h"
 
+#include <cstdint>
+
 namespace kestravo {
 
 Point KeepOnScreen(const Rect& window, const Size& screen) {
     Point place{window.left, window.top};
-    if (window.top + window.height > screen.height) {
+    // The edges are summed in 64 bits: a saved position near INT_MAX must not wrap around to "on screen".
+    if (int64_t{window.top} + window.height > screen.height) {
         place.top = screen.height - window.height;
     }
-    if (window.left + window.width > screen.width) {
+    if (int64_t{window.left} + window.width > screen.width) {
         place.left = screen.width - window.width;
     }
     return place;

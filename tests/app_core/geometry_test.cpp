@@ -15,11 +15,12 @@ struct ScreenCase {
 TEST(KeepOnScreen, MovesBottomAndRightEdgesBackOntoTheScreen) {
     const Size screen{9600, 7200};
     const ScreenCase cases[] = {
-        {{100, 200, 6600, 6300}, {100, 200}},     // inside: unchanged
-        {{5000, 3000, 6600, 6300}, {3000, 900}},  // a smaller screen than last time
-        {{0, 900, 6600, 6300}, {0, 900}},         // bottom edge exactly on the screen's edge
-        {{-500, -500, 6600, 6300}, {-500, -500}}, // only bottom and right are checked
-        {{0, 0, 12000, 8000}, {-2400, -800}},     // larger than the screen
+        {{100, 200, 6600, 6300}, {100, 200}},                // inside: unchanged
+        {{5000, 3000, 6600, 6300}, {3000, 900}},             // a smaller screen than last time
+        {{0, 900, 6600, 6300}, {0, 900}},                    // bottom edge exactly on the screen's edge
+        {{-500, -500, 6600, 6300}, {-500, -500}},            // only bottom and right are checked
+        {{0, 0, 12000, 8000}, {-2400, -800}},                // larger than the screen
+        {{2147483000, 2147483000, 6600, 6300}, {3000, 900}}, // a damaged saved position: edges past INT_MAX
     };
     for (const ScreenCase& c : cases) {
         EXPECT_EQ(KeepOnScreen(c.window, screen), c.expected) << c.window.left << "," << c.window.top;
