@@ -128,6 +128,8 @@ bool IsWellFormedTrack(Reader track) {
 
 std::optional<std::vector<uint8_t>> PlayableSmf(const std::vector<uint8_t>& bytes) {
     constexpr size_t kHeaderChunkSize = 14;
+    // Frames-per-second timing: the player cannot time it, so such a file would play nothing.
+    constexpr uint32_t kSmpteTiming = 0x8000;
     Reader file(bytes.data(), bytes.size());
     if (!file.Tag("MThd")) {
         return std::nullopt;
@@ -137,7 +139,7 @@ std::optional<std::vector<uint8_t>> PlayableSmf(const std::vector<uint8_t>& byte
     const auto tracks = file.BigEndian(2);
     const auto division = file.BigEndian(2);
     if (!headerLength || *headerLength < 6 || !format || *format > 2 || !tracks || *tracks == 0 ||
-        !division || *division == 0 || !file.Skip(*headerLength - 6)) {
+        !division || *division == 0 || (*division & kSmpteTiming) != 0 || !file.Skip(*headerLength - 6)) {
         return std::nullopt;
     }
     std::vector<uint8_t> playable(bytes.begin(), bytes.begin() + kHeaderChunkSize);

@@ -180,6 +180,9 @@ TEST_F(DemoPlaybackTest, FilesThatCannotBePlayedGiveTheErrorFormAndHoldNothing) 
     Bytes statusless = kSong;
     statusless[8] = 0x40; // a data byte where the first status byte belongs
     Bytes declaresTwoTracks = Smf(kSong, 2);
+    Bytes smpteTimed = Smf(kSong);
+    smpteTimed[12] = 0xE7; // 25 frames per second,
+    smpteTimed[13] = 40;   // 40 ticks per frame
     struct Case {
         const char* name;
         Bytes bytes;
@@ -192,6 +195,7 @@ TEST_F(DemoPlaybackTest, FilesThatCannotBePlayedGiveTheErrorFormAndHoldNothing) 
         {"truncated.mid", truncated, platform::MCIERR_INVALID_FILE},
         {"statusless.mid", Smf(statusless), platform::MCIERR_INVALID_FILE},
         {"twotracks.mid", declaresTwoTracks, platform::MCIERR_INVALID_FILE},
+        {"smpte.mid", smpteTimed, platform::MCIERR_INVALID_FILE},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AWEPLAYMIDI(Write(c.name, c.bytes).c_str()), (c.error << 16) | 0xFFFF) << c.name;
