@@ -1,11 +1,9 @@
 // The program started as the user starts it, with the real TALMIRON and the simulated card: what it
 // says and what it writes, with the card present, without it and without its data file. TALMIRON binds the
 // card once per process, so each case needs a process of its own: run them through ctest.
-#include "application.h"
 #include "program_session.h"
 #include "unattended_run.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -93,11 +91,3 @@ TEST_F(ProgramStart, WithoutTheDataFileItSaysSoAndEnds) {
 }
 
 } // namespace
-
-int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    ::testing::InitGoogleTest(&argc, argv);
-    QApplication application(argc, argv);
-    kestravo::ui::SetUpApplication(application);
-    return RUN_ALL_TESTS();
-}
