@@ -41,8 +41,8 @@ protected:
     std::string SettingsText() const { return home.Read("KESTRAVO/KESTRAVO.INI"); }
     // Load step and first activation with no questions on the way.
     void Start() {
-        ASSERT_EQ(controller().LoadStep(), MainController::LoadOutcome::Run);
-        controller().Activated();
+        ASSERT_EQ(controller().lifeCycle().LoadStep(), LifeCycle::LoadOutcome::Run);
+        controller().lifeCycle().Activated();
     }
 
     TempHome home;
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(MainControllerTest, ManagerMissingEndsAtOnceWithoutWritingAnything) {
     talmiron.managerResult = 0;
-    EXPECT_EQ(controller().LoadStep(), MainController::LoadOutcome::EndAtOnce);
+    EXPECT_EQ(controller().lifeCycle().LoadStep(), LifeCycle::LoadOutcome::EndAtOnce);
     EXPECT_EQ(prompts.shown, std::vector<std::string>{"AWEMAN.DLL is not installed ! This DLL is normally "
                                                       "installed with the Control Panel from Creative."});
     EXPECT_EQ(talmiron.calls, std::vector<std::string>{"AWETESTMANAGER"});
@@ -69,7 +69,7 @@ TEST_F(MainControllerTest, ManagerMissingEndsAtOnceWithoutWritingAnything) {
 TEST_F(MainControllerTest, DataFileMissingEndsAfterPlacementAndWinIniWereApplied) {
     std::filesystem::remove(home.app() / "KESTRAVO.DAT");
     Settings("[Window]\r\nLeft=-1\r\nTop=300\r\n");
-    EXPECT_EQ(controller().LoadStep(), MainController::LoadOutcome::EndAfterClose);
+    EXPECT_EQ(controller().lifeCycle().LoadStep(), LifeCycle::LoadOutcome::EndAfterClose);
     EXPECT_EQ(prompts.shown,
               std::vector<std::string>{"Kestravo.dat is missing ! Please reinstall Kestravo !"});
     EXPECT_EQ(window.rect.left, 100) << "Left -1 keeps the designed left edge";
@@ -84,7 +84,7 @@ TEST_F(MainControllerTest, LoadStepRegistersAndAppliesTheSettings) {
         "[Window]\r\nState=2\r\nLeft=20000\r\nTop=9000\r\n"
         "[Settings]\r\nDefaultPath=C:\\SOUNDS\\\r\nDefaultPathAWB=C:\\BANKS\\\r\nOnTop=-1\r\nKeepMidi= 0\r\n"
         "[URL]\r\nFile1=C:\\A.AWB\r\nFile3=C:\\C.AWB\r\n");
-    ASSERT_EQ(controller().LoadStep(), MainController::LoadOutcome::Run);
+    ASSERT_EQ(controller().lifeCycle().LoadStep(), LifeCycle::LoadOutcome::Run);
 
     EXPECT_EQ(talmiron.calls, (std::vector<std::string>{"AWETESTMANAGER", "AWEREGISTERHANDLE(7,-1)"}));
     EXPECT_TRUE(window.dropsAccepted);
@@ -113,11 +113,11 @@ TEST_F(MainControllerTest, LoadStepRegistersAndAppliesTheSettings) {
 TEST_F(MainControllerTest, IllegalDefaultPathIsReportedOnceAndReplacedAtClose) {
     Settings("[Settings]\r\nDefaultPath=Q:\\NOWHERE\\\r\n");
     seams.browserFolderOk = false;
-    ASSERT_EQ(controller().LoadStep(), MainController::LoadOutcome::Run);
+    ASSERT_EQ(controller().lifeCycle().LoadStep(), LifeCycle::LoadOutcome::Run);
     EXPECT_EQ(prompts.shown, std::vector<std::string>{"Illegal default Path !"});
     EXPECT_EQ(model.defaultPaths[0], "C:\\");
     EXPECT_TRUE(seams.Called("SetBrowserFolder C:\\"));
-    controller().SaveSettings();
+    controller().lifeCycle().SaveSettings();
     EXPECT_NE(SettingsText().find("DefaultPath=C:\\\r\n"), std::string::npos) << SettingsText();
 }
 
@@ -146,7 +146,7 @@ TEST_F(MainControllerTest, FirstActivationDoesTheStartUpWorkOnce) {
     EXPECT_EQ(model.status.text(), "Ready");
 
     const size_t before = seams.calls.size();
-    controller().Activated();
+    controller().lifeCycle().Activated();
     EXPECT_EQ(talmiron.calls.back(), "AWEMIDI(-1)");
     EXPECT_EQ(seams.calls.size(), before) << "later activations only reopen MIDI";
     EXPECT_EQ(prompts.shown.size(), 1u);
@@ -155,7 +155,7 @@ TEST_F(MainControllerTest, FirstActivationDoesTheStartUpWorkOnce) {
 TEST_F(MainControllerTest, AnActivationWhilePendingEventsAreProcessedDoesNotStartAgain) {
     talmiron.driverResult = 0;
     prompts.yesNo = {false};
-    window.onPendingEvents = [this] { controller().Activated(); };
+    window.onPendingEvents = [this] { controller().lifeCycle().Activated(); };
     Start();
     EXPECT_EQ(std::count(seams.calls.begin(), seams.calls.end(), "NewVirtualBank"), 1);
     EXPECT_EQ(prompts.shown, std::vector<std::string>{kPentorixQuestion});
@@ -191,8 +191,8 @@ TEST_F(MainControllerTest, KeyboardReopensOnlyWithMidiTheSettingAndANormalWindow
         RecordingSeams recorder;
         MainModel fresh;
         MainController start(fresh, table, noQuestions, host, viewer, Seams::AllFrom(recorder));
-        ASSERT_EQ(start.LoadStep(), MainController::LoadOutcome::Run) << c.name;
-        start.Activated();
+        ASSERT_EQ(start.lifeCycle().LoadStep(), LifeCycle::LoadOutcome::Run) << c.name;
+        start.lifeCycle().Activated();
         EXPECT_EQ(recorder.Called("OpenKeyboard"), c.opens) << c.name;
         EXPECT_EQ(fresh.status.midiText(), c.midi ? "Midi On" : "Midi Off") << c.name;
     }
@@ -210,17 +210,17 @@ TEST_F(MainControllerTest, CommandLineBankIsLoadedInsteadOfANewBank) {
 
 TEST_F(MainControllerTest, KeepMidiDecidesWhetherDeactivationClosesMidi) {
     Start();
-    controller().ApplicationActivation(false);
+    controller().lifeCycle().ApplicationActivation(false);
     EXPECT_EQ(talmiron.calls.back(), "AWEMIDI(0)");
     EXPECT_FALSE(model.state.midiActive);
     EXPECT_EQ(model.status.midiText(), "Midi Off");
-    controller().ApplicationActivation(true);
+    controller().lifeCycle().ApplicationActivation(true);
     EXPECT_EQ(model.status.midiText(), "Midi On");
     EXPECT_EQ(seams.calls.back(), "RefreshInstrument");
 
     model.options.set(Option::KeepMidi, true);
     talmiron.calls.clear();
-    controller().ApplicationActivation(false);
+    controller().lifeCycle().ApplicationActivation(false);
     EXPECT_TRUE(talmiron.calls.empty());
     EXPECT_EQ(model.status.midiText(), "Midi On");
 }
@@ -228,9 +228,9 @@ TEST_F(MainControllerTest, KeepMidiDecidesWhetherDeactivationClosesMidi) {
 TEST_F(MainControllerTest, FailedReopenClosesAnOpenKeyboard) {
     Start();
     model.state.keyboardOpen = true;
-    controller().ApplicationActivation(false);
+    controller().lifeCycle().ApplicationActivation(false);
     talmiron.midiOpenResult = 0;
-    controller().ApplicationActivation(true);
+    controller().lifeCycle().ApplicationActivation(true);
     EXPECT_EQ(seams.calls.back(), "CloseKeyboard");
     EXPECT_EQ(model.status.midiText(), "Midi Off");
 }
@@ -243,13 +243,13 @@ TEST_F(MainControllerTest, ResizeHidesAndRestoresTheKeyboardAboveWhichTheMainWin
     seams.calls.clear();
 
     window.state = WindowState::Minimised;
-    controller().Resized();
+    controller().lifeCycle().Resized();
     EXPECT_TRUE(model.state.wasMinimised);
     window.state = WindowState::Maximised;
-    controller().Resized();
+    controller().lifeCycle().Resized();
     EXPECT_TRUE(model.state.wasMinimised) << "only the normal state clears it";
     window.state = WindowState::Normal;
-    controller().Resized();
+    controller().lifeCycle().Resized();
     EXPECT_FALSE(model.state.wasMinimised);
     EXPECT_EQ(seams.calls, (std::vector<std::string>{"HideKeyboard", "ShowKeyboard"}));
     EXPECT_EQ(window.topmost,
@@ -262,11 +262,11 @@ TEST_F(MainControllerTest, DockedKeyboardFollowsTheMainWindow) {
     model.options.set(Option::DockKeyboard, true); // clicking it moves the keyboard at once
     EXPECT_EQ(seams.calls.back(), "MoveKeyboard 100,6500");
     window.rect.left = 900;
-    controller().Moved();
+    controller().lifeCycle().Moved();
     EXPECT_EQ(seams.calls.back(), "MoveKeyboard 900,6500");
     model.options.set(Option::DockKeyboard, false);
     const size_t before = seams.calls.size();
-    controller().Moved();
+    controller().lifeCycle().Moved();
     EXPECT_EQ(seams.calls.size(), before);
 }
 
@@ -290,7 +290,7 @@ TEST_P(ConfirmDiscardTest, Answers) {
     prompts.yesNoCancel.assign(c.answers.begin(), c.answers.end());
     prompts.files.assign(c.dialogs.begin(), c.dialogs.end());
     seams.available = c.saveAvailable;
-    EXPECT_EQ(controller().CloseQuery(), c.allowed);
+    EXPECT_EQ(controller().lifeCycle().CloseQuery(), c.allowed);
     EXPECT_EQ(seams.Called("WriteBankFile C:\\BANKS\\MINE.AWB"), c.written);
     EXPECT_EQ(prompts.shown.empty() ? "" : prompts.shown[0], c.changed ? kBankQuestion : "");
     if (!c.dialogs.empty()) {
@@ -317,7 +317,7 @@ TEST_F(MainControllerTest, SaveOfAnExistingBankWritesWithoutDialogAndOverwriteIs
     Start();
     seams.available = true;
     model.state.currentBankFile = "C:\\BANKS\\OLD.AWB";
-    controller().SaveBankfile();
+    controller().services().SaveBankfile();
     EXPECT_TRUE(prompts.saveRequests.empty());
     EXPECT_EQ(seams.calls.back(), "WriteBankFile C:\\BANKS\\OLD.AWB");
 
@@ -325,9 +325,9 @@ TEST_F(MainControllerTest, SaveOfAnExistingBankWritesWithoutDialogAndOverwriteIs
     prompts.files = {"C:\\BANKS\\TAKEN.AWB", "C:\\BANKS\\TAKEN.AWB"};
     prompts.yesNo = {false, true};
     seams.calls.clear();
-    EXPECT_FALSE(controller().SaveBankDialog(model.state.currentBankFile, true));
+    EXPECT_FALSE(controller().services().SaveBankDialog(model.state.currentBankFile, true));
     EXPECT_TRUE(seams.calls.empty()) << "overwrite refused: nothing written";
-    EXPECT_TRUE(controller().SaveBankDialog(model.state.currentBankFile, true));
+    EXPECT_TRUE(controller().services().SaveBankDialog(model.state.currentBankFile, true));
     EXPECT_EQ(seams.calls.back(), "WriteBankFile C:\\BANKS\\TAKEN.AWB");
     EXPECT_EQ(prompts.saveRequests.back(), SaveBankDialogRequest("C:\\BANKS\\", "OLD.AWB"));
     EXPECT_EQ(prompts.shown.back(), "File already exists ! Overwrite ?");
@@ -338,9 +338,9 @@ TEST_F(MainControllerTest, OpenDialogAndRecentFilesLoadThroughTheBankFileSeam) {
     seams.available = true;
     model.defaultPaths[1] = "C:\\BANKS\\";
     prompts.files = {std::nullopt, "C:\\BANKS\\ROCK.AWB"};
-    controller().OpenBankDialog();
+    controller().services().OpenBankDialog();
     EXPECT_FALSE(seams.Called("LoadBank C:\\BANKS\\ROCK.AWB"));
-    controller().OpenBankDialog();
+    controller().services().OpenBankDialog();
     EXPECT_TRUE(seams.Called("LoadBank C:\\BANKS\\ROCK.AWB"));
     const FileDialogRequest& request = prompts.openRequests[0];
     EXPECT_EQ(request.title, "Load Bank-File");
@@ -351,7 +351,7 @@ TEST_F(MainControllerTest, OpenDialogAndRecentFilesLoadThroughTheBankFileSeam) {
     EXPECT_EQ(request.flags, 0x804u);
 
     model.state.recentFiles.Add("C:\\BANKS\\JAZZ.AWB");
-    controller().OpenRecentFile(1);
+    controller().services().OpenRecentFile(1);
     EXPECT_EQ(seams.calls.back(), "LoadBank C:\\BANKS\\JAZZ.AWB");
 }
 
@@ -365,7 +365,7 @@ TEST_F(MainControllerTest, CloseStepInItsOrder) {
     prompts.yesNo = {true};
     talmiron.calls.clear();
     help.calls.clear();
-    controller().CloseStep();
+    controller().lifeCycle().CloseStep();
 
     EXPECT_EQ(prompts.shown.back(), "FX sets have changed. Do you want to save them ?");
     EXPECT_EQ(talmiron.calls, (std::vector<std::string>{"AWEMIDI(0)", "AWEREGISTERHANDLE(0,-1)"}));
@@ -381,7 +381,7 @@ TEST_F(MainControllerTest, CloseStepWithoutSavingTheFxSets) {
     Start();
     model.state.fxChanged = true;
     prompts.yesNo = {false};
-    controller().CloseStep();
+    controller().lifeCycle().CloseStep();
     EXPECT_FALSE(std::filesystem::exists(home.app() / "FX.DAT"));
     EXPECT_NE(SettingsText().find("[Window]"), std::string::npos);
 }
@@ -391,7 +391,7 @@ TEST_F(MainControllerTest, FxSetsThatCannotBeSavedAreReported) {
     model.state.fxChanged = true;
     prompts.yesNo = {true};
     std::filesystem::create_directories(home.app() / "FX.DAT.NEW" / "busy");
-    controller().CloseStep();
+    controller().lifeCycle().CloseStep();
     EXPECT_EQ(prompts.shown.back(), "The FX sets could not be saved in FX.DAT !");
     EXPECT_NE(SettingsText().find("[Window]"), std::string::npos) << "the settings are stored all the same";
 }
@@ -408,7 +408,7 @@ TEST_F(MainControllerTest, DroppedFilesOpenByType) {
     for (const auto& [dropped, expected] : cases) {
         talmiron.droppedFile = dropped;
         seams.calls.clear();
-        controller().FilesDropped(3);
+        controller().routing().FilesDropped(3);
         EXPECT_EQ(talmiron.calls.back(), "AWEGETDROPPEDFILE(3,256)");
         EXPECT_EQ(seams.calls, expected ? std::vector<std::string>{expected} : std::vector<std::string>{})
             << dropped;
@@ -420,30 +420,30 @@ TEST_F(MainControllerTest, PostedMessagesReachTheirSeams) {
     talmiron.midiIsNoteOn = true;
     talmiron.midiNote = 61;
     talmiron.midiVelocity = 64;
-    controller().PostedMessage(kMmMimData, 0, 0x403D91);
+    controller().routing().PostedMessage(kMmMimData, 0, 0x403D91);
     EXPECT_EQ(talmiron.calls.back(), "AWECHECKMIDIDATA(4210065)");
     EXPECT_EQ(seams.calls.back(), "ShowKey 61,64");
-    controller().PostedMessage(kWmUserNotify, 0, 0);
+    controller().routing().PostedMessage(kWmUserNotify, 0, 0);
     EXPECT_EQ(seams.calls.back(), "ShowEffectTypes");
-    controller().PostedMessage(kWmUserLoadBank, 0, 1234);
+    controller().routing().PostedMessage(kWmUserLoadBank, 0, 1234);
     EXPECT_EQ(seams.calls.back(), "SwitchBankBySysEx 1234");
 
     talmiron.midiIsNoteOn = false;
     const size_t before = seams.calls.size();
-    controller().PostedMessage(kMmMimData, 0, 0x3D81);
+    controller().routing().PostedMessage(kMmMimData, 0, 0x3D81);
     EXPECT_EQ(seams.calls.size(), before) << "only note-ons are shown";
 }
 
 TEST_F(MainControllerTest, InitUploadActsOnceOnANonEmptyMarker) {
     Start();
     seams.available = true;
-    controller().RequestAutomaticUpload();
+    controller().services().RequestAutomaticUpload();
     EXPECT_FALSE(seams.Called("UploadSelectedEntries"));
     EXPECT_EQ(model.initUpload, "");
     model.options.set(Option::AutomaticOnChange, true);
-    controller().SetInitUploadText("");
+    controller().services().SetInitUploadText("");
     EXPECT_FALSE(seams.Called("UploadSelectedEntries"));
-    controller().SetInitUploadText("Do It !");
+    controller().services().SetInitUploadText("Do It !");
     EXPECT_EQ(seams.calls.back(), "UploadSelectedEntries");
     EXPECT_EQ(model.initUpload, "");
 }
@@ -452,9 +452,9 @@ TEST_F(MainControllerTest, ChangePathTakesTheFolderOfTheChosenName) {
     Start();
     model.defaultPaths[0] = "C:\\OLD\\";
     prompts.files = {std::nullopt, "C:\\SOUNDS\\SBK-Dir"};
-    controller().ChangePath(0);
+    controller().services().ChangePath(0);
     EXPECT_EQ(model.defaultPaths[0], "C:\\OLD\\");
-    controller().ChangePath(0);
+    controller().services().ChangePath(0);
     EXPECT_EQ(model.defaultPaths[0], "C:\\SOUNDS\\");
     const FileDialogRequest& request = prompts.saveRequests[0];
     EXPECT_EQ(request.title, "Change default path");

@@ -26,17 +26,17 @@ bool Hourglass() {
 TEST_F(MainWindowTest, NestedStatusTextsKeepTheHourglassUntilTheLastRestore) {
     Start();
     auto* status = Find<QLabel>("panStatus(0)");
-    MainController& controller = window->controller();
-    controller.SetStatus("A", false);
-    controller.SetStatus("B", false);
+    MainServices& services = window->controller().services();
+    services.SetStatus("A", false);
+    services.SetStatus("B", false);
     EXPECT_EQ(status->text(), "B");
-    controller.SetStatus("", true);
+    services.SetStatus("", true);
     EXPECT_EQ(status->text(), "A");
     EXPECT_TRUE(Hourglass());
-    controller.SetStatus("", true);
+    services.SetStatus("", true);
     EXPECT_EQ(status->text(), "Ready");
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    controller.SetStatus("", true);
+    services.SetStatus("", true);
     EXPECT_EQ(status->text(), "Ready");
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

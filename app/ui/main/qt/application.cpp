@@ -23,14 +23,14 @@ bool LoadAndShow(MainWindow& window, const QStringList& arguments) {
     for (const QString& argument : arguments)
         words.push_back(argument.toStdString());
     window.model().state.commandLine = CommandLineBankPath(words);
-    switch (window.controller().LoadStep()) {
-    case MainController::LoadOutcome::EndAtOnce:
+    switch (window.controller().lifeCycle().LoadStep()) {
+    case LifeCycle::LoadOutcome::EndAtOnce:
         return false;
-    case MainController::LoadOutcome::EndAfterClose:
+    case LifeCycle::LoadOutcome::EndAfterClose:
         window.ShowOptions();
         window.close();
         return false;
-    case MainController::LoadOutcome::Run:
+    case LifeCycle::LoadOutcome::Run:
         break;
     }
     window.ShowOptions();

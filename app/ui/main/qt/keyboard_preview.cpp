@@ -34,7 +34,7 @@ bool KeyboardPreview::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool KeyboardPreview::Handle(const QKeyEvent& key) {
-    MainController& controller = context_.controller;
+    MainServices& services = context_.controller.services();
     const bool ctrl = key.modifiers() & Qt::ControlModifier;
     const int code = key.key();
     if (code == Qt::Key_F1) {
@@ -43,13 +43,13 @@ bool KeyboardPreview::Handle(const QKeyEvent& key) {
         return true;
     }
     if ((code == Qt::Key_Return || code == Qt::Key_Enter) && !ctrl) {
-        controller.Report(context_.browser.InstrumentRowActivated(), "Adding or replacing entries");
+        services.Report(context_.browser.InstrumentRowActivated(), "Adding or replacing entries");
         return true;
     }
     if (!ctrl)
         return false;
     if (code >= Qt::Key_0 && code <= Qt::Key_9) {
-        controller.Report(context_.seams.bankPanel->UpdateBankList(code - Qt::Key_0), "The AWE32 bank list");
+        services.Report(context_.seams.bankPanel->UpdateBankList(code - Qt::Key_0), "The AWE32 bank list");
         return true;
     }
     switch (code) {
@@ -60,10 +60,10 @@ bool KeyboardPreview::Handle(const QKeyEvent& key) {
         ToggleSelectAll(context_.controls.lstInstr);
         return true;
     case Qt::Key_U:
-        controller.Report(context_.seams.upload->UploadVirtualBank(), "Upload virtual Bank");
+        services.Report(context_.seams.upload->UploadVirtualBank(), "Upload virtual Bank");
         return true;
     case Qt::Key_L:
-        controller.Report(context_.seams.bankPanel->LoadSbkIntoBank(""), "Load SBK-File");
+        services.Report(context_.seams.bankPanel->LoadSbkIntoBank(""), "Load SBK-File");
         return true;
     default:
         return false;

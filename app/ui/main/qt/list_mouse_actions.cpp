@@ -21,10 +21,12 @@ ListMouseActions::ListMouseActions(MainContext& context) : QObject(context.windo
         popups_[list->viewport()] = popup;
     }
     connect(controls.lstInstr, &QListWidget::itemDoubleClicked, this, [this] {
-        context_.controller.Report(context_.browser.InstrumentRowActivated(), "Adding or replacing entries");
+        context_.controller.services().Report(context_.browser.InstrumentRowActivated(),
+                                              "Adding or replacing entries");
     });
     connect(controls.lstBank, &QListView::doubleClicked, this, [this] {
-        context_.controller.Report(context_.browser.ShowEntrySource(), "Showing the source of an entry");
+        context_.controller.services().Report(context_.browser.ShowEntrySource(),
+                                              "Showing the source of an entry");
     });
 }
 

@@ -24,22 +24,22 @@ std::function<void()> UnderHourglass(MainContext& c, std::function<SeamResult()>
             StatusScope busy(c.model.status, "");
             result = operation();
         }
-        c.controller.Report(result, what);
+        c.controller.services().Report(result, what);
     };
 }
 
 void ConnectFileMenu(MainContext& c) {
     MainMenus& menus = c.menus;
-    menus.OnTriggered("mnuFile(0)", [&c] { c.controller.NewBankfile(); });
-    menus.OnTriggered("mnuFile(1)", [&c] { c.controller.OpenBankDialog(); });
-    menus.OnTriggered("mnuFile(2)", [&c] { c.controller.SaveBankfile(); });
-    menus.OnTriggered("mnuFile(3)", [&c] { c.controller.SaveBankfileAs(); });
+    menus.OnTriggered("mnuFile(0)", [&c] { c.controller.services().NewBankfile(); });
+    menus.OnTriggered("mnuFile(1)", [&c] { c.controller.services().OpenBankDialog(); });
+    menus.OnTriggered("mnuFile(2)", [&c] { c.controller.services().SaveBankfile(); });
+    menus.OnTriggered("mnuFile(3)", [&c] { c.controller.services().SaveBankfileAs(); });
     menus.OnTriggered("mnuFile(5)", [&c] {
-        c.controller.Report(c.seams.dialogs->ExportPatchList(), "Export Patchlist for Cakewalk");
+        c.controller.services().Report(c.seams.dialogs->ExportPatchList(), "Export Patchlist for Cakewalk");
     });
     for (int place = 1; place <= RecentFiles::kPlaces; ++place)
         menus.OnTriggered(MenuItemName("mnuFile", 6 + place),
-                          [&c, place] { c.controller.OpenRecentFile(place); });
+                          [&c, place] { c.controller.services().OpenRecentFile(place); });
     menus.OnTriggered("mnuFile(14)", [&c] { c.window->close(); });
 }
 
@@ -48,37 +48,43 @@ void ConnectUtilitiesAndHelp(MainContext& c) {
     menus.OnTriggered("mnuUtil(0)", [&c] { StartSoundMixer(c); });
     menus.OnTriggered("mnuUtil(2)", [&c] {
         KeyboardSeam& keyboard = *c.seams.keyboard;
-        c.controller.Report(c.model.state.keyboardOpen ? keyboard.CloseKeyboard() : keyboard.OpenKeyboard(),
-                            "The virtual keyboard");
+        c.controller.services().Report(c.model.state.keyboardOpen ? keyboard.CloseKeyboard()
+                                                                  : keyboard.OpenKeyboard(),
+                                       "The virtual keyboard");
     });
     menus.OnTriggered("mnuHelp(0)",
                       [&c] { c.help.WinHelp(c.model.state.files.helpFile, HelpCommand::HelpOnHelp, 0); });
     menus.OnTriggered("mnuHelp(1)",
                       [&c] { c.help.WinHelp(c.model.state.files.helpFile, HelpCommand::Index, 0); });
-    menus.OnTriggered("mnuHelp(3)",
-                      [&c] { c.controller.Report(c.seams.dialogs->ShowAbout(), "The about box"); });
+    menus.OnTriggered("mnuHelp(3)", [&c] {
+        c.controller.services().Report(c.seams.dialogs->ShowAbout(), "The about box");
+    });
 }
 
 void ConnectBankPopups(MainContext& c) {
     MainMenus& menus = c.menus;
-    auto upload = [&c] { c.controller.Report(c.seams.upload->UploadVirtualBank(), "Upload virtual Bank"); };
+    auto upload = [&c] {
+        c.controller.services().Report(c.seams.upload->UploadVirtualBank(), "Upload virtual Bank");
+    };
     EntrySeam& entries = *c.seams.entries;
     menus.OnTriggered("poplstBank(0)", upload);
-    menus.OnTriggered("poplstBank(2)",
-                      [&c, &entries] { c.controller.Report(entries.DeleteEntries(), "Delete Entries"); });
+    menus.OnTriggered("poplstBank(2)", [&c, &entries] {
+        c.controller.services().Report(entries.DeleteEntries(), "Delete Entries");
+    });
     menus.OnTriggered("poplstBank(3)", [&c, &entries] {
         c.model.bankList.ReduceSelectionToCurrent();
-        c.controller.Report(entries.SetPatchIndex(), "Set Patch Index");
+        c.controller.services().Report(entries.SetPatchIndex(), "Set Patch Index");
     });
-    menus.OnTriggered("poplstBank(4)",
-                      [&c, &entries] { c.controller.Report(entries.SetBankIndex(), "Set Bank Index"); });
+    menus.OnTriggered("poplstBank(4)", [&c, &entries] {
+        c.controller.services().Report(entries.SetBankIndex(), "Set Bank Index");
+    });
     // The wave parameter dialog disables the main window itself while it is open.
     menus.OnTriggered("poplstBank(5)", [&c, &entries] {
         c.model.bankList.ReduceSelectionToCurrent();
-        c.controller.Report(entries.SetWaveParameters(), "Set Wave Parameters");
+        c.controller.services().Report(entries.SetWaveParameters(), "Set Wave Parameters");
     });
     menus.OnTriggered("poplstBank(7)", [&c, &entries] {
-        c.controller.Report(entries.CopySysExToClipboard(), "Copy SysEx to Clipboard");
+        c.controller.services().Report(entries.CopySysExToClipboard(), "Copy SysEx to Clipboard");
     });
 
     // Every item of the instrument popup runs under an empty status text (the hourglass).
@@ -95,18 +101,21 @@ void ConnectBankPopups(MainContext& c) {
     BankPanelSeam& panel = *c.seams.bankPanel;
     menus.OnTriggered("poplstAWE(0)", upload);
     menus.OnTriggered("poplstAWE(1)",
-                      [&c, &panel] { c.controller.Report(panel.RefreshBank(), "Refresh Bank"); });
-    menus.OnTriggered("poplstAWE(2)", [&c, &panel] { c.controller.Report(panel.ClearBank(), "Clear Bank"); });
-    menus.OnTriggered("poplstAWE(3)",
-                      [&c, &panel] { c.controller.Report(panel.LoadSbkIntoBank(""), "Load SBK-File"); });
-    menus.OnTriggered("poplstAWE(6)",
-                      [&c, &panel] { c.controller.Report(panel.RefreshAllBanks(), "Refresh all Banks"); });
+                      [&c, &panel] { c.controller.services().Report(panel.RefreshBank(), "Refresh Bank"); });
+    menus.OnTriggered("poplstAWE(2)",
+                      [&c, &panel] { c.controller.services().Report(panel.ClearBank(), "Clear Bank"); });
+    menus.OnTriggered("poplstAWE(3)", [&c, &panel] {
+        c.controller.services().Report(panel.LoadSbkIntoBank(""), "Load SBK-File");
+    });
+    menus.OnTriggered("poplstAWE(6)", [&c, &panel] {
+        c.controller.services().Report(panel.RefreshAllBanks(), "Refresh all Banks");
+    });
     menus.OnTriggered("poplstAWE(7)", [&c, &panel] {
-        c.controller.Report(panel.ClearAllUserBanks(), "Clear all user Banks");
+        c.controller.services().Report(panel.ClearAllUserBanks(), "Clear all user Banks");
     });
     for (int emulation = 0; emulation < 4; ++emulation)
         menus.OnTriggered(MenuItemName("poplstAWEem", emulation), [&c, &panel, emulation] {
-            c.controller.Report(panel.SetEmulation(emulation), "Synth Emulation");
+            c.controller.services().Report(panel.SetEmulation(emulation), "Synth Emulation");
         });
 }
 
@@ -131,7 +140,8 @@ void ConnectBrowserAndFxPopups(MainContext& c) {
                 "Changing the drive"));
 
     menus.OnTriggered("poplstSBK(0)", [&c] {
-        c.controller.Report(c.seams.dialogs->ShowSbkInfo(c.browser.CurrentFile()), "Display File-Info");
+        c.controller.services().Report(c.seams.dialogs->ShowSbkInfo(c.browser.CurrentFile()),
+                                       "Display File-Info");
     });
     menus.OnTriggered("poplstSBK(1)", [&c] {
         const std::string file = c.browser.CurrentFile();
@@ -142,14 +152,18 @@ void ConnectBrowserAndFxPopups(MainContext& c) {
             c.prompts.ShowMessage(kCannotStart);
     });
     menus.OnTriggered("poplstSBK(2)", [&c] {
-        c.controller.Report(c.seams.bankPanel->LoadSbkIntoBank(c.browser.CurrentFile()), "Load SBK");
+        c.controller.services().Report(c.seams.bankPanel->LoadSbkIntoBank(c.browser.CurrentFile()),
+                                       "Load SBK");
     });
 
     FxPanelSeam& fx = *c.seams.fxPanel;
-    menus.OnTriggered("poplstFX(0)",
-                      [&c, &fx] { c.controller.Report(fx.LoadSettingToCard(), "Load setting to AWE32"); });
-    menus.OnTriggered("poplstFX(2)", [&c, &fx] { c.controller.Report(fx.CreateSet(), "Create Set"); });
-    menus.OnTriggered("poplstFX(3)", [&c, &fx] { c.controller.Report(fx.DeleteSet(), "Delete Set"); });
+    menus.OnTriggered("poplstFX(0)", [&c, &fx] {
+        c.controller.services().Report(fx.LoadSettingToCard(), "Load setting to AWE32");
+    });
+    menus.OnTriggered("poplstFX(2)",
+                      [&c, &fx] { c.controller.services().Report(fx.CreateSet(), "Create Set"); });
+    menus.OnTriggered("poplstFX(3)",
+                      [&c, &fx] { c.controller.services().Report(fx.DeleteSet(), "Delete Set"); });
 }
 
 } // namespace

@@ -73,7 +73,7 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
     qApp->installEventFilter(keyboardPreview_);
 
     hook_->SetHandler([this](const platform::PostedMessage& message) {
-        controller_.PostedMessage(message.message, message.wParam, message.lParam);
+        controller_.routing().PostedMessage(message.message, message.wParam, message.lParam);
     });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainWindow::ApplicationStateChanged);
 }
@@ -179,7 +179,7 @@ bool MainWindow::event(QEvent* event) {
     // pending events; the running one finishes first.
     if (event->type() == QEvent::WindowActivate && !activating_) {
         activating_ = true;
-        controller_.Activated();
+        controller_.lifeCycle().Activated();
         activating_ = false;
     }
     return handled;
@@ -193,26 +193,26 @@ void MainWindow::ApplicationStateChanged(Qt::ApplicationState state) {
         return;
     }
     applicationActive_ = active;
-    controller_.ApplicationActivation(active);
+    controller_.lifeCycle().ApplicationActivation(active);
 }
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        controller_.Resized();
+        controller_.lifeCycle().Resized();
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
-    controller_.Moved();
+    controller_.lifeCycle().Moved();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!controller_.CloseQuery()) {
+    if (!controller_.lifeCycle().CloseQuery()) {
         event->ignore();
         return;
     }
-    controller_.CloseStep();
+    controller_.lifeCycle().CloseStep();
     event->accept();
     quit();
 }
@@ -230,7 +230,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     if (dosPaths.empty())
         return;
     event->acceptProposedAction();
-    controller_.FilesDropped(platform::CreateDrop(std::move(dosPaths)));
+    controller_.routing().FilesDropped(platform::CreateDrop(std::move(dosPaths)));
 }
 
 } // namespace kestravo::ui

@@ -46,7 +46,7 @@ OptionsView::OptionsView(MainContext& context) : QObject(context.window), contex
         connect(context_.controls.txtDefaultPath[i], &QLineEdit::textEdited, this,
                 [this, i](const QString& text) { context_.model.defaultPaths[i] = text.toStdString(); });
         connect(context_.controls.btChangePath[i], &QPushButton::clicked, this, [this, i] {
-            context_.controller.ChangePath(i);
+            context_.controller.services().ChangePath(i);
             Show();
         });
     }

@@ -1,0 +1,267 @@
+#include "life_cycle.h"
+
+#include "platform/paths.h"
+#include "platform/text_helpers.h"
+#include "settings.h"
+
+namespace kestravo {
+
+namespace {
+
+constexpr const char* kManagerMissing =
+    "AWEMAN.DLL is not installed ! This DLL is normally installed with the Control Panel from Creative.";
+constexpr const char* kDataFileMissing = "Kestravo.dat is missing ! Please reinstall Kestravo !";
+constexpr const char* kIllegalDefaultPath = "Illegal default Path !";
+constexpr const char* kPentorixMissing =
+    "The PENTORIX MIDI-Device is not installed!\nLook into help for instructions ?";
+constexpr const char* kFxChanged = "FX sets have changed. Do you want to save them ?";
+constexpr const char* kFxNotSaved = "The FX sets could not be saved in FX.DAT !";
+constexpr const char* kSbwinIni = "SBWIN.INI";
+
+WindowState StateFromSetting(int value) {
+    switch (value) {
+    case 1:
+        return WindowState::Minimised;
+    case 2:
+        return WindowState::Maximised;
+    default:
+        return WindowState::Normal;
+    }
+}
+
+} // namespace
+
+LifeCycle::LifeCycle(MainModel& model, const TalmironApi& talmiron, UserPrompts& prompts, WindowHost& window,
+                     HelpViewer& help, Seams seams, MainServices& services)
+    : model_(model), talmiron_(talmiron), prompts_(prompts), window_(window), help_(help), seams_(seams),
+      services_(services) {
+    model_.options.setClickAction([this](Option option, bool checked) { ApplyOption(option, checked); });
+}
+
+LifeCycle::LoadOutcome LifeCycle::LoadStep() {
+    if (talmiron_.AWETESTMANAGER() == 0) {
+        prompts_.ShowMessage(kManagerMissing);
+        return LoadOutcome::EndAtOnce;
+    }
+    talmiron_.AWEREGISTERHANDLE(window_.windowHandle(), -1);
+    window_.acceptDrops();
+
+    AppState& state = model_.state;
+    state.fxChanged = false;
+    state.bankChanged = false;
+    state.midiActive = false;
+    state.firstActivation = true;
+
+    seams_.fxPanel->ShowEffectLists();
+    state.sbkEditor = platform::ReadProfileText("General", "SBKEdit", "", kSbwinIni);
+    state.wavEditor = platform::ReadProfileText("General", "WAVEdit", "", kSbwinIni);
+
+    ReadSettings();
+    if (!platform::FileExists(state.files.dataFile)) {
+        prompts_.ShowMessage(kDataFileMissing);
+        return LoadOutcome::EndAfterClose;
+    }
+    seams_.bankPanel->UpdateBankList(0);
+    return LoadOutcome::Run;
+}
+
+void LifeCycle::ReadSettings() {
+    AppState& state = model_.state;
+    state.files = AppFiles::For(platform::ApplicationDirectory());
+    WriteWinIniEntries(state.files);
+    const Settings settings = kestravo::ReadSettings(state.files.settingsFile);
+
+    const Rect designed = window_.frame();
+    window_.moveTo({settings.left != -1 ? settings.left : designed.left,
+                    settings.top != -1 ? settings.top : designed.top});
+    window_.moveTo(KeepOnScreen(window_.frame(), window_.screenSize()));
+    window_.setWindowState(StateFromSetting(settings.windowState));
+
+    model_.defaultPaths[0] = settings.defaultPath;
+    if (!seams_.browser->SetBrowserFolder(settings.defaultPath)) {
+        prompts_.ShowMessage(kIllegalDefaultPath);
+        model_.defaultPaths[0] = "C:\\";
+        seams_.browser->SetBrowserFolder("C:\\");
+    }
+    model_.defaultPaths[1] = settings.defaultPathAwb;
+    for (Option option : kAllOptions) {
+        model_.options.set(option, settings.option(option));
+    }
+    for (int n = 1; n <= RecentFiles::kPlaces; ++n) {
+        state.recentFiles.set(n, settings.recentFiles[n - 1]);
+    }
+}
+
+void LifeCycle::ShowMidiState() {
+    model_.status.ShowMidi(model_.state.midiActive);
+}
+
+void LifeCycle::OpenMidi() {
+    model_.state.midiActive = talmiron_.AWEMIDI(-1) != 0;
+}
+
+void LifeCycle::Activated() {
+    OpenMidi();
+    ShowMidiState();
+    // Pending events processed during the first activation may activate the window again.
+    if (!model_.state.firstActivation || inFirstActivation_) {
+        return;
+    }
+    inFirstActivation_ = true;
+    FirstActivation();
+    inFirstActivation_ = false;
+}
+
+void LifeCycle::FirstActivation() {
+    AppState& state = model_.state;
+    if (state.midiActive && ReadKeyboardSetting(state.files.settingsFile) &&
+        window_.windowState() == WindowState::Normal) {
+        seams_.keyboard->OpenKeyboard();
+    }
+    window_.processPendingEvents();
+    {
+        StatusScope status(model_.status, "Initiating SF Parameters");
+        model_.soundFontParameters = ReadSoundFontParameters(state.files.dataFile);
+    }
+    model_.fxDescriptions = ReadFxDescriptions(state.files.dataFile);
+    {
+        StatusScope status(model_.status, "Loading FX Sets");
+        model_.fxSets = LoadFxSets(state.files.fxSetFile, state.files.dataFile, talmiron_.AWEUTILHEX);
+    }
+    seams_.fxPanel->SelectFirstFxKind();
+
+    if (state.commandLine.empty()) {
+        // The start state already is a new bank; the seam adds what the bank file work does.
+        seams_.bankFile->NewVirtualBank();
+        services_.UpdateTitle();
+    } else {
+        services_.UpdateTitle();
+        services_.LoadBank(state.commandLine);
+    }
+
+    if (talmiron_.AWETESTDRIVER() == 0 && prompts_.AskYesNo(kPentorixMissing)) {
+        help_.WinHelp(state.files.helpFile, HelpCommand::Context, kHelpPentorix);
+    }
+    state.firstActivation = false;
+}
+
+void LifeCycle::ApplicationActivation(bool active) {
+    AppState& state = model_.state;
+    if (!active) {
+        if (!model_.options.checked(Option::KeepMidi)) {
+            talmiron_.AWEMIDI(0);
+            state.midiActive = false;
+        }
+    } else {
+        OpenMidi();
+        if (!state.midiActive && state.keyboardOpen) {
+            seams_.keyboard->CloseKeyboard();
+        } else {
+            seams_.keyboard->RefreshInstrument();
+        }
+    }
+    ShowMidiState();
+}
+
+void LifeCycle::Resized() {
+    AppState& state = model_.state;
+    const WindowState windowState = window_.windowState();
+    if (windowState == WindowState::Minimised) {
+        state.wasMinimised = true;
+        if (state.keyboardOpen) {
+            seams_.keyboard->HideKeyboard();
+        }
+    }
+    if (windowState == WindowState::Normal && state.wasMinimised) {
+        state.wasMinimised = false;
+        const bool onTop = model_.options.checked(Option::OnTop);
+        if (onTop) {
+            services_.ApplyOnTopToMain(true);
+        }
+        if (state.keyboardOpen) {
+            seams_.keyboard->ShowKeyboard();
+            if (onTop) {
+                services_.ApplyOnTopToMain(true); // the main window stays above the keyboard window
+            }
+        }
+    }
+}
+
+void LifeCycle::Moved() {
+    if (model_.state.keyboardOpen && model_.options.checked(Option::DockKeyboard)) {
+        const Point place = DockedKeyboardPosition(window_.frame());
+        seams_.keyboard->MoveKeyboard(place.left, place.top);
+    }
+}
+
+bool LifeCycle::CloseQuery() {
+    return services_.ConfirmDiscard();
+}
+
+void LifeCycle::CloseStep() {
+    AppState& state = model_.state;
+    const bool saveFx = state.fxChanged && prompts_.AskYesNo(kFxChanged);
+    talmiron_.AWEMIDI(0);
+    state.midiActive = false;
+    talmiron_.AWEREGISTERHANDLE(0, -1);
+    help_.WinHelp(state.files.helpFile, HelpCommand::Quit, 0);
+    SaveSettings();
+    if (saveFx) {
+        bool saved = false;
+        {
+            StatusScope status(model_.status, "Saving FX Parameters");
+            saved = SaveFxSets(state.files.fxSetFile, model_.fxSets);
+        }
+        if (!saved) {
+            prompts_.ShowMessage(kFxNotSaved);
+        }
+    }
+    if (state.keyboardOpen) {
+        seams_.keyboard->CloseKeyboard();
+    }
+}
+
+void LifeCycle::SaveSettings() {
+    const AppState& state = model_.state;
+    Settings settings;
+    settings.windowState = static_cast<int>(window_.windowState());
+    const Rect frame = window_.frame();
+    settings.left = frame.left;
+    settings.top = frame.top;
+    settings.defaultPath = model_.defaultPaths[0];
+    settings.defaultPathAwb = model_.defaultPaths[1];
+    for (Option option : kAllOptions) {
+        settings.options[static_cast<int>(option)] = model_.options.checked(option);
+    }
+    settings.keyboardOpen = state.keyboardOpen;
+    for (int n = 1; n <= RecentFiles::kPlaces; ++n) {
+        settings.recentFiles[n - 1] = state.recentFiles.at(n);
+    }
+    kestravo::SaveSettings(state.files.settingsFile, settings);
+}
+
+void LifeCycle::ApplyOption(Option option, bool checked) {
+    switch (option) {
+    case Option::OnTop:
+        services_.ApplyOnTopToMain(true);
+        break;
+    case Option::DockKeyboard:
+        if (checked && model_.state.keyboardOpen) {
+            const Point place = DockedKeyboardPosition(window_.frame());
+            seams_.keyboard->MoveKeyboard(place.left, place.top);
+        }
+        break;
+    case Option::DisplayUsed:
+        if (model_.bankCombo.selectedBank() >= 0) {
+            seams_.bankPanel->ShowBankInformation(model_.bankCombo.selectedBank());
+        }
+        break;
+    case Option::KnownFX:
+        seams_.fxPanel->RelistFxParameters();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace kestravo

@@ -1,0 +1,56 @@
+#pragma once
+// The life cycle of the main window: the load step with the settings, the activations, resizing and
+// moving, the close query and the close step.
+#include "main_model.h"
+#include "main_services.h"
+#include "seams.h"
+#include "talmiron_api.h"
+#include "user_prompts.h"
+#include "window_host.h"
+
+namespace kestravo {
+
+class LifeCycle {
+public:
+    enum class LoadOutcome {
+        Run,          // show the window
+        EndAtOnce,    // the manager is missing: end without showing the window or writing anything
+        EndAfterClose // the data file is missing: close the window (the close step runs) and end
+    };
+
+    LifeCycle(MainModel& model, const TalmironApi& talmiron, UserPrompts& prompts, WindowHost& window,
+              HelpViewer& help, Seams seams, MainServices& services);
+
+    // Runs once before the window is first shown; also forms the file names and reads the settings.
+    LoadOutcome LoadStep();
+    // Every activation of the main window (the first one does the start-up work).
+    void Activated();
+    // The application lost (false) or regained (true) the activation.
+    void ApplicationActivation(bool active);
+    // The window was resized, minimised or restored; reads the state from the host.
+    void Resized();
+    // The window was moved: a docked keyboard follows.
+    void Moved();
+    // False cancels the close.
+    bool CloseQuery();
+    void CloseStep();
+    void SaveSettings();
+
+private:
+    void ReadSettings();
+    void ApplyOption(Option option, bool checked);
+    void ShowMidiState();
+    void OpenMidi();
+    void FirstActivation();
+
+    MainModel& model_;
+    const TalmironApi& talmiron_;
+    UserPrompts& prompts_;
+    WindowHost& window_;
+    HelpViewer& help_;
+    Seams seams_;
+    MainServices& services_;
+    bool inFirstActivation_ = false;
+};
+
+} // namespace kestravo

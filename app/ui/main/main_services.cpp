@@ -1,0 +1,126 @@
+#include "main_services.h"
+
+#include "platform/paths.h"
+#include "platform/text_helpers.h"
+
+namespace kestravo {
+
+namespace {
+constexpr const char* kBankChanged = "Current Bank has changed ! Do you want to save it ?";
+constexpr const char* kOverwrite = "File already exists ! Overwrite ?";
+} // namespace
+
+MainServices::MainServices(MainModel& model, UserPrompts& prompts, WindowHost& window, Seams seams)
+    : model_(model), prompts_(prompts), window_(window), seams_(seams) {}
+
+void MainServices::ApplyOnTopToMain(bool force) {
+    const TopmostChange change = ApplyOnTopChange(model_.options.checked(Option::OnTop), force);
+    if (change != TopmostChange::Leave) {
+        window_.setTopmost(change);
+    }
+}
+
+void MainServices::UpdateTitle() {
+    window_.setTitle(TitleFor(model_.state.currentBankFile));
+}
+
+void MainServices::AddRecentFile(const std::string& path) {
+    model_.state.recentFiles.Add(path);
+}
+
+bool MainServices::ConfirmDiscard() {
+    if (!model_.state.bankChanged) {
+        return true;
+    }
+    switch (prompts_.AskYesNoCancel(kBankChanged)) {
+    case Answer::Yes:
+        // Only a bank that was really written may be thrown away.
+        return SaveBankDialog(model_.state.currentBankFile, false);
+    case Answer::No:
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void MainServices::OpenBankDialog() {
+    const auto chosen = prompts_.ChooseFileToOpen(OpenBankDialogRequest(model_.defaultPaths[1]));
+    if (chosen) {
+        LoadBank(*chosen);
+    }
+}
+
+bool MainServices::SaveBankDialog(const std::string& path, bool askName) {
+    std::string target = path;
+    if (target == kNewBankFile) {
+        askName = true;
+    }
+    if (askName) {
+        std::string folder = FolderPart(target);
+        if (folder.empty()) {
+            folder = model_.defaultPaths[1];
+        }
+        const auto chosen =
+            prompts_.ChooseFileToSave(SaveBankDialogRequest(folder, platform::FileTitle(target)));
+        if (!chosen) {
+            return false;
+        }
+        target = *chosen;
+        if (platform::FileExists(target) && !prompts_.AskYesNo(kOverwrite)) {
+            return false;
+        }
+    }
+    return Report(seams_.bankFile->WriteBankFile(target), "Saving virtual bank files");
+}
+
+void MainServices::ChangePath(int i) {
+    if (i < 0 || i > 1) {
+        return;
+    }
+    const auto chosen = prompts_.ChooseFileToSave(ChangePathDialogRequest(i, model_.defaultPaths[i]));
+    if (chosen) {
+        model_.defaultPaths[i] = FolderPart(*chosen);
+    }
+}
+
+void MainServices::RequestAutomaticUpload() {
+    SetInitUploadText("Do it !");
+}
+
+void MainServices::SetInitUploadText(const std::string& text) {
+    model_.initUpload = text;
+    if (text.empty()) {
+        return;
+    }
+    if (model_.options.checked(Option::AutomaticOnChange)) {
+        Report(seams_.upload->UploadSelectedEntries(), "Automatic upload");
+    }
+    model_.initUpload.clear();
+}
+
+void MainServices::NewBankfile() {
+    if (ConfirmDiscard()) {
+        Report(seams_.bankFile->NewVirtualBank(), "New Bankfile");
+    }
+}
+
+void MainServices::OpenRecentFile(int place) {
+    const std::string path = model_.state.recentFiles.at(place);
+    if (!path.empty()) {
+        LoadBank(path);
+    }
+}
+
+void MainServices::LoadBank(const std::string& path) {
+    Report(seams_.bankFile->LoadBank(path), "Loading virtual bank files (" + path + ")");
+}
+
+bool MainServices::Report(SeamResult result, const std::string& what) {
+    if (result == SeamResult::NotAvailableYet) {
+        prompts_.ShowMessage(NotAvailableMessage(what));
+    }
+    return result == SeamResult::Done;
+}
+
+} // namespace kestravo

@@ -1,0 +1,78 @@
+#include "message_routing.h"
+
+#include "platform/text_helpers.h"
+
+#include <array>
+
+namespace kestravo {
+
+namespace {
+
+constexpr uint16_t kDroppedFileCapacity = 256;
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
+DropKind DropKindFor(const std::string& path) {
+    if (path.find(".AWB") != std::string::npos) {
+        return DropKind::VirtualBank;
+    }
+    if (path.find(".SBK") != std::string::npos) {
+        return DropKind::SbkFile;
+    }
+    return DropKind::Ignored;
+}
+
+MessageRouting::MessageRouting(const TalmironApi& talmiron, Seams seams, MainServices& services)
+    : talmiron_(talmiron), seams_(seams), services_(services) {}
+
+void MessageRouting::FilesDropped(uint16_t drop) {
+    std::array<char, kDroppedFileCapacity> buffer;
+    buffer.fill(' ');
+    talmiron_.AWEGETDROPPEDFILE(drop, buffer.data(), kDroppedFileCapacity);
+    buffer.back() = '\0';
+    OpenDroppedFile(Trim(platform::ZeroCut(std::string_view(buffer.data(), buffer.size()))));
+}
+
+void MessageRouting::OpenDroppedFile(const std::string& path) {
+    switch (DropKindFor(path)) {
+    case DropKind::VirtualBank:
+        services_.LoadBank(path);
+        break;
+    case DropKind::SbkFile:
+        services_.Report(seams_.bankPanel->LoadSbkIntoBank(path), "Loading SBK files into a bank");
+        break;
+    case DropKind::Ignored:
+        break;
+    }
+}
+
+void MessageRouting::PostedMessage(uint16_t message, uint16_t, intptr_t lParam) {
+    switch (message) {
+    case kWmUserLoadBank:
+        services_.Report(seams_.bankFile->SwitchBankBySysEx(lParam), "Switching banks by SysEx");
+        break;
+    case kWmUserNotify:
+        seams_.fxPanel->ShowEffectTypes();
+        break;
+    case kMmMimData: {
+        uint16_t note = 0;
+        uint16_t velocity = 0;
+        if (talmiron_.AWECHECKMIDIDATA(static_cast<uint32_t>(lParam), &note, &velocity) != 0) {
+            seams_.keyboard->ShowKey(note, velocity);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace kestravo

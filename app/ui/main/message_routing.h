@@ -1,0 +1,38 @@
+#pragma once
+// What reaches the main window from outside: files dropped on it and the messages TALMIRON posts.
+#include "main_services.h"
+#include "seams.h"
+#include "talmiron_api.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kestravo {
+
+// Messages routed to the main window.
+inline constexpr uint16_t kWmUserLoadBank = 6024;
+inline constexpr uint16_t kWmUserNotify = 6025;
+inline constexpr uint16_t kMmMimData = 963;
+
+// What a dropped file is opened as.
+enum class DropKind { VirtualBank, SbkFile, Ignored };
+// ".AWB" (exact upper case) anywhere in the path, else ".SBK", else ignored.
+DropKind DropKindFor(const std::string& path);
+
+class MessageRouting {
+public:
+    MessageRouting(const TalmironApi& talmiron, Seams seams, MainServices& services);
+
+    // A drop: the drop handle; only its first file is opened.
+    void FilesDropped(uint16_t drop);
+    void OpenDroppedFile(const std::string& path);
+    // 6024, 6025 and 963.
+    void PostedMessage(uint16_t message, uint16_t wParam, intptr_t lParam);
+
+private:
+    const TalmironApi& talmiron_;
+    Seams seams_;
+    MainServices& services_;
+};
+
+} // namespace kestravo
