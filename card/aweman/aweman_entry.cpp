@@ -1,5 +1,7 @@
-// The synthesizer manager library: its one entry, the card it answers from, and the EMU8000
-// registers it puts on the port bus while it is loaded.
+// The synthesizer manager library: its one entry, the card it answers from, and what it puts into
+// the platform while it is loaded: the EMU8000 registers on the port bus, the synthesizer's input as
+// the "card" MIDI target.
+#include "card_midi_target.h"
 #include "card_state_file.h"
 #include "emu8000_registers.h"
 #include "manager_dispatch.h"
@@ -32,6 +34,7 @@ struct RegistersOnBus {
 };
 
 RegistersOnBus registersOnBus;
+card::CardMidiTarget midiTarget;
 
 } // namespace
 

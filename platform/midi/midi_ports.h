@@ -1,27 +1,16 @@
 #pragma once
 // What every MIDI backend offers to the device tables: an output port that takes short messages and
 // an input port that delivers them, from its own thread, while it exists.
+#include "platform/midi_targets.h"
+
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 namespace platform::midi {
 
-class OutputPort {
-public:
-    virtual ~OutputPort() = default;
-    // Called from any thread; the port serialises its own sends.
-    virtual void Send(uint32_t message) = 0;
-};
-
-using InputDelivery = std::function<void(uint32_t message)>;
-
-// Delivers through its InputDelivery from construction until its destructor returns; no delivery is
-// in progress or pending after that.
-class InputPort {
-public:
-    virtual ~InputPort() = default;
-};
+using OutputPort = MidiOutputPort;
+using InputPort = MidiInputPort;
+using InputDelivery = MidiDelivery;
 
 struct OutputOpen {
     std::shared_ptr<OutputPort> port;

@@ -1,13 +1,15 @@
 #include "midi_targets.h"
 
 #include "../src/ascii_case.h"
-#include "card_synth_placeholder.h"
 #include "host_midi.h"
 #include "log_output.h"
 #include "loopback.h"
 #include "platform/midi.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "registered_targets.h"
+
+#include <algorithm>
 
 namespace platform::midi {
 
@@ -34,7 +36,8 @@ std::filesystem::path LogFile() {
 } // namespace
 
 std::vector<std::string> OutputTargets() {
-    std::vector<std::string> targets = {"card", "loopback", "log"};
+    std::vector<std::string> targets = RegisteredOutputs();
+    targets.insert(targets.end(), {"loopback", "log"});
     if (HostAvailable()) {
         targets.emplace_back("host");
     }
@@ -44,15 +47,16 @@ std::vector<std::string> OutputTargets() {
 std::vector<std::string> InputTargets() {
     const std::string preferred =
         detail::LowerAscii(ReadSetting("Input", HostAvailable() ? "host" : "loopback"));
-    std::vector<std::string> targets;
-    if (preferred == "host" && HostAvailable()) {
-        targets = {"host", "loopback"};
-    } else {
-        targets = {"loopback"};
-        if (HostAvailable()) {
-            targets.emplace_back("host");
-        }
+    std::vector<std::string> targets = RegisteredInputs();
+    targets.emplace_back("loopback");
+    if (HostAvailable()) {
+        targets.emplace_back("host");
     }
+    auto first = std::find(targets.begin(), targets.end(), preferred);
+    if (first == targets.end()) {
+        first = std::find(targets.begin(), targets.end(), "loopback");
+    }
+    std::rotate(targets.begin(), first, first + 1);
     return targets;
 }
 
@@ -68,8 +72,8 @@ std::string MapperTarget() {
 }
 
 OutputOpen OpenOutputTarget(const std::string& target) {
-    if (target == "card") {
-        return {CardSynthPlaceholderOutput(), MMSYSERR_NOERROR};
+    if (auto registered = OpenRegisteredOutput(target)) {
+        return std::move(*registered);
     }
     if (target == "loopback") {
         return {LoopbackOutput(), MMSYSERR_NOERROR};
@@ -88,6 +92,9 @@ OutputOpen OpenOutputTarget(const std::string& target) {
 }
 
 InputOpen OpenInputTarget(const std::string& target, InputDelivery delivery) {
+    if (auto registered = OpenRegisteredInput(target, delivery)) {
+        return std::move(*registered);
+    }
     if (target == "loopback") {
         return {OpenLoopbackInput(std::move(delivery)), MMSYSERR_NOERROR};
     }

@@ -7,9 +7,11 @@
 
 namespace platform::midi {
 
-// Output targets in device order: "card", "loopback", "log", then "host" when the host has MIDI.
+// Output targets in device order: the registered ones, "loopback", "log", then "host" when the host
+// has MIDI.
 std::vector<std::string> OutputTargets();
-// Input targets in device order: the configured input first.
+// Input targets in device order: the configured input first, then the registered ones, "loopback"
+// and "host".
 std::vector<std::string> InputTargets();
 // The target of a device number, "" when there is none.
 std::string TargetOf(const std::vector<std::string>& targets, int device);

@@ -2,16 +2,19 @@
 // MIDI output and input devices in the shape of the classic multimedia API. Handles are 16 bits and
 // never 0; results are MMSYSERR codes (0 = success).
 //
-// Output devices, by index: 0 the card's synthesizer input, 1 the loopback, 2 the log, 3 the host
-// port "KESTRAVO" (only when the host has a MIDI system). Device -1, the mapper, goes to the target
-// named by key "Mapper" of section [MIDI] in SYSTEM.INI of the Windows directory: "card" (default),
-// "loopback", "log", "host" or "host:<part of a host port name>". The log device appends one text line
+// Output devices, by index: the targets components registered (platform/midi_targets.h; the card
+// registers its synthesizer as "card"), then the loopback, the log and the host port "KESTRAVO"
+// (only when the host has a MIDI system). Device -1, the mapper, goes to the target named by key
+// "Mapper" of section [MIDI] in SYSTEM.INI of the Windows directory: "card" (default), "loopback",
+// "log", "host", "host:<part of a host port name>" or another registered name; a name nobody
+// registered fails the open with MMSYSERR_BADDEVICEID. The log device appends one text line
 // per message to the file named by key "LogFile" of the same section (default MIDIOUT.LOG in the
 // Windows directory). The host ports, once made, stay for the rest of the run, so connections that
 // other programs make to them survive a close and reopen.
 //
-// Input devices, by index: the device named by key "Input" of [MIDI] ("host" or "loopback"; default
-// "host" when the host has a MIDI system, else "loopback") is device 0, the other one follows.
+// Input devices, by index: the device named by key "Input" of [MIDI] ("host", "loopback" or a
+// registered input; default "host" when the host has a MIDI system, else "loopback") is device 0,
+// the registered inputs, the loopback and the host follow.
 // An input opened with a callback window gets MM_MIM_OPEN and MM_MIM_CLOSE (wParam = the input
 // handle) and, while started, MM_MIM_DATA for every short message (wParam = the input handle,
 // lParam = the message). All of them are posted; data is posted from the device's own thread.
@@ -67,9 +70,5 @@ std::vector<uint32_t> LoopbackSent();
 uint64_t LoopbackSentCount(); // every message since the last clear, including ones no longer kept
 void LoopbackClear();
 void LoopbackInject(uint32_t message);
-
-// Placeholder for the card's synthesizer input until the software synthesizer exists: it accepts
-// and counts every message and plays nothing.
-uint64_t CardSynthPlaceholderDropped();
 
 } // namespace platform

@@ -1,0 +1,35 @@
+// The card puts its synthesizer's input behind the platform's "card" MIDI target itself.
+#include "card_midi_target.h"
+#include "platform/midi.h"
+#include "platform/profile.h"
+#include "temporary_home.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+TEST(CardMidiTargetTest, TheMapperReachesTheCardWhileItIsThere) {
+    synthtest::TemporaryHome home;
+    ASSERT_TRUE(platform::WritePrivateProfileString("MIDI", "Mapper", nullptr, "SYSTEM.INI"));
+    uint16_t handle = 0;
+    ASSERT_EQ(platform::MidiOutOpen(platform::kMidiMapper, &handle), platform::MMSYSERR_BADDEVICEID)
+        << "no card, no card target";
+    uint64_t received = 0;
+    {
+        card::CardMidiTarget target;
+        ASSERT_TRUE(target.Registered());
+        EXPECT_EQ(platform::MidiOutGetDevName(0), "card");
+        EXPECT_FALSE(card::CardMidiTarget().Registered()) << "one card target at a time";
+        ASSERT_EQ(platform::MidiOutOpen(platform::kMidiMapper, &handle), platform::MMSYSERR_NOERROR);
+        EXPECT_EQ(platform::MidiOutShortMsg(handle, 0x643C90), platform::MMSYSERR_NOERROR);
+        received = target.Input().Received();
+    }
+    EXPECT_EQ(received, 1u);
+    // The card went away with the handle still open: the handle takes and drops messages.
+    EXPECT_EQ(platform::MidiOutShortMsg(handle, 0x003C80), platform::MMSYSERR_NOERROR);
+    platform::MidiOutClose(handle);
+    EXPECT_NE(platform::MidiOutGetDevName(0), "card");
+}
+
+} // namespace
