@@ -136,15 +136,14 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     if (!path) {
         return false;
     }
-    return detail::EditProfile(*path, [&](IniDocument& document) {
-        if (key == nullptr) {
-            return document.DeleteSection(section);
-        }
-        if (value == nullptr) {
-            return document.DeleteKey(section, key);
-        }
-        return document.Set(section, key, value);
-    });
+    detail::ProfileEdit edit{section, std::nullopt, std::nullopt};
+    if (key != nullptr) {
+        edit.key = key;
+    }
+    if (value != nullptr) {
+        edit.value = value;
+    }
+    return detail::EditProfile(*path, edit);
 }
 
 bool WriteProfileString(const char* section, const char* key, const char* value) {

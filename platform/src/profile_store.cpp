@@ -1,17 +1,20 @@
 #include "profile_store.h"
 
 #include "atomic_file.h"
+#include "folder_lock.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::detail {
 
@@ -54,9 +57,11 @@ struct CachedFile {
     int64_t confirmedAt = 0; // when the file was last known to hold those bytes
     IniDocument document;
     bool exists = false;
-    bool unreadable = false; // there, but not a file we could read: never overwritten
-    bool held = false;       // changed in a batch, not yet written
+    bool unreadable = false;            // there, but not a file we could read: never overwritten
+    std::vector<ProfileEdit> heldEdits; // made in a batch, not yet written
     uint64_t lastUse = 0;
+
+    bool Held() const { return !heldEdits.empty(); }
 };
 
 struct Store {
@@ -100,9 +105,10 @@ bool MayHaveChangedUnseen(const CachedFile& cached) {
     return cached.confirmedAt - modified <= tick;
 }
 
-// Loads the file into `cached` unless the copy there is still the file on disk.
-void Refresh(const fs::path& file, CachedFile& cached) {
-    if (cached.held) {
+// Loads the file into `cached` unless the copy there is still the file on disk; with `compareBytes`,
+// that is confirmed against the file's bytes whatever its stamp says.
+void Refresh(const fs::path& file, CachedFile& cached, bool compareBytes) {
+    if (cached.Held()) {
         return;
     }
     struct stat info {};
@@ -115,7 +121,7 @@ void Refresh(const fs::path& file, CachedFile& cached) {
         cached.unreadable = true;
         return;
     }
-    if (cached.exists && cached.stamp == StampOf(info) && !MayHaveChangedUnseen(cached)) {
+    if (!compareBytes && cached.exists && cached.stamp == StampOf(info) && !MayHaveChangedUnseen(cached)) {
         return;
     }
     const int64_t readAt = RealTimeNow();
@@ -146,7 +152,7 @@ void EvictOldest(Store& store, const CachedFile& inUse) {
     while (store.files.size() > kCachedFiles) {
         auto oldest = store.files.end();
         for (auto it = store.files.begin(); it != store.files.end(); ++it) {
-            if (!it->second.held && &it->second != &inUse &&
+            if (!it->second.Held() && &it->second != &inUse &&
                 (oldest == store.files.end() || it->second.lastUse < oldest->second.lastUse)) {
                 oldest = it;
             }
@@ -158,9 +164,9 @@ void EvictOldest(Store& store, const CachedFile& inUse) {
     }
 }
 
-CachedFile& Use(Store& store, const fs::path& file) {
+CachedFile& Use(Store& store, const fs::path& file, bool compareBytes = false) {
     auto [it, inserted] = store.files.try_emplace(file.string());
-    Refresh(file, it->second);
+    Refresh(file, it->second, compareBytes);
     it->second.lastUse = ++store.uses;
     if (inserted && store.files.size() > kCachedFiles) {
         EvictOldest(store, it->second); // erasing other entries leaves this one in place
@@ -176,7 +182,6 @@ bool Write(const fs::path& file, CachedFile& cached) {
         return false;
     }
     struct stat info {};
-    cached.held = false;
     cached.exists = stat(file.c_str(), &info) == 0;
     cached.stamp = cached.exists ? StampOf(info) : FileStamp{};
     cached.textHash = HashOf(text);
@@ -190,11 +195,37 @@ bool FolderExists(const fs::path& file) {
     return stat(folder.empty() ? "." : folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The held edits applied again to the file as it is now, so that what other processes wrote
+// since the batch began stays.
+bool WriteHeld(const fs::path& file, CachedFile& cached) {
+    const FolderLock lock(file);
+    const std::vector<ProfileEdit> edits = std::move(cached.heldEdits);
+    const uint64_t lastUse = cached.lastUse;
+    cached = CachedFile{};
+    cached.lastUse = lastUse;
+    Refresh(file, cached, true);
+    if (cached.unreadable) {
+        return false;
+    }
+    bool changed = false;
+    for (const auto& edit : edits) {
+        changed = edit.ApplyTo(cached.document) || changed;
+    }
+    if (!changed) {
+        return true;
+    }
+    if (!FolderExists(file)) {
+        cached = CachedFile{};
+        return false;
+    }
+    return Write(file, cached);
+}
+
 bool FlushHeld(Store& store) {
     bool ok = true;
     for (auto& [name, cached] : store.files) {
-        if (cached.held) {
-            ok = Write(name, cached) && ok;
+        if (cached.Held()) {
+            ok = WriteHeld(name, cached) && ok;
         }
     }
     return ok;
@@ -206,28 +237,42 @@ void ReadProfile(const fs::path& file, const std::function<void(const IniDocumen
     auto& store = TheStore();
     std::lock_guard lock(store.mutex);
     const CachedFile& cached = Use(store, file);
-    read(cached.exists || cached.held ? &cached.document : nullptr);
+    read(cached.exists || cached.Held() ? &cached.document : nullptr);
 }
 
-bool EditProfile(const fs::path& file, const std::function<bool(IniDocument&)>& edit) {
+bool ProfileEdit::ApplyTo(IniDocument& document) const {
+    if (!key) {
+        return document.DeleteSection(section);
+    }
+    if (!value) {
+        return document.DeleteKey(section, *key);
+    }
+    return document.Set(section, *key, *value);
+}
+
+bool EditProfile(const fs::path& file, const ProfileEdit& edit) {
     auto& store = TheStore();
     std::lock_guard lock(store.mutex);
-    CachedFile& cached = Use(store, file);
+    // Outside a batch, the file is read again under the lock: the copy kept may predate another
+    // process's write.
+    std::optional<FolderLock> folderLock;
+    if (store.batches == 0) {
+        folderLock.emplace(file);
+    }
+    CachedFile& cached = Use(store, file, folderLock.has_value());
     if (cached.unreadable) {
         return false;
     }
-    if (!edit(cached.document)) {
-        return true;
-    }
-    if (!FolderExists(file)) {
+    const bool changed = edit.ApplyTo(cached.document);
+    if (changed && !FolderExists(file)) {
         cached = CachedFile{};
         return false;
     }
     if (store.batches > 0) {
-        cached.held = true;
+        cached.heldEdits.push_back(edit); // applied again when written, even when it changed nothing here
         return true;
     }
-    return Write(file, cached);
+    return !changed || Write(file, cached);
 }
 
 void BeginProfileBatch() {
@@ -253,7 +298,7 @@ bool FlushProfiles() {
 void ForgetParsedProfiles() {
     auto& store = TheStore();
     std::lock_guard lock(store.mutex);
-    std::erase_if(store.files, [](const auto& entry) { return !entry.second.held; });
+    std::erase_if(store.files, [](const auto& entry) { return !entry.second.Held(); });
 }
 
 } // namespace platform::detail

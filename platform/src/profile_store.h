@@ -1,19 +1,34 @@
 #pragma once
 // The parsed INI files of the process: each file is parsed once and reused until it changes on
 // disk (another size, time or file); writes replace the file atomically, or wait in memory while
-// a batch is open. One lock guards everything, so the profile functions are safe from any thread.
+// a batch is open. One lock guards everything, so the profile functions are safe from any thread;
+// each write reads the file afresh under a lock that writers in other processes take too, so no
+// process writes back a copy that misses another's change.
 #include "ini_document.h"
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace platform::detail {
 
 // `read` gets the document, or nullptr when the file does not exist or cannot be read.
 void ReadProfile(const std::filesystem::path& file, const std::function<void(const IniDocument*)>& read);
-// `edit` changes the document (an empty one for a new file) and says whether it changed. False
-// when the file cannot be written.
-bool EditProfile(const std::filesystem::path& file, const std::function<bool(IniDocument&)>& edit);
+// One write of the profile functions, kept as a value so that a batch can apply it again to the
+// file as it is on disk when the batch is written.
+struct ProfileEdit {
+    std::string section;
+    std::optional<std::string> key;   // none: delete the section
+    std::optional<std::string> value; // none: delete the key
+
+    // Whether the document changed.
+    bool ApplyTo(IniDocument& document) const;
+};
+
+// Applies `edit` to the file (an empty document for a new file). False when the file cannot be
+// written.
+bool EditProfile(const std::filesystem::path& file, const ProfileEdit& edit);
 
 void BeginProfileBatch();
 void EndProfileBatch();

@@ -6,8 +6,10 @@
 // `file` is a DOS path (resolved through paths.h), a bare file name (meaning the Windows
 // directory; a null or empty name means WIN.INI) or a host path beginning with "/".
 // A parsed file is kept and reused until the file changes on disk; every write replaces the file
-// in one rename, so it is complete at all times. The host file that a DOS name means is looked up
-// again after this process writes or deletes a file, and at the latest a quarter second after the
+// in one rename, so it is complete at all times. Writers in several processes take turns: each
+// write (and each batch when it is written) reads the file again under an advisory lock on its
+// folder, so no process writes back a copy without another's keys. The host file that a DOS name means is
+// looked up again after this process writes or deletes a file, and at the latest a quarter second after the
 // last look.
 // Safe from any thread.
 #include <cstdint>
