@@ -96,11 +96,6 @@ uint64_t OwnFileChanges() {
     return ownFileChanges.load(std::memory_order_acquire);
 }
 
-bool IsDirectory(const fs::path& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool IsRegularFile(const fs::path& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);

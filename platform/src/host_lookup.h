@@ -19,8 +19,7 @@ std::optional<std::filesystem::path> FindEntry(const std::filesystem::path& fold
 void NoteOwnFileChange();
 uint64_t OwnFileChanges();
 
-// Both follow symbolic links.
-bool IsDirectory(const std::filesystem::path& path);
+// Follows symbolic links.
 bool IsRegularFile(const std::filesystem::path& path);
 
 } // namespace platform::detail

@@ -1,11 +1,10 @@
-// DOS paths over host folders: resolution both ways, folder, file and drive lists, existence and
-// deletion of files.
+// DOS paths over host folders: resolution both ways, drive lists, existence and deletion of files.
+// Folder reading is in folder_reader.cpp.
 #include "platform/paths.h"
 
 #include "ascii_case.h"
 #include "drive_map.h"
 #include "host_lookup.h"
-#include "wildcard.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -111,27 +110,6 @@ std::pair<fs::path, size_t> Walk(const SplitPath& split) {
     return {std::move(current), split.components.size()};
 }
 
-// Entries of a DOS folder accepted by `keep`, sorted without case. Host names beginning with "."
-// are hidden files there and cannot be DOS names, so they are left out.
-template <typename Keep> std::vector<std::string> ListEntries(std::string_view dosFolder, Keep keep) {
-    std::vector<std::string> names;
-    const auto folder = ResolveDosPath(dosFolder);
-    if (!folder) {
-        return names;
-    }
-    std::error_code error;
-    fs::directory_iterator it(*folder, fs::directory_options::skip_permission_denied, error);
-    for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
-        std::string name = it->path().filename().string();
-        if (!name.empty() && name.front() != '.' && keep(it->path(), name)) {
-            names.push_back(std::move(name));
-        }
-    }
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return detail::LessNoCase(a, b); });
-    return names;
-}
-
 } // namespace
 
 std::optional<fs::path> ResolveDosPath(std::string_view dosPath) {
@@ -201,17 +179,6 @@ std::optional<std::string> DosPathFor(const fs::path& hostPath) {
         first = false;
     }
     return dos;
-}
-
-std::vector<std::string> ListFolders(std::string_view dosFolder) {
-    return ListEntries(dosFolder,
-                       [](const fs::path& path, const std::string&) { return detail::IsDirectory(path); });
-}
-
-std::vector<std::string> ListFiles(std::string_view dosFolder, std::string_view patterns) {
-    return ListEntries(dosFolder, [patterns](const fs::path& path, const std::string& name) {
-        return detail::MatchesAnyPattern(name, patterns) && detail::IsRegularFile(path);
-    });
 }
 
 std::vector<char> ListDrives() {

@@ -139,6 +139,40 @@ TEST_F(Paths, ListsFoldersAndFilesSortedWithoutCase) {
     EXPECT_TRUE(platform::ListFolders("C:\\SOUNDS\\PIANO.SBK").empty());
 }
 
+TEST_F(Paths, ReadsAFolderOnceWithItsIdentity) {
+    fs::create_directory_symlink(home / "Sounds/Drums", home / "Sounds/Linked");
+    fs::create_symlink(home / "Sounds/Piano.sbk", home / "Sounds/Alias.sbk");
+    fs::create_symlink(home / "Sounds/Gone.sbk", home / "Sounds/Dangling.sbk");
+    ASSERT_EQ(mkfifo((home / "Sounds/pipe.sbk").c_str(), 0600), 0);
+
+    const platform::FolderContents sounds =
+        platform::ReadFolder("C:\\SOUNDS", platform::PatternFilter("*.sbk"));
+    EXPECT_EQ(sounds.status, platform::FolderStatus::Read);
+    EXPECT_THAT(sounds.folders, ElementsAre("ambient", "Drums", "Linked")) << "links to folders are folders";
+    EXPECT_THAT(sounds.files, ElementsAre("Alias.sbk", "Piano.sbk", "Strings.SBK"))
+        << "no dangling link, no pipe, no hidden file";
+    EXPECT_THAT(platform::ReadFolder("c:\\sounds").files,
+                ElementsAre("Alias.sbk", "bank.awb", "Piano.sbk", "readme", "Strings.SBK"));
+
+    const auto drums = platform::ReadFolder("C:\\SOUNDS\\DRUMS");
+    const auto linked = platform::ReadFolder("C:\\SOUNDS\\LINKED");
+    EXPECT_EQ(linked.status, platform::FolderStatus::Read);
+    EXPECT_EQ(std::pair(drums.device, drums.inode), std::pair(linked.device, linked.inode));
+    EXPECT_NE(drums.inode, sounds.inode);
+
+    EXPECT_EQ(platform::ReadHostFolder(home / "Sounds").files.size(), 5u) << "host folders read the same way";
+    for (const char* missing : {"C:\\NOPE", "Q:\\SOUNDS", "C:\\SOUNDS\\PIANO.SBK", "C:\\SOUNDS\\PIPE.SBK"}) {
+        EXPECT_EQ(platform::ReadFolder(missing).status, platform::FolderStatus::Missing) << missing;
+    }
+    fs::permissions(home / "Sounds/ambient", fs::perms::none);
+    if (geteuid() != 0) { // root reads everything
+        EXPECT_EQ(platform::ReadFolder("C:\\SOUNDS\\AMBIENT").status, platform::FolderStatus::Unreadable);
+    }
+    fs::permissions(home / "Sounds/ambient", fs::perms::owner_all);
+    EXPECT_TRUE(platform::SameDosName("Piano.SBK", "PIANO.sbk"));
+    EXPECT_FALSE(platform::SameDosName("Piano.SBK", "Piano.SB"));
+}
+
 TEST_F(Paths, FileExistsOnlyForFilesThatOpen) {
     EXPECT_TRUE(platform::FileExists("C:\\SOUNDS\\PIANO.SBK"));
     EXPECT_FALSE(platform::FileExists("C:\\SOUNDS\\DRUMS"));

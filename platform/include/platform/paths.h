@@ -4,7 +4,9 @@
 // A path that begins with "/" is taken as a host path. "\" and "/" both separate components; "." and
 // ".." are applied to the text, and ".." never climbs above the folder of a drive. A path without a
 // drive letter is taken from the application directory (the program's current folder).
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,11 +24,31 @@ std::optional<std::filesystem::path> HostPathForWrite(std::string_view dosPath);
 // folder is the longest that covers the path; nullopt when no drive covers it.
 std::optional<std::string> DosPathFor(const std::filesystem::path& hostPath);
 
-// Sub-folder names of a DOS folder, sorted without case. Host names beginning with "." (hidden
-// files) are left out of both lists.
+// One reading of a folder: its sub-folders and the regular files a filter keeps, each sorted without
+// case, and the folder's identity (device and inode, so that a walk can tell a folder it has seen
+// through a symbolic link). Symbolic links are followed; host names beginning with "." (hidden
+// files) and entries that are neither folders nor regular files are left out.
+enum class FolderStatus { Read, Missing, Unreadable };
+struct FolderContents {
+    FolderStatus status = FolderStatus::Missing;
+    std::vector<std::string> folders;
+    std::vector<std::string> files;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+};
+// Keeps a file name; an empty filter keeps every file.
+using NameFilter = std::function<bool(std::string_view name)>;
+// Missing: no such drive, no such folder, or not a folder; Unreadable: the host refused to list it.
+FolderContents ReadFolder(std::string_view dosFolder, const NameFilter& keepFile = {});
+FolderContents ReadHostFolder(const std::filesystem::path& folder, const NameFilter& keepFile = {});
+// Names matching any of the ";"-separated patterns ("*.sbk;*.awb"), compared without case.
+NameFilter PatternFilter(std::string_view patterns);
+// DOS names compare without case (ASCII letters only).
+bool SameDosName(std::string_view a, std::string_view b);
+
+// Sub-folder names of a DOS folder, sorted without case (as ReadFolder).
 std::vector<std::string> ListFolders(std::string_view dosFolder);
-// File names in a DOS folder matching any of the ";"-separated patterns ("*.sbk;*.awb"), compared
-// without case, sorted without case.
+// File names in a DOS folder matching any of the patterns, sorted without case (as ReadFolder).
 std::vector<std::string> ListFiles(std::string_view dosFolder, std::string_view patterns);
 // The mapped drive letters, upper case, sorted.
 std::vector<char> ListDrives();
