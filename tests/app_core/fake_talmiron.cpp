@@ -78,6 +78,39 @@ TalmironApi FakeTalmiron::Install() {
         std::memcpy(file, live->droppedFile.data(), n);
         file[n] = '\0';
     };
+    api.AWEGETSBKINSTRUMENTS = [](const char* file, uint8_t* buffer, uint32_t capacity) -> uint32_t {
+        Record("AWEGETSBKINSTRUMENTS(" + std::string(file) + "," + std::to_string(capacity) + ")");
+        const auto found = live->presetHeaders.find(file);
+        if (found == live->presetHeaders.end()) {
+            return 1;
+        }
+        const std::vector<uint8_t>& data = found->second;
+        std::memcpy(buffer, data.data(), std::min<size_t>(data.size(), capacity));
+        return data.size() > capacity ? 5 : 0;
+    };
+    api.AWETESTWAVEFILE = [](const char* file, int16_t mode) -> int16_t {
+        const auto found = live->wavModes.find(file);
+        return found != live->wavModes.end() &&
+               std::find(found->second.begin(), found->second.end(), mode) != found->second.end();
+    };
+    api.AWEGETUSERINSTRUMENT = [](int16_t bank, int16_t instrument, char* name,
+                                  uint16_t capacity) -> int32_t {
+        Record("AWEGETUSERINSTRUMENT" + Args({bank, instrument, capacity}));
+        const auto found = live->slotNames.find({bank, instrument});
+        const std::string text = found == live->slotNames.end() ? "" : found->second;
+        const size_t n = std::min<size_t>(text.size(), capacity - 1);
+        std::memcpy(name, text.data(), n);
+        name[n] = '\0';
+        return 0;
+    };
+    api.AWEREFRESHINSTRUMENT = [](int16_t bank, int16_t instrument) -> int32_t {
+        Record("AWEREFRESHINSTRUMENT" + Args({bank, instrument}));
+        return 0;
+    };
+    api.AWELOADUSERBANK = [](int16_t bank, const char* path) -> int32_t {
+        Record("AWELOADUSERBANK(" + std::to_string(bank) + "," + std::string(path) + ")");
+        return 0;
+    };
     api.AWECHECKMIDIDATA = [](uint32_t message, uint16_t* note, uint16_t* velocity) -> int16_t {
         Record("AWECHECKMIDIDATA" + Args({message}));
         if (!live->midiIsNoteOn) {

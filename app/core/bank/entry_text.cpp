@@ -1,21 +1,121 @@
 #include "entry_text.h"
 
+#include "platform/text_helpers.h"
+
+#include <algorithm>
 #include <cctype>
 
 namespace kestravo {
 
 namespace {
+
+constexpr size_t kMarkerPosition = 8;   // position 9, counted from 1
+constexpr size_t kFilePosition = 10;    // position 11
+constexpr size_t kNumberTailLength = 6; // " [042]"
+
 bool EndsWithUpper(std::string_view path, std::string_view suffix) {
     return path.size() >= suffix.size() && UpperCase(path.substr(path.size() - suffix.size())) == suffix;
 }
+
+std::string_view Part(std::string_view text, size_t from, size_t length) {
+    return from >= text.size() ? std::string_view() : text.substr(from, length);
+}
+
 } // namespace
+
+std::string ThreeDigits(int value) {
+    const int clamped = std::clamp(value, 0, 999);
+    std::string digits = std::to_string(clamped);
+    return std::string(3 - digits.size(), '0') + digits;
+}
+
+int LeadingNumber(std::string_view text) {
+    size_t i = text.find_first_not_of(' ');
+    if (i == std::string_view::npos) {
+        return 0;
+    }
+    long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        value = std::min(value * 10 + (text[i] - '0'), 1000000L);
+    }
+    return static_cast<int>(value);
+}
+
+std::string MakeEntryText(int patch, int bank, std::string_view file, std::string_view name, int number) {
+    std::string text = ThreeDigits(patch) + ":" + ThreeDigits(bank) + " - ";
+    text.append(file);
+    text += '/';
+    text.append(name);
+    return text + " [" + ThreeDigits(number) + "]";
+}
+
+int EntryPatchIndex(std::string_view entryText) {
+    return LeadingNumber(entryText);
+}
+
+int EntryBankIndex(std::string_view entryText) {
+    return LeadingNumber(Part(entryText, 4, 3));
+}
+
+int EntryInstrumentNumber(std::string_view entryText) {
+    return LeadingNumber(entryText.size() < 4 ? entryText : entryText.substr(entryText.size() - 4));
+}
 
 std::string EntryFile(std::string_view entryText) {
     const auto slash = entryText.find('/');
-    if (slash == std::string_view::npos || slash < 10) {
+    if (slash == std::string_view::npos || slash < kFilePosition) {
         return {};
     }
-    return std::string(entryText.substr(10, slash - 10));
+    return std::string(entryText.substr(kFilePosition, slash - kFilePosition));
+}
+
+std::string EntryDisplayName(std::string_view entryText) {
+    const std::string file = EntryFile(entryText);
+    if (IsWavFile(file)) {
+        return UpperCase(platform::FileTitle(file));
+    }
+    const auto slash = entryText.find('/');
+    if (slash == std::string_view::npos) {
+        return {};
+    }
+    const size_t nameStart = slash + 1;
+    const size_t nameEnd = entryText.size() >= kNumberTailLength ? entryText.size() - kNumberTailLength : 0;
+    if (nameEnd <= nameStart) {
+        return {};
+    }
+    return TrimBlanks(entryText.substr(nameStart, nameEnd - nameStart));
+}
+
+std::string EntrySlotKey(std::string_view entryText) {
+    return std::string(Part(entryText, 0, 7));
+}
+
+std::string EntryParameterSetKey(std::string_view entryText) {
+    return std::string(Part(entryText, 0, 8)) + EntryFile(entryText);
+}
+
+char EntryMarker(std::string_view entryText) {
+    return entryText.size() > kMarkerPosition ? entryText[kMarkerPosition] : '\0';
+}
+
+std::string WithMarker(std::string_view entryText, char marker) {
+    std::string text(entryText);
+    if (text.size() > kMarkerPosition) {
+        text[kMarkerPosition] = marker;
+    }
+    return text;
+}
+
+bool IsOldLayout(std::string_view value) {
+    return value.size() > 4 && value[4] == '-';
+}
+
+std::string FromOldLayout(std::string_view value, int bank) {
+    if (!IsOldLayout(value)) {
+        return std::string(value);
+    }
+    return std::string(value.substr(0, 3)) + ":" + ThreeDigits(bank) + " - " +
+           std::string(Part(value, 6, std::string_view::npos));
 }
 
 bool IsWavFile(std::string_view path) {
@@ -24,6 +124,9 @@ bool IsWavFile(std::string_view path) {
 bool IsSbkFile(std::string_view path) {
     return EndsWithUpper(path, ".SBK");
 }
+bool IsAwbFile(std::string_view path) {
+    return EndsWithUpper(path, ".AWB");
+}
 
 std::string UpperCase(std::string_view text) {
     std::string upper(text);
@@ -31,6 +134,14 @@ std::string UpperCase(std::string_view text) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     return upper;
+}
+
+std::string TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 } // namespace kestravo

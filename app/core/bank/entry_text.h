@@ -1,15 +1,54 @@
 #pragma once
-// Values read back from a virtual bank entry text ("000:002 - C:\SND\PIANO.SBK/Piano [000]").
+// The virtual bank entry text, the model of one lstBank line, and every value read back from it:
+// "042:002 - C:\SND\PIANO.SBK/Grand Piano [042]"
+//  patch ":" bank, blank, load marker, blank, file "/" name " [" instrument number "]".
+// Every reader accepts any text (short, without "/", binary) and gives an empty or zero value then.
 #include <string>
 #include <string_view>
 
 namespace kestravo {
 
+inline constexpr int kLastIndex = 127; // patch and bank indexes are 0 to 127
+
+// Three decimal digits with leading zeros ("007"); the value is clamped to 0 to 999 first.
+std::string ThreeDigits(int value);
+// The decimal number at the start of a text (leading blanks skipped); 0 when there is none.
+int LeadingNumber(std::string_view text);
+
+// A new entry: "ppp:bbb - file/name [nnn]", load marker "-".
+std::string MakeEntryText(int patch, int bank, std::string_view file, std::string_view name, int number);
+
+// The digits before ":".
+int EntryPatchIndex(std::string_view entryText);
+// Positions 5 to 7.
+int EntryBankIndex(std::string_view entryText);
+// The decimal value of the last four characters ("042]").
+int EntryInstrumentNumber(std::string_view entryText);
 // The source file: from the eleventh character up to the first "/"; "" when there is no "/".
 std::string EntryFile(std::string_view entryText);
-// True when the path ends in ".WAV", compared in upper case.
+// A WAV file's name part in upper case; otherwise the trimmed text between the first "/" and the
+// last six characters; "" when there is no "/".
+std::string EntryDisplayName(std::string_view entryText);
+// Positions 1 to 7: patch index, ":", bank index.
+std::string EntrySlotKey(std::string_view entryText);
+// Positions 1 to 8 followed by the file: the name of the entry's wave parameter set.
+std::string EntryParameterSetKey(std::string_view entryText);
+// The load marker, position 9 ('-' or '+'); '\0' for a text too short to have one.
+char EntryMarker(std::string_view entryText);
+// The text with `marker` at position 9 (a text too short to have one is returned unchanged).
+std::string WithMarker(std::string_view entryText, char marker);
+
+// An "Instrument-List" value of the old layout without bank index ("000 - file/name [000]", its
+// fifth character "-") with `bank` inserted after the patch index; other values unchanged.
+bool IsOldLayout(std::string_view value);
+std::string FromOldLayout(std::string_view value, int bank);
+
+// True when the path ends in ".WAV" (".SBK", ".AWB"), compared in upper case.
 bool IsWavFile(std::string_view path);
 bool IsSbkFile(std::string_view path);
+bool IsAwbFile(std::string_view path);
 std::string UpperCase(std::string_view text);
+// The text without leading and trailing blanks.
+std::string TrimBlanks(std::string_view text);
 
 } // namespace kestravo

@@ -1,0 +1,69 @@
+#include "entry_text.h"
+
+#include <gtest/gtest.h>
+
+namespace kestravo {
+namespace {
+
+struct ReadBack {
+    const char* text;
+    int patch;
+    int bank;
+    int number;
+    const char* file;
+    const char* displayName;
+    const char* slotKey;
+    const char* parameterSetKey;
+};
+
+TEST(EntryText, ValuesReadBackFromTheText) {
+    const ReadBack cases[] = {
+        {"042:002 - C:\\SND\\PIANO.SBK/Grand Piano [042]", 42, 2, 42, "C:\\SND\\PIANO.SBK", "Grand Piano",
+         "042:002", "042:002 C:\\SND\\PIANO.SBK"},
+        {"000:127 + C:\\SND\\piano.wav/22 KHz - Mono [005]", 0, 127, 5, "C:\\SND\\piano.wav", "PIANO.WAV",
+         "000:127", "000:127 C:\\SND\\piano.wav"},
+        // The name is what lies between the first "/" and the last six characters, trimmed.
+        {"001:000 - C:\\A.SBK/ a/b  [007]", 1, 0, 7, "C:\\A.SBK", "a/b", "001:000", "001:000 C:\\A.SBK"},
+        // Damaged texts: no "/", short, empty, binary.
+        {"005:001 - C:\\A.SBK Piano [003]", 5, 1, 3, "", "", "005:001", "005:001 "},
+        {"12", 12, 0, 12, "", "", "12", "12"},
+        {"", 0, 0, 0, "", "", "", ""},
+        {"x/\x01\xff", 0, 0, 0, "", "", "x/\x01\xff", "x/\x01\xff"},
+        // The last six characters are the number, whatever they hold.
+        {"003:004 - /Name [1]", 3, 4, 0, "", "Na", "003:004", "003:004 "},
+    };
+    for (const ReadBack& c : cases) {
+        EXPECT_EQ(EntryPatchIndex(c.text), c.patch) << c.text;
+        EXPECT_EQ(EntryBankIndex(c.text), c.bank) << c.text;
+        EXPECT_EQ(EntryInstrumentNumber(c.text), c.number) << c.text;
+        EXPECT_EQ(EntryFile(c.text), c.file) << c.text;
+        EXPECT_EQ(EntryDisplayName(c.text), c.displayName) << c.text;
+        EXPECT_EQ(EntrySlotKey(c.text), c.slotKey) << c.text;
+        EXPECT_EQ(EntryParameterSetKey(c.text), c.parameterSetKey) << c.text;
+    }
+}
+
+TEST(EntryText, NewTextsMarkersAndTheOldLayout) {
+    EXPECT_EQ(MakeEntryText(7, 2, "C:\\SND\\PIANO.WAV", "22 KHz - Mono", 5),
+              "007:002 - C:\\SND\\PIANO.WAV/22 KHz - Mono [005]");
+    EXPECT_EQ(WithMarker("007:002 - C:\\A.SBK/P [000]", '+'), "007:002 + C:\\A.SBK/P [000]");
+    EXPECT_EQ(EntryMarker("007:002 + C:\\A.SBK/P [000]"), '+');
+    EXPECT_EQ(WithMarker("007:002", '+'), "007:002") << "too short to have a marker";
+    EXPECT_EQ(EntryMarker("007:002"), '\0');
+
+    EXPECT_TRUE(IsOldLayout("012 - C:\\A.SBK/Piano [012]"));
+    EXPECT_EQ(FromOldLayout("012 - C:\\A.SBK/Piano [012]", 3), "012:003 - C:\\A.SBK/Piano [012]");
+    EXPECT_EQ(FromOldLayout("012:001 - C:\\A.SBK/Piano [012]", 3), "012:001 - C:\\A.SBK/Piano [012]");
+    EXPECT_EQ(FromOldLayout("012 -", 3), "012:003 - ");
+
+    EXPECT_EQ(ThreeDigits(5), "005");
+    EXPECT_EQ(ThreeDigits(-4), "000");
+    EXPECT_EQ(LeadingNumber("  42abc"), 42);
+    EXPECT_EQ(LeadingNumber("abc"), 0);
+    EXPECT_TRUE(IsWavFile("c:\\x.wav"));
+    EXPECT_FALSE(IsWavFile("c:\\x.wave"));
+    EXPECT_TRUE(IsAwbFile("C:\\B.awb"));
+}
+
+} // namespace
+} // namespace kestravo

@@ -1,0 +1,109 @@
+#include "fake_talmiron.h"
+#include "instrument_list.h"
+#include "sbk_builder.h"
+#include "test_fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace kestravo {
+namespace {
+
+using testing::FakeTalmiron;
+using testing::TempHome;
+
+class InstrumentListTest : public ::testing::Test {
+protected:
+    InstrumentRecords Load(const std::string& file, int selectedBank = 0) {
+        api = talmiron.Install();
+        return LoadInstrumentList(file, api, status, selectedBank);
+    }
+    std::vector<std::string> Lines(const InstrumentRecords& records) {
+        std::vector<std::string> lines;
+        for (const InstrumentRecord& record : records) {
+            lines.push_back(InstrumentLine(record));
+        }
+        return lines;
+    }
+
+    TempHome home;
+    FakeTalmiron talmiron;
+    TalmironApi api;
+    StatusLine status;
+};
+
+TEST_F(InstrumentListTest, SbkPresetsUpToTheTerminalRecordIncludingShortNames) {
+    testsupport::SbkBuilder sbk;
+    sbk.AddPreset("Grand Piano", 0).AddPreset("Sax", 66).AddPreset("", 3).AddPreset("  Pad  ", 300, 128);
+    talmiron.presetHeaders["C:\\SND\\MIX.SBK"] = sbk.PhdrData();
+    const InstrumentRecords records = Load("C:\\SND\\MIX.SBK");
+    EXPECT_EQ(Lines(records),
+              (std::vector<std::string>{"000 - Grand Piano", "066 - Sax", "003 - ", "044 - Pad"}))
+        << "a short name does not end the list; the number is the low byte of the preset number";
+    EXPECT_EQ(records[1], (InstrumentRecord{66, 66, "C:\\SND\\MIX.SBK", "Sax"}));
+    EXPECT_EQ(status.depth(), 0);
+}
+
+TEST_F(InstrumentListTest, BanksOfMoreThan166PresetsAreListedWhole) {
+    testsupport::SbkBuilder sbk;
+    for (int i = 0; i < 400; ++i) {
+        sbk.AddPreset("Preset " + std::to_string(i), static_cast<uint16_t>(i % 128),
+                      static_cast<uint16_t>(i / 128));
+    }
+    talmiron.presetHeaders["C:\\BIG.SBK"] = sbk.PhdrData();
+    const InstrumentRecords records = Load("C:\\BIG.SBK");
+    ASSERT_EQ(records.size(), 400u);
+    EXPECT_EQ(records.back().name, "Preset 399");
+    EXPECT_EQ(talmiron.calls.front(), "AWEGETSBKINSTRUMENTS(C:\\BIG.SBK,6350)") << "the usual buffer first";
+}
+
+TEST_F(InstrumentListTest, UnreadableSbkFilesListNothing) {
+    talmiron.presetHeaders["C:\\EMPTY.SBK"] = {};
+    EXPECT_TRUE(Load("C:\\EMPTY.SBK").empty()) << "an empty chunk";
+    EXPECT_TRUE(Load("C:\\MISSING.SBK").empty());
+    // A chunk too large for any buffer: the library answers 5 every time.
+    talmiron.presetHeaders["C:\\HUGE.SBK"] = std::vector<uint8_t>(38u * 70000u, 'A');
+    EXPECT_TRUE(Load("C:\\HUGE.SBK").empty());
+}
+
+TEST_F(InstrumentListTest, WavFilesOfferTheirAcceptedModes) {
+    talmiron.wavModes["C:\\SND\\PIANO.WAV"] = {5, 9};
+    const InstrumentRecords records = Load("C:\\SND\\PIANO.WAV");
+    EXPECT_EQ(Lines(records), (std::vector<std::string>{"005 - 22 KHz - Mono", "009 - 11 KHz - Mono"}));
+    EXPECT_EQ(records[0], (InstrumentRecord{5, 5, "C:\\SND\\PIANO.WAV", "22 KHz - Mono"}));
+    EXPECT_TRUE(Load("C:\\SND\\NONE.WAV").empty());
+    EXPECT_TRUE(Load("C:\\SND\\README.TXT").empty());
+}
+
+TEST_F(InstrumentListTest, AwbEntriesBecomeRecordsWithTheOldLayoutGettingTheSelectedBank) {
+    home.Write("BANKS/A.AWB", "[Instrument-List]\r\n"
+                              "Instrument1=000:001 - C:\\SND\\PIANO.SBK/Grand Piano [042]\r\n"
+                              "Instrument2=005 - C:\\SND\\DRUM.WAV/22 KHz - Mono [005]\r\n"
+                              "Instrument3=garbage\r\n"
+                              "Instrument5=after a gap\r\n");
+    const InstrumentRecords records = Load("C:\\BANKS\\A.awb", 7);
+    ASSERT_EQ(records.size(), 3u) << "the list ends at the first missing entry";
+    EXPECT_EQ(records[0], (InstrumentRecord{42, 0, "C:\\SND\\PIANO.SBK", "Grand Piano"}));
+    EXPECT_EQ(records[1], (InstrumentRecord{5, 5, "C:\\SND\\DRUM.WAV", "DRUM.WAV"}));
+    EXPECT_EQ(records[2], (InstrumentRecord{0, 0, "", ""})) << "a damaged entry gives an empty record";
+}
+
+TEST_F(InstrumentListTest, AwbListsAtMost128Entries) {
+    std::string text = "[Instrument-List]\r\n";
+    for (int n = 1; n <= 130; ++n) {
+        text += "Instrument" + std::to_string(n) + "=000:000 - C:\\A.SBK/P [000]\r\n";
+    }
+    home.Write("B.AWB", text);
+    EXPECT_EQ(Load("C:\\B.AWB").size(), 128u);
+}
+
+TEST(InstrumentRecords, TheRecordOfALineIsFoundByItsListNumber) {
+    const InstrumentRecords records = {{5, 5, "C:\\W.WAV", "22 KHz - Mono"},
+                                       {9, 9, "C:\\W.WAV", "11 KHz - Mono"}};
+    EXPECT_EQ(RecordForLine(records, "009 - 11 KHz - Mono"), &records[1]);
+    EXPECT_EQ(RecordForLine(records, "004 - x"), nullptr);
+    EXPECT_EQ(ConversionModeName(11), "11 KHz - Right");
+    EXPECT_EQ(ConversionModeName(12), "");
+}
+
+} // namespace
+} // namespace kestravo
