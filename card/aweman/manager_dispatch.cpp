@@ -12,9 +12,6 @@ namespace card {
 namespace {
 using namespace manager_protocol;
 
-// Paths longer than this are not paths.
-constexpr uint32_t kMaxPath = 4096;
-
 // A number passed directly; -1 (out of every range) when it does not fit an int.
 int Number(intptr_t value) {
     return value >= INT32_MIN && value <= INT32_MAX ? static_cast<int>(value) : -1;
@@ -24,11 +21,13 @@ template <typename Record> Record* RecordAt(intptr_t address) {
     return reinterpret_cast<Record*>(address);
 }
 
+// The whole path, never a cut one: its first part may name another file. A path the host cannot
+// name finds no file.
 bool ReadPath(const ManagerStringRecord* record, std::string& path) {
     if (record == nullptr || record->text == nullptr) {
         return false;
     }
-    path.assign(record->text, strnlen(record->text, std::min(record->length, kMaxPath)));
+    path.assign(record->text, strnlen(record->text, record->length));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "host_lookup.h"
 
 #include <algorithm>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -31,7 +32,18 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-void AppendComponents(std::string_view rest, std::vector<std::string>& components) {
+// The host names no file by a longer component or path. Such a path is refused whole rather than
+// cut: the part that fits could name another file.
+bool PathFitsTheHost(size_t length) {
+    return length < PATH_MAX; // PATH_MAX counts the closing zero
+}
+
+bool ComponentFitsTheHost(std::string_view component) {
+    return component.size() <= NAME_MAX;
+}
+
+// False when a component is longer than the host allows, even one that ".." takes away again.
+bool AppendComponents(std::string_view rest, std::vector<std::string>& components) {
     size_t start = 0;
     while (start <= rest.size()) {
         size_t end = start;
@@ -39,6 +51,9 @@ void AppendComponents(std::string_view rest, std::vector<std::string>& component
             ++end;
         }
         const std::string_view component = rest.substr(start, end - start);
+        if (!ComponentFitsTheHost(component)) {
+            return false;
+        }
         if (component == "..") {
             if (!components.empty()) {
                 components.pop_back();
@@ -48,6 +63,22 @@ void AppendComponents(std::string_view rest, std::vector<std::string>& component
         }
         start = end + 1;
     }
+    return true;
+}
+
+// A host path ("/...") as given, its ".." applied.
+std::optional<SplitPath> SplitHostPath(std::string_view hostPath) {
+    const fs::path path(std::string{hostPath});
+    for (const auto& component : path) {
+        if (!ComponentFitsTheHost(component.native())) {
+            return std::nullopt;
+        }
+    }
+    fs::path normal = path.lexically_normal();
+    if (!PathFitsTheHost(normal.native().size())) {
+        return std::nullopt;
+    }
+    return SplitPath{std::move(normal), {}};
 }
 
 std::optional<SplitPath> Split(std::string_view dosPath) {
@@ -55,7 +86,7 @@ std::optional<SplitPath> Split(std::string_view dosPath) {
         return std::nullopt;
     }
     if (dosPath.front() == '/') {
-        return SplitPath{fs::path(std::string(dosPath)).lexically_normal(), {}};
+        return SplitHostPath(dosPath);
     }
     const bool hasDrive = dosPath.size() >= 2 && dosPath[1] == ':' && detail::UpperAscii(dosPath[0]) >= 'A' &&
                           detail::UpperAscii(dosPath[0]) <= 'Z';
@@ -63,7 +94,7 @@ std::optional<SplitPath> Split(std::string_view dosPath) {
         // No drive: the program's current drive and folder are those of the application directory.
         const std::string base = ApplicationDirectory();
         if (base.empty() || base.front() == '/') {
-            return SplitPath{(fs::path(base) / std::string(dosPath)).lexically_normal(), {}};
+            return SplitHostPath((fs::path(base) / std::string(dosPath)).native());
         }
         const std::string full = IsSeparator(dosPath.front()) ? base.substr(0, 2) + std::string(dosPath)
                                                               : base + "\\" + std::string(dosPath);
@@ -75,7 +106,16 @@ std::optional<SplitPath> Split(std::string_view dosPath) {
         return std::nullopt;
     }
     SplitPath split{drive->second, {}};
-    AppendComponents(dosPath.substr(2), split.components);
+    if (!AppendComponents(dosPath.substr(2), split.components)) {
+        return std::nullopt;
+    }
+    size_t length = split.root.native().size();
+    for (const auto& component : split.components) {
+        length += 1 + component.size();
+    }
+    if (!PathFitsTheHost(length)) {
+        return std::nullopt;
+    }
     return split;
 }
 

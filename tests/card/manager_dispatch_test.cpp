@@ -90,6 +90,24 @@ TEST_F(DispatchTest, NamesFitTheBufferTheRecordDeclares) {
     EXPECT_EQ(Request(kQueryUserBank, 6, Address(&none)), card::kBadRecord);
 }
 
+// The path is read whole: the first 4,096 characters of the longer one name ORCH.SBK, the whole
+// names a file inside it, which does not exist.
+TEST_F(DispatchTest, LongPathsAreTakenWholeNeverCut) {
+    const std::string file = WriteSbk(testsupport::SbkBuilder().AddPreset("Violins", 40), "ORCH.SBK");
+    const std::string padded = "C:" + std::string(4096 - file.size(), '\\') + file.substr(2);
+    ASSERT_EQ(padded.size(), 4096u);
+    const std::string cases[] = {padded + "\\MORE.SBK", "C:\\" + std::string(300, 'A') + "\\..\\ORCH.SBK"};
+    for (const auto& path : cases) {
+        ManagerStringRecord record{static_cast<uint32_t>(path.size()), const_cast<char*>(path.c_str()), 40,
+                                   0};
+        EXPECT_EQ(Request(kLoadBank, 2, Address(&record)), card::kUnreadableFile);
+        ManagerInstrumentRecord slot{0, 2, 7};
+        EXPECT_EQ(Request(kLoadInstrument, Address(&slot), Address(&record)), card::kUnreadableFile);
+    }
+    ManagerStringRecord whole{static_cast<uint32_t>(padded.size()), const_cast<char*>(padded.c_str()), 40, 0};
+    EXPECT_EQ(Request(kLoadBank, 2, Address(&whole)), card::kSuccess);
+}
+
 TEST_F(DispatchTest, BankZeroQueryReportsTheEmulation) {
     ASSERT_EQ(Request(kSetEmulation, 2, 0), 0);
     char buffer[256] = {};

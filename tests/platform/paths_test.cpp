@@ -2,6 +2,7 @@
 #include "temp_environment.h"
 
 #include <algorithm>
+#include <climits>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,6 +229,35 @@ TEST_F(Paths, HostileTextNeverEscapesOrCrashes) {
     EXPECT_FALSE(platform::ResolveDosPath(binary));
     EXPECT_FALSE(platform::FileExists(std::string(70000, 'A')));
     EXPECT_TRUE(platform::ListFiles("C:\\SOUNDS", std::string(5000, '*') + "x").empty());
+}
+
+// A path the host cannot name is refused whole, for reading and for writing: cut to what fits, it
+// could name another file.
+TEST_F(Paths, PathsTheHostCannotNameAreRefusedNotCut) {
+    const std::string tooLongName(NAME_MAX + 1, 'A');
+    std::string manyFolders = "C:";
+    while (manyFolders.size() < PATH_MAX) {
+        manyFolders += "\\FOLDER";
+    }
+    std::string manyHostFolders = home.string();
+    while (manyHostFolders.size() < PATH_MAX) {
+        manyHostFolders += "/folder";
+    }
+    const std::string refused[] = {
+        "C:\\SOUNDS\\" + tooLongName,
+        "C:\\SOUNDS\\" + tooLongName + "\\..\\PIANO.SBK", // even where ".." takes it away again
+        manyFolders + "\\PIANO.SBK",
+        (home / "Sounds" / tooLongName).string(),
+        manyHostFolders + "/piano.sbk",
+        "SOUNDS\\" + tooLongName, // from the application directory
+    };
+    for (const auto& path : refused) {
+        EXPECT_FALSE(platform::ResolveDosPath(path)) << path.size();
+        EXPECT_FALSE(platform::HostPathForWrite(path)) << path.size();
+        EXPECT_FALSE(platform::FileExists(path)) << path.size();
+    }
+    const std::string longestName(NAME_MAX, 'A');
+    EXPECT_EQ(platform::HostPathForWrite("C:\\SOUNDS\\" + longestName), home / "Sounds" / longestName);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // A path that begins with "/" is taken as a host path. "\" and "/" both separate components; "." and
 // ".." are applied to the text, and ".." never climbs above the folder of a drive. A path without a
 // drive letter is taken from the application directory (the program's current folder).
+// A path the host cannot name (a component over NAME_MAX, the host path over PATH_MAX) names
+// nothing: it is refused whole, never cut.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
