@@ -2,6 +2,7 @@
 #include "application.h"
 #include "program_session.h"
 #include "qt_user_prompts.h"
+#include "termination_signal.h"
 
 #include <QApplication>
 
@@ -20,5 +21,6 @@ int main(int argc, char* argv[]) {
     arguments.removeFirst();
     if (!session.Start(arguments))
         return 0;
+    kestravo::ui::CloseOnTerminationSignals(session.window());
     return application.exec();
 }

@@ -10,6 +10,7 @@ packages=(
   librtmidi-dev libasound2-dev libfluidsynth-dev
   clang libclang-rt-14-dev
   python3 awesfx sox
+  desktop-file-utils
 )
 
 missing=()

@@ -1,6 +1,8 @@
 // The application, Windows and temporary directories, as host folders and as DOS paths.
 #include "platform/paths.h"
 
+#include "program_folders.h"
+
 #include <cstdlib>
 #include <mutex>
 #include <pwd.h>
@@ -68,16 +70,82 @@ fs::path HomeDirectoryHost() {
     return "/";
 }
 
-fs::path ApplicationDirectoryHost() {
-    if (auto home = Environment("KESTRAVO_HOME")) {
-        return NormalFolder(*home);
-    }
+namespace {
+
+fs::path ExecutableFolder() {
     std::error_code error;
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
     if (error) {
         return fs::current_path(error);
     }
     return executable.parent_path();
+}
+
+// An installed copy keeps the program in <prefix>/bin, its libraries and the card in
+// <prefix>/lib/kestravo and what ships with it in <prefix>/share/kestravo; a build keeps all of them
+// in the program's own folder.
+struct InstalledLayout {
+    fs::path programs;
+    fs::path data;
+};
+
+std::optional<InstalledLayout> Installed() {
+    const fs::path folder = ExecutableFolder();
+    if (folder.filename() != "bin") {
+        return std::nullopt;
+    }
+    const fs::path prefix = folder.parent_path();
+    std::error_code error;
+    if (!fs::is_regular_file(prefix / "share" / "kestravo" / "KESTRAVO.DAT", error)) {
+        return std::nullopt;
+    }
+    return InstalledLayout{prefix / "lib" / "kestravo", prefix / "share" / "kestravo"};
+}
+
+} // namespace
+
+fs::path ApplicationDirectoryHost() {
+    if (auto home = Environment("KESTRAVO_HOME")) {
+        return NormalFolder(*home);
+    }
+    if (auto installed = Installed()) {
+        return installed->data;
+    }
+    return ExecutableFolder();
+}
+
+fs::path ProgramDirectoryHost() {
+    if (auto installed = Installed()) {
+        return installed->programs;
+    }
+    return ExecutableFolder();
+}
+
+std::vector<fs::path> detail::ProgramFolders() {
+    std::vector<fs::path> folders{ApplicationDirectoryHost()};
+    if (!Environment("KESTRAVO_HOME")) {
+        if (auto installed = Installed()) {
+            folders.push_back(installed->programs);
+        }
+    }
+    return folders;
+}
+
+fs::path SettingsDirectoryHost() {
+    if (auto home = Environment("KESTRAVO_HOME")) {
+        return NormalFolder(*home);
+    }
+    if (!Installed()) {
+        return ExecutableFolder();
+    }
+    fs::path folder;
+    if (auto config = Environment("XDG_CONFIG_HOME")) {
+        folder = NormalFolder(*config) / "kestravo";
+    } else {
+        folder = HomeDirectoryHost() / ".config" / "kestravo";
+    }
+    CreateOnce(folder);
+    return folder;
 }
 
 fs::path WindowsDirectoryHost() {
@@ -102,6 +170,10 @@ fs::path TempDirectoryHost() {
 
 std::string ApplicationDirectory() {
     return DosFolderFor(ApplicationDirectoryHost());
+}
+
+std::string SettingsDirectory() {
+    return DosFolderFor(SettingsDirectoryHost());
 }
 
 std::string WindowsDirectory() {

@@ -1,6 +1,8 @@
 // Modules over the host's dynamic loader, with the classic handle semantics.
 #include "platform/modules.h"
 
+#include "program_folders.h"
+
 #include "host_lookup.h"
 #include "platform/paths.h"
 
@@ -53,7 +55,7 @@ std::optional<fs::path> FindIn(const fs::path& folder, const std::string& file) 
 // The folders searched for a name without a path; never the current directory.
 std::vector<fs::path> SearchFolders() {
     const fs::path windows = WindowsDirectoryHost();
-    std::vector<fs::path> folders{ApplicationDirectoryHost()};
+    std::vector<fs::path> folders = detail::ProgramFolders();
     folders.push_back(detail::FindEntry(windows, "SYSTEM").value_or(windows / "SYSTEM"));
     folders.push_back(windows);
     return folders;

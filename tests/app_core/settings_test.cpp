@@ -131,7 +131,7 @@ TEST_F(SettingsTest, KeysOfOtherWindows) {
 }
 
 TEST_F(SettingsTest, FileNamesAndWinIniEntries) {
-    const AppFiles files = AppFiles::For("C:\\KESTRAVO");
+    const AppFiles files = AppFiles::For("C:\\KESTRAVO", "C:\\KESTRAVO");
     EXPECT_EQ(files.settingsFile, "C:\\KESTRAVO\\KESTRAVO.INI");
     EXPECT_EQ(files.dataFile, "C:\\KESTRAVO\\KESTRAVO.DAT");
     EXPECT_EQ(files.fxSetFile, "C:\\KESTRAVO\\FX.DAT");

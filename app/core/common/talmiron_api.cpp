@@ -1,5 +1,7 @@
 #include "talmiron_api.h"
 
+#include "platform/paths.h"
+
 #include <dlfcn.h>
 #include <system_error>
 
@@ -14,12 +16,6 @@ bool Resolve(const ExportLookup& lookup, const char* name, Function& member, std
         missing = name;
     }
     return member != nullptr;
-}
-
-std::filesystem::path ExecutableFolder() {
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path(".") : executable.parent_path();
 }
 
 } // namespace
@@ -68,7 +64,7 @@ std::string BindTalmironExports(const ExportLookup& lookup, TalmironApi& api) {
 }
 
 TalmironLibrary TalmironLibrary::LoadNextToExecutable() {
-    return Load(ExecutableFolder() / "libtalmiron.so");
+    return Load(platform::ProgramDirectoryHost() / "libtalmiron.so");
 }
 
 TalmironLibrary TalmironLibrary::Load(const std::filesystem::path& library) {

@@ -1,17 +1,23 @@
 #include "app_files.h"
 
+#include "platform/paths.h"
 #include "platform/profile.h"
 
 namespace kestravo {
 
-AppFiles AppFiles::For(const std::string& applicationDirectory) {
+AppFiles AppFiles::For(const std::string& applicationDirectory, const std::string& settingsDirectory) {
     AppFiles files;
     files.applicationDirectory = applicationDirectory;
-    files.settingsFile = applicationDirectory + "\\KESTRAVO.INI";
+    files.settingsFile = settingsDirectory + "\\KESTRAVO.INI";
     files.dataFile = applicationDirectory + "\\KESTRAVO.DAT";
-    files.fxSetFile = applicationDirectory + "\\FX.DAT";
+    files.fxSetFile = settingsDirectory + "\\FX.DAT";
+    files.shippedFxSetFile = applicationDirectory + "\\FX.DAT";
     files.helpFile = applicationDirectory + "\\KESTRAVO.HLP";
     return files;
+}
+
+std::string AppFiles::FxSetFileToRead() const {
+    return platform::FileExists(fxSetFile) ? fxSetFile : shippedFxSetFile;
 }
 
 void WriteWinIniEntries(const AppFiles& files) {

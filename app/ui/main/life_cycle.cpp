@@ -67,7 +67,7 @@ LifeCycle::LoadOutcome LifeCycle::LoadStep() {
 
 void LifeCycle::ReadSettings() {
     AppState& state = model_.state;
-    state.files = AppFiles::For(platform::ApplicationDirectory());
+    state.files = AppFiles::For(platform::ApplicationDirectory(), platform::SettingsDirectory());
     WriteWinIniEntries(state.files);
     const Settings settings = kestravo::ReadSettings(state.files.settingsFile);
 
@@ -126,7 +126,7 @@ void LifeCycle::FirstActivation() {
     model_.fxDescriptions = ReadFxDescriptions(state.files.dataFile);
     {
         StatusScope status(model_.status, "Loading FX Sets");
-        model_.fxSets = LoadFxSets(state.files.fxSetFile, state.files.dataFile, talmiron_.AWEUTILHEX);
+        model_.fxSets = LoadFxSets(state.files.FxSetFileToRead(), state.files.dataFile, talmiron_.AWEUTILHEX);
     }
     seams_.fxPanel->SelectFirstFxKind();
 

@@ -62,11 +62,22 @@ bool DeleteFile(std::string_view dosPath);
 
 // DOS paths without a trailing backslash ("C:\KESTRAVO", "C:" for a drive root); a folder that no
 // drive covers is given as its host path.
-std::string ApplicationDirectory();           // $KESTRAVO_HOME, else the folder of the running executable
+// The application directory holds what ships with the program (KESTRAVO.DAT, the help, the demo
+// music): $KESTRAVO_HOME, else the folder of the running executable, or <prefix>/share/kestravo for
+// an installed copy (the program in <prefix>/bin).
+std::string ApplicationDirectory();
+// Where the program keeps what it writes beside itself (KESTRAVO.INI, FX.DAT): $KESTRAVO_HOME, else
+// the folder of the running executable, or $XDG_CONFIG_HOME/kestravo (~/.config/kestravo) for an
+// installed copy, created on use.
+std::string SettingsDirectory();
 std::string WindowsDirectory();               // $WINDIR, else ~/.local/share/kestravo/windows; created on use
 std::string TempDirectory();                  // $TEMP / $TMPDIR, else /tmp
 std::filesystem::path WindowsDirectoryHost(); // created on use
 std::filesystem::path ApplicationDirectoryHost();
+std::filesystem::path SettingsDirectoryHost();
+// The folder of the program's libraries and the card's components: the folder of the running
+// executable, or <prefix>/lib/kestravo for an installed copy.
+std::filesystem::path ProgramDirectoryHost();
 std::filesystem::path TempDirectoryHost();
 std::filesystem::path HomeDirectoryHost(); // $HOME, else the user's entry in the password database
 

@@ -5,10 +5,11 @@
 
 namespace kestravo::ui {
 
-QIcon KestravoIcon() {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+QImage KestravoIconImage(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(size / 32.0, size / 32.0);
     // The card.
     painter.setPen(QColor(0, 0, 64));
     painter.setBrush(QColor(0, 96, 64));
@@ -25,7 +26,14 @@ QIcon KestravoIcon() {
     for (int key : {0, 1, 3})
         painter.drawRect(7 + key * 5, 9, 3, 8);
     painter.end();
-    return QIcon(pixmap);
+    return image;
+}
+
+QIcon KestravoIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64})
+        icon.addPixmap(QPixmap::fromImage(KestravoIconImage(size)));
+    return icon;
 }
 
 } // namespace kestravo::ui
