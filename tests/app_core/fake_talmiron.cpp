@@ -40,6 +40,66 @@ uint32_t FakeHex(const char* text) {
     return value;
 }
 
+// Copies a name as a manager fills a fixed buffer: a name as long as the buffer gets no terminator.
+void CopyName(const std::string& name, char* buffer, uint16_t capacity) {
+    const size_t n = std::min<size_t>(name.size(), capacity);
+    std::memcpy(buffer, name.data(), n);
+    if (n < capacity) {
+        buffer[n] = '\0';
+    }
+}
+
+int32_t CardChange(const std::string& call) {
+    Record(call);
+    if (live->onCardChange) {
+        live->onCardChange(call);
+    }
+    return live->cardResult;
+}
+
+void InstallCard(TalmironApi& api) {
+    api.AWEQUERYDRAM = [] {
+        Record("AWEQUERYDRAM");
+        return live->dram;
+    };
+    api.AWEGETUSERBANK = [](int16_t bank, char* name, uint16_t capacity) -> int32_t {
+        Record("AWEGETUSERBANK" + Args({bank, capacity}));
+        const auto found = live->bankNames.find(bank);
+        CopyName(found == live->bankNames.end() ? std::string() : found->second, name, capacity);
+        return live->bankNameResult;
+    };
+    api.AWEREFRESHBANK = [](int16_t bank) { return CardChange("AWEREFRESHBANK" + Args({bank})); };
+    api.AWECLEARUSERBANK = [](int16_t bank) { return CardChange("AWECLEARUSERBANK" + Args({bank})); };
+    api.AWESETEMULATION = [](int16_t emulation) { return CardChange("AWESETEMULATION" + Args({emulation})); };
+}
+
+void InstallEffects(TalmironApi& api) {
+    api.AWEGETFX = [] {
+        Record("AWEGETFX");
+        return live->effectTypes;
+    };
+    api.AWESETFX = [](int16_t reverb, int16_t chorus) -> int32_t {
+        Record("AWESETFX" + Args({reverb, chorus}));
+        return 0;
+    };
+    api.AWESETREVERBDATA = [](int16_t slot, uint32_t value) -> uint16_t {
+        Record("AWESETREVERBDATA" + Args({slot, value}));
+        return static_cast<uint16_t>(value);
+    };
+    api.AWESETCHORUSDATA = [](int16_t slot, uint32_t value) -> uint32_t {
+        Record("AWESETCHORUSDATA" + Args({slot, value}));
+        return value;
+    };
+    api.AWESETSPECIALREVERBFX = []() -> int16_t {
+        Record("AWESETSPECIALREVERBFX");
+        return 0;
+    };
+    api.AWESETSPECIALCHORUSFX = []() -> int16_t {
+        Record("AWESETSPECIALCHORUSFX");
+        return 0;
+    };
+}
+
 } // namespace
 
 FakeTalmiron::~FakeTalmiron() {
@@ -50,6 +110,11 @@ FakeTalmiron::~FakeTalmiron() {
 
 bool FakeTalmiron::Called(const std::string& call) const {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+int FakeTalmiron::CallsStartingWith(const std::string& prefix) const {
+    return static_cast<int>(std::count_if(
+        calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
 }
 
 TalmironApi FakeTalmiron::Install() {
@@ -96,20 +161,20 @@ TalmironApi FakeTalmiron::Install() {
     api.AWEGETUSERINSTRUMENT = [](int16_t bank, int16_t instrument, char* name,
                                   uint16_t capacity) -> int32_t {
         Record("AWEGETUSERINSTRUMENT" + Args({bank, instrument, capacity}));
+        const auto failing = live->slotResults.find({bank, instrument});
+        if (failing != live->slotResults.end()) {
+            return failing->second;
+        }
         const auto found = live->slotNames.find({bank, instrument});
-        const std::string text = found == live->slotNames.end() ? "" : found->second;
-        const size_t n = std::min<size_t>(text.size(), capacity - 1);
-        std::memcpy(name, text.data(), n);
-        name[n] = '\0';
+        CopyName(found == live->slotNames.end() ? std::string() : found->second, name, capacity);
         return 0;
     };
     api.AWEREFRESHINSTRUMENT = [](int16_t bank, int16_t instrument) -> int32_t {
         Record("AWEREFRESHINSTRUMENT" + Args({bank, instrument}));
         return 0;
     };
-    api.AWELOADUSERBANK = [](int16_t bank, const char* path) -> int32_t {
-        Record("AWELOADUSERBANK(" + std::to_string(bank) + "," + std::string(path) + ")");
-        return 0;
+    api.AWELOADUSERBANK = [](int16_t bank, const char* path) {
+        return CardChange("AWELOADUSERBANK(" + std::to_string(bank) + "," + std::string(path) + ")");
     };
     api.AWECHECKMIDIDATA = [](uint32_t message, uint16_t* note, uint16_t* velocity) -> int16_t {
         Record("AWECHECKMIDIDATA" + Args({message}));
@@ -120,6 +185,8 @@ TalmironApi FakeTalmiron::Install() {
         *velocity = live->midiVelocity;
         return 1;
     };
+    InstallCard(api);
+    InstallEffects(api);
     return api;
 }
 

@@ -3,6 +3,7 @@
 // with the configured result.
 #include "talmiron_api.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -26,12 +27,27 @@ struct FakeTalmiron {
     std::map<std::string, std::vector<int16_t>> wavModes;
     // The instrument names the card reports, by (bank, instrument).
     std::map<std::pair<int, int>, std::string> slotNames;
+    // Non-zero answers of AWEGETUSERINSTRUMENT, by (bank, instrument).
+    std::map<std::pair<int, int>, int32_t> slotResults;
     std::vector<std::string> calls;
+
+    // The card's banks and memory.
+    std::map<int, std::string> bankNames; // AWEGETUSERBANK; "" when absent
+    int32_t bankNameResult = 0;
+    uint32_t dram = 0;      // AWEQUERYDRAM: total KB << 16 | free KB
+    int32_t cardResult = 0; // answer of the bank loads, refreshes, clears and the emulation change
+    // Called after each of those, to change the card's contents.
+    std::function<void(const std::string& call)> onCardChange;
+
+    // The effects.
+    uint32_t effectTypes = 0; // AWEGETFX: chorus << 16 | reverb
 
     // The table pointing at this fake; only one fake is live at a time.
     TalmironApi Install();
     ~FakeTalmiron();
     bool Called(const std::string& call) const;
+    // How many recorded calls begin with `prefix`.
+    int CallsStartingWith(const std::string& prefix) const;
 };
 
 } // namespace kestravo::testing

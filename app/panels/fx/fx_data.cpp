@@ -68,9 +68,9 @@ FxSetTable ReadFxSets(const std::string& file, const HexReader& hex) {
         FxSet set;
         set.kind = NumericValue(platform::Field(value, 0, ',')) == 0 ? FxSet::Reverb : FxSet::Chorus;
         set.name = platform::Field(value, 1, ',');
-        const int count = set.kind == FxSet::Reverb ? kReverbParameters : kChorusParameters;
-        for (int slot = 0; slot < count; ++slot) {
-            set.values[slot] = hex(platform::Field(value, slot + 2, ',').c_str());
+        for (int slot = 0; slot < FxValueCount(set.kind); ++slot) {
+            set.values[slot] =
+                FxParameterValue(set.kind, slot, hex(platform::Field(value, slot + 2, ',').c_str()));
         }
         sets.push_back(std::move(set));
     }
@@ -87,11 +87,35 @@ FxSetTable LoadFxSets(const std::string& fxSetFile, const std::string& dataFile,
     return ReadFxSets(dataFile, hex);
 }
 
+int FxValueCount(int16_t kind) {
+    return kind == FxSet::Reverb ? kReverbParameters : kChorusParameters;
+}
+
+int FxParameterBits(int16_t kind, int parameter) {
+    return kind != FxSet::Reverb && (parameter == 3 || parameter == 4) ? 32 : 16;
+}
+
+uint32_t FxParameterValue(int16_t kind, int parameter, uint32_t value) {
+    return FxParameterBits(kind, parameter) == 32 ? value : value & 0xFFFFu;
+}
+
+std::string FxSetName(std::string_view text) {
+    std::string name = platform::RemoveChar(text, ',');
+    if (name.size() > kFxSetNameCapacity) {
+        size_t cut = kFxSetNameCapacity;
+        // UTF-8 continuation bytes (10xxxxxx) belong to the character before them.
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        name.resize(cut);
+    }
+    return name;
+}
+
 std::string FxSetLine(const FxSet& set) {
-    std::string line = std::to_string(set.kind) + ", " + set.name;
-    const int count = set.kind == FxSet::Reverb ? kReverbParameters : kChorusParameters;
-    for (int slot = 0; slot < count; ++slot) {
-        line += ", " + Hex(set.values[slot]);
+    std::string line = std::to_string(set.kind) + ", " + FxSetName(set.name);
+    for (int slot = 0; slot < FxValueCount(set.kind); ++slot) {
+        line += ", " + Hex(FxParameterValue(set.kind, slot, set.values[slot]));
     }
     return line;
 }

@@ -1,0 +1,56 @@
+#pragma once
+// The frame "FX Factory": effect sets listed by kind, edited parameter by parameter in hexadecimal,
+// copied, deleted and written straight to the EMU8000's effect registers.
+#include "app_files.h"
+#include "fx_model.h"
+#include "options.h"
+#include "status_line.h"
+#include "talmiron_api.h"
+
+#include <string>
+
+namespace kestravo {
+
+class FxFactory {
+public:
+    // `fxChanged` is the application's "FX changed" flag, read at shut-down.
+    FxFactory(FxModel& model, const TalmironApi& talmiron, const OptionBoxes& options, bool& fxChanged)
+        : model_(model), talmiron_(talmiron), options_(options), fxChanged_(fxChanged) {}
+
+    // First activation: the descriptions of KESTRAVO.DAT, the sets of FX.DAT (or the factory sets),
+    // then the reverb sets listed.
+    void LoadEffectData(const AppFiles& files, StatusLine& status);
+    // Shut-down: every set that is not deleted into FX.DAT; false when the file could not be written.
+    bool SaveEffectSets(const std::string& fxSetFile, StatusLine& status) const;
+
+    // cbFX chosen (0 reverb sets, 1 chorus sets).
+    void ChooseKind(int kind);
+    // " Display only known FX parameters" changed: the shown kind is listed again.
+    void KnownFxChanged();
+    void SelectLine(int line);
+    void SelectParameter(int position);
+    // Every change of cParValue and of cFXName.
+    void EditValue(const std::string& text);
+    void Rename(const std::string& text);
+
+    // "Load setting to AWE32" and a double click on a line.
+    void LoadSettingToCard();
+    void CreateSet();
+    void DeleteSet();
+    // The first set of that name that is not deleted goes to the card; nothing when there is none.
+    void ApplyFxSetByName(const std::string& name);
+
+private:
+    void ListSets();
+    void ListParameters();
+    void ShowParameter();
+    void Apply(const FxSet& set);
+    std::string& LastSetName(int16_t kind);
+
+    FxModel& model_;
+    const TalmironApi& talmiron_;
+    const OptionBoxes& options_;
+    bool& fxChanged_;
+};
+
+} // namespace kestravo
