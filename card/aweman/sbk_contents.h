@@ -1,6 +1,8 @@
 #pragma once
 // What the card takes from an SBK file: the bank's name, its presets with the sample memory each
 // needs, and the size of the whole sample data. Sizes are 16-bit sample words.
+#include "soundfont/byte_stream.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -25,7 +27,9 @@ struct SbkContents {
     const SbkPreset* FindProgram(int32_t program) const;
 };
 
-// nullopt when the file cannot be read or is no usable SBK file.
+// nullopt when the file cannot be read or is no usable SBK file: one whose preset headers the
+// shared reader cannot read whole (the files the browser lists nothing of).
+std::optional<SbkContents> ReadSbkContents(soundfont::ByteSource& source);
 std::optional<SbkContents> ReadSbkContents(const std::filesystem::path& file);
 
 } // namespace card

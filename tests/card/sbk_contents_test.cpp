@@ -1,7 +1,9 @@
+#include "child_process.h"
 #include "riff_builder.h"
 #include "sbk_builder.h"
 #include "sbk_cache.h"
 #include "sbk_contents.h"
+#include "soundfont/sbk_reader.h"
 #include "temporary_home.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 namespace {
 
 using testsupport::Bytes;
+using testsupport::PutText;
 using testsupport::SbkBuilder;
 
 class SbkContentsTest : public ::testing::Test {
@@ -57,29 +60,99 @@ TEST_F(SbkContentsTest, ReadsPresetDataFirstNoInfoAndAnEmptyName) {
     EXPECT_EQ(unnamed->bankName, "");
 }
 
-TEST_F(SbkContentsTest, DamagedFilesAreRefused) {
+TEST_F(SbkContentsTest, TheCardTakesExactlyTheFilesTheBrowserLists) {
+    // The browser lists the presets of a file whose preset headers read whole; the card loads the
+    // same files and refuses the others.
     const Bytes good = SbkBuilder().AddPreset("Piano", 0, 0, 100).Build();
-    Bytes truncated(good.begin(), good.begin() + static_cast<long>(good.size() - 40));
+    const auto cut = [&](size_t bytes) { return Bytes(good.begin(), good.end() - static_cast<long>(bytes)); };
     Bytes lyingSize = good;
     lyingSize[4] = 0xFF; // the RIFF chunk claims far more than the file holds
     lyingSize[7] = 0x7F;
     Bytes wrongForm = good;
     wrongForm[8] = 'X';
+    Bytes phdrPastItsList; // the preset headers claim the bytes after their list
+    PutText(phdrPastItsList, "LIST", 4);
+    testsupport::PutU32(phdrPastItsList, 4 + 8 + 76);
+    PutText(phdrPastItsList, "pdta", 4);
+    testsupport::Append(phdrPastItsList,
+                        testsupport::ChunkWithSize("phdr", 114, SbkBuilder().AddPreset("Piano").PhdrData()));
     const std::pair<const char*, Bytes> cases[] = {
+        {"whole", good},
+        {"lying RIFF size", lyingSize},
+        {"cut after the preset headers", cut(40)},
+        {"cut inside the preset headers", cut(good.size() - good.size() / 2)},
+        {"preset headers past their list",
+         testsupport::ListChunk("RIFF", "sfbk",
+                                {phdrPastItsList, testsupport::Chunk("junk", Bytes(60, 'Z'))})},
         {"empty file", {}},
         {"not RIFF", Bytes(64, 'A')},
         {"other form type", wrongForm},
-        {"truncated preset data", truncated},
-        {"lying RIFF size", lyingSize},
         {"no pdta list",
          testsupport::ListChunk("RIFF", "sfbk", {SbkBuilder().InfoList(), SbkBuilder().SdtaList()})},
         {"pdta without phdr",
          testsupport::ListChunk("RIFF", "sfbk", {testsupport::ListChunk("LIST", "pdta", {})})},
     };
     for (const auto& [what, bytes] : cases) {
-        EXPECT_FALSE(card::ReadSbkContents(Write(bytes))) << what;
+        std::vector<uint8_t> phdr(6350, 0);
+        soundfont::MemorySource listed(bytes);
+        const bool browserLists = soundfont::ReadPresetHeaders(listed, phdr) == soundfont::SbkResult::Ok;
+        EXPECT_EQ(card::ReadSbkContents(Write(bytes)).has_value(), browserLists) << what;
     }
+    EXPECT_TRUE(card::ReadSbkContents(Write(cut(40)))) << "still taken, without its sample headers";
+    EXPECT_FALSE(card::ReadSbkContents(Write(phdrPastItsList)));
     EXPECT_FALSE(card::ReadSbkContents(home.Root() / "MISSING.SBK"));
+}
+
+// A damaged file of one preset whose zone indexes jump back and forth over 65,535 records at every
+// level (preset bags, their generators, instrument bags, theirs): unless zones are bounded, each of
+// the preset's 32,768 zones plays the instrument, and each of its 32,768 zones scans 65,535 generators.
+Bytes BankWithSpanningZones() {
+    constexpr uint32_t kRecords = 65535;
+    const auto spanningBags = [&] {
+        Bytes bags;
+        for (uint32_t i = 0; i <= kRecords; ++i) {
+            testsupport::PutU16(bags, i % 2 == 0 ? 0 : kRecords);
+            testsupport::PutU16(bags, 0);
+        }
+        return bags;
+    };
+    const auto generators = [&](uint16_t firstId) {
+        Bytes table;
+        for (uint32_t i = 0; i < kRecords; ++i) {
+            testsupport::PutU16(table, i == 0 ? firstId : 8);
+            testsupport::PutU16(table, 0);
+        }
+        return table;
+    };
+    Bytes phdr, inst;
+    PutText(phdr, "Crafted", 20);
+    PutText(phdr, "", 18);
+    PutText(phdr, "EOP", 24);
+    testsupport::PutU16(phdr, kRecords);
+    PutText(phdr, "", 12);
+    PutText(inst, "Instrument", 22);
+    PutText(inst, "EOI", 20);
+    testsupport::PutU16(inst, kRecords);
+    return testsupport::ListChunk(
+        "RIFF", "sfbk",
+        {SbkBuilder().InfoList(), SbkBuilder().SdtaList(),
+         testsupport::ListChunk("LIST", "pdta",
+                                {testsupport::Chunk("phdr", phdr), testsupport::Chunk("pbag", spanningBags()),
+                                 testsupport::Chunk("pgen", generators(41)), testsupport::Chunk("inst", inst),
+                                 testsupport::Chunk("ibag", spanningBags()),
+                                 testsupport::Chunk("igen", generators(8))})});
+}
+
+TEST_F(SbkContentsTest, ZoneIndexesThatJumpBackAreReadInOnePass) {
+    const auto path = Write(BankWithSpanningZones());
+    // A walk over every range as the file states it runs for hours; a bounded one for milliseconds.
+    const auto finished = testsupport::RunInChild(
+        [&] {
+            const auto contents = card::ReadSbkContents(path);
+            return contents && contents->presets.size() == 1 && contents->presets[0].sampleWords == 0 ? 0 : 1;
+        },
+        std::chrono::seconds(10));
+    EXPECT_EQ(finished, 0) << (finished ? "" : "still reading after 10 s");
 }
 
 TEST_F(SbkContentsTest, OutOfRangeZoneIndexesCountNoSamples) {

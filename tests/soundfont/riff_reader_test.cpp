@@ -66,39 +66,32 @@ TEST(RiffReader, ListsOfAnotherTypeAreSkipped) {
     EXPECT_TRUE(riff.Find(form->Children(), FourCC::Of("abcd")));
 }
 
-TEST(RiffReader, AChildLargerThanItsParentRunsToItsDeclaredEndWithinTheFile) {
+TEST(RiffReader, AChildLargerThanItsParentIsCutAtItsParentsEnd) {
     // The list declares 4 + 8 + 4 bytes and is followed by 48 more bytes of the file. Its child's data
-    // runs to the child's declared end, cut only by the end of the file; the scan for chunks still
-    // ends with the list.
-    struct Case {
-        const char* name;
-        uint32_t childSize;
-        uint64_t available;
-    };
-    const Case cases[] = {
-        {"declared end inside the file", 20, 20},
-        {"declared end past the file", 100, 52},
-    };
-    for (const auto& c : cases) {
+    // ends with the list, whether its declared end lies inside the file or past it, and the scan for
+    // chunks ends with the list too.
+    for (const uint32_t childSize : {20u, 100u}) {
         Bytes list;
         PutText(list, "LIST", 4);
         PutU32(list, 16);
         PutText(list, "test", 4);
-        Append(list, ChunkWithSize("data", c.childSize, {1, 2, 3, 4}));
+        Append(list, ChunkWithSize("data", childSize, {1, 2, 3, 4}));
         const Bytes bytes = Concat({list, Chunk("next", Bytes(40, 0xEE))});
         WatchedSource source(bytes);
         RiffReader riff(source);
         const auto parent = riff.FindList(riff.WholeFile(), ids::kList, FourCC::Of("test"));
-        ASSERT_TRUE(parent) << c.name;
-        EXPECT_FALSE(riff.Find(parent->Children(), FourCC::Of("next"))) << c.name;
+        ASSERT_TRUE(parent) << childSize;
+        EXPECT_FALSE(riff.Find(parent->Children(), FourCC::Of("next"))) << childSize;
         const auto child = riff.Find(parent->Children(), FourCC::Of("data"));
-        ASSERT_TRUE(child) << c.name;
-        EXPECT_EQ(child->declaredSize, c.childSize) << c.name;
-        EXPECT_EQ(child->AvailableSize(), c.available) << c.name;
+        ASSERT_TRUE(child) << childSize;
+        EXPECT_EQ(child->declaredSize, childSize);
+        EXPECT_EQ(child->AvailableSize(), 4u);
+        EXPECT_FALSE(child->Whole());
         Bytes out(200, 0);
-        EXPECT_EQ(riff.ReadData(*child, 0, out), c.available) << c.name;
-        EXPECT_EQ(out[4], 'n') << c.name;
-        EXPECT_LE(source.Furthest(), 20 + c.available) << c.name;
+        EXPECT_EQ(riff.ReadData(*child, 0, out), 4u) << childSize;
+        EXPECT_EQ(out[3], 4);
+        EXPECT_EQ(out[4], 0) << "nothing of the next chunk";
+        EXPECT_LE(source.Furthest(), 24u) << childSize;
     }
 }
 

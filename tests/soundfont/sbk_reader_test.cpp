@@ -6,7 +6,6 @@
 #include "soundfont/sbk_reader.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 using namespace soundfont;
@@ -132,8 +131,8 @@ TEST(SbkReader, ShortReadsKeepWhatWasReadAndNeverPassTheBuffer) {
     }
 }
 
-TEST(SbkReader, APhdrClaimingMoreThanItsListIsReadToItsDeclaredEnd) {
-    // The file holds the bytes after the list: the chunk is read whole, as its size declares.
+TEST(SbkReader, APhdrClaimingMoreThanItsListIsCutAtTheListsEnd) {
+    // The file holds bytes after the list, but they are not the chunk's: it reads short.
     Bytes pdta;
     PutText(pdta, "LIST", 4);
     PutU32(pdta, 4 + 8 + 38);
@@ -142,11 +141,9 @@ TEST(SbkReader, APhdrClaimingMoreThanItsListIsReadToItsDeclaredEnd) {
     const Bytes file = RiffSfbk({pdta, Chunk("junk", Bytes(30, 'Z'))});
     MemorySource source(file);
     std::vector<uint8_t> buffer(100, kUntouched);
-    EXPECT_EQ(ReadPresetHeaders(source, buffer), SbkResult::Ok);
+    EXPECT_EQ(ReadPresetHeaders(source, buffer), SbkResult::ShortRead);
     EXPECT_EQ(buffer[37], 'A');
-    EXPECT_EQ(buffer[38], 'j');
-    EXPECT_EQ(buffer[75], 'Z');
-    EXPECT_EQ(buffer[76], kUntouched);
+    EXPECT_EQ(buffer[38], kUntouched);
 }
 
 TEST(SbkFiles, ReadThroughFileNames) {
@@ -174,10 +171,9 @@ TEST(SbkFiles, ReadThroughFileNames) {
     const std::string pipe = folder.File("PIPE.SBK");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const Case cases[] = {
-        {"missing file", missing.c_str(), "INAM", 1}, {"a folder", directory.c_str(), "INAM", 1},
-        {"a named pipe", pipe.c_str(), "INAM", 1},
-        {"no file name", nullptr, "INAM", 1},         {"id of three characters", bank.c_str(), "INA", 4},
-        {"no id", bank.c_str(), nullptr, 4},
+        {"missing file", missing.c_str(), "INAM", 1},       {"a folder", directory.c_str(), "INAM", 1},
+        {"a named pipe", pipe.c_str(), "INAM", 1},          {"no file name", nullptr, "INAM", 1},
+        {"id of three characters", bank.c_str(), "INA", 4}, {"no id", bank.c_str(), nullptr, 4},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GetSbkInfo(c.file, c.id, buffer.data(), 2048), c.code) << c.name;

@@ -1,6 +1,7 @@
-// libFuzzer target: any byte string, read as an SBK file and as a WAV file, through the reader, the
-// probe, the converter and the writer. Buffers are exactly as large as the capacities given, so the
-// address sanitizer catches any write past them.
+// libFuzzer target: any byte string, read as an SBK file and as a WAV file, through the reader (as
+// the library's exports and the card use it), the probe, the converter and the writer. Buffers are exactly as
+// large as the capacities given, so the address sanitizer catches any write past them.
+#include "sbk_contents.h"
 #include "soundfont/sbk_reader.h"
 #include "soundfont/sbk_writer.h"
 #include "soundfont/wave_converter.h"
@@ -23,6 +24,24 @@ void ReadAsSbk(std::span<const uint8_t> bytes) {
         std::vector<uint8_t> buffer(2048);
         MemorySource source(bytes);
         ReadInfoChunk(source, FourCC::Of(id), buffer);
+    }
+}
+
+// The card reads the same chunks: it takes a file exactly when its preset headers read whole, and
+// no preset needs more sample memory than the file holds.
+void ReadAsCardBank(std::span<const uint8_t> bytes) {
+    MemorySource probe(bytes);
+    std::vector<uint8_t> phdr(bytes.size());
+    const bool whole = ReadPresetHeaders(probe, phdr) == SbkResult::Ok;
+    MemorySource source(bytes);
+    const auto contents = card::ReadSbkContents(source);
+    if (contents.has_value() && !whole) {
+        std::abort();
+    }
+    for (const auto& preset : contents ? contents->presets : std::vector<card::SbkPreset>{}) {
+        if (preset.sampleWords > contents->sampleWords) {
+            std::abort();
+        }
     }
 }
 
@@ -66,6 +85,7 @@ void WriteFromWav(std::span<const uint8_t> bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
     ReadAsSbk(bytes);
+    ReadAsCardBank(bytes);
     ConvertAsWav(bytes);
     WriteFromWav(bytes);
     return 0;

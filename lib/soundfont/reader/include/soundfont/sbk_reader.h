@@ -3,6 +3,7 @@
 // of the "pdta" list) or one sub-chunk of the "INFO" list. The bytes are copied as stored.
 #include "soundfont/byte_stream.h"
 #include "soundfont/four_cc.h"
+#include "soundfont/riff_reader.h"
 
 #include <optional>
 
@@ -24,6 +25,10 @@ inline constexpr FourCC kPdta = FourCC::Of("pdta");
 inline constexpr FourCC kInfo = FourCC::Of("INFO");
 inline constexpr FourCC kPhdr = FourCC::Of("phdr");
 } // namespace ids
+
+// Finds chunk `chunkId` in the first "LIST" of type `listType` of the first "sfbk" form: Ok with the
+// chunk, else the code of the step that failed. No id (nullopt) matches no chunk.
+SbkResult FindSbkChunk(RiffReader& riff, FourCC listType, std::optional<FourCC> chunkId, ChunkInfo& chunk);
 
 // Finds chunk `chunkId` in the "LIST" of type `listType` of the "sfbk" form and copies its data into
 // the buffer. No id (nullopt) matches no chunk. On ShortRead the buffer holds what was read and

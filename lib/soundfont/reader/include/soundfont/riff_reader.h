@@ -1,8 +1,10 @@
 #pragma once
-// Walking the chunks of a RIFF file. A scan looks for chunk headers only within its parent; the
-// data of a chunk found runs to its declared end, as the file says, even past its parent's end, and
-// is cut at the end of the file, so no reader above this layer can read past either the chunk or
-// the file.
+// Walking the chunks of a RIFF file. The one rule for damaged files: a chunk never reaches past its
+// parent. A scan looks for chunk headers only within its parent, and the data of a chunk found ends
+// at its declared end, its parent's end or the end of the file, whichever comes first; a chunk cut
+// that way reads short (SBK result 5 for a whole-chunk read), and no sibling follows it. So no
+// reader above this layer can read past the chunk, its parent or the file, and every reader of
+// SoundFonts (the library's and the card's) sees the same chunks.
 #include "soundfont/byte_stream.h"
 #include "soundfont/four_cc.h"
 
@@ -21,11 +23,12 @@ struct ChunkInfo {
     FourCC id;
     uint32_t declaredSize = 0;
     uint64_t dataBegin = 0;
-    uint64_t dataEnd = 0; // dataBegin + declaredSize, cut at the end of the file
+    uint64_t dataEnd = 0; // dataBegin + declaredSize, cut at the parent's end and the file's end
     uint64_t next = 0;    // where the following sibling starts (after the pad byte of odd sizes)
     FourCC type;          // form or list type of "RIFF" and "LIST" chunks with room for one
 
     uint64_t AvailableSize() const { return dataEnd - dataBegin; }
+    bool Whole() const { return AvailableSize() == declaredSize; }
     // The sub-chunks of a "RIFF" or "LIST" chunk: its data after the type.
     ChunkRange Children() const { return {std::min(dataBegin + 4, dataEnd), dataEnd}; }
 };

@@ -26,7 +26,7 @@ std::optional<ChunkInfo> RiffReader::HeaderAt(uint64_t position, uint64_t end) {
     std::copy_n(header.begin(), 4, chunk.id.bytes.begin());
     chunk.declaredSize = LoadU32(header.data() + 4);
     chunk.dataBegin = position + kHeaderSize;
-    chunk.dataEnd = std::min(chunk.dataBegin + chunk.declaredSize, fileEnd);
+    chunk.dataEnd = std::min(chunk.dataBegin + chunk.declaredSize, end);
     chunk.next = chunk.dataBegin + chunk.declaredSize + (chunk.declaredSize & 1u);
     if ((chunk.id == ids::kRiff || chunk.id == ids::kList) && chunk.AvailableSize() >= kTypeSize) {
         std::copy_n(header.begin() + kHeaderSize, 4, chunk.type.bytes.begin());

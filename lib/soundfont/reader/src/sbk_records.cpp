@@ -107,4 +107,13 @@ SampleHeader SampleHeader::ReadFrom(LittleEndianReader& in) {
     return record;
 }
 
+SampleHeader SampleHeader::ReadSoundFont2From(LittleEndianReader& in) {
+    std::array<uint8_t, 20> name{};
+    in.Bytes(name);
+    SampleHeader record = ReadFrom(in);
+    std::array<uint8_t, kSoundFont2Size - 20 - kSize> rest{};
+    in.Bytes(rest);
+    return record;
+}
+
 } // namespace soundfont

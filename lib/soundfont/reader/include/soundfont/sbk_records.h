@@ -74,7 +74,8 @@ struct Instrument {
 };
 
 // 16 bytes, counts of sample words from the first word of "smpl"; end and loop end name the word
-// after the last one.
+// after the last one. SoundFont 2 files hold 46-byte records (a name first, rate, pitch and type
+// after), of which the same four fields are read.
 struct SampleHeader {
     static constexpr size_t kSize = 16;
     uint32_t start = 0;
@@ -84,6 +85,8 @@ struct SampleHeader {
 
     void WriteTo(LittleEndianWriter& out) const;
     static SampleHeader ReadFrom(LittleEndianReader& in);
+    static constexpr size_t kSoundFont2Size = 46;
+    static SampleHeader ReadSoundFont2From(LittleEndianReader& in);
     friend bool operator==(const SampleHeader&, const SampleHeader&) = default;
 };
 
