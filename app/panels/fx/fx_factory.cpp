@@ -26,7 +26,7 @@ void FxFactory::LoadEffectData(const AppFiles& files, StatusLine& status) {
     model_.descriptions = ReadFxDescriptions(files.dataFile);
     {
         StatusScope loading(status, "Loading FX Sets");
-        model_.sets = LoadFxSets(files.fxSetFile, files.dataFile, talmiron_.AWEUTILHEX);
+        model_.sets = LoadFxSets(files.FxSetFileToRead(), files.dataFile, talmiron_.AWEUTILHEX);
     }
     ChooseKind(FxSet::Reverb);
 }
