@@ -8,28 +8,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <algorithm>
 
 namespace kestravo::ui {
-
-namespace {
-
-// A label placed before its list; when its text is wider than the designed gap, it moves left so
-// that the list does not cover its end.
-QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top, QWidget* buddy = nullptr) {
-    constexpr int kGapPixels = 2;
-    auto* label = new QLabel(text, parent);
-    PlaceAtTwips(label, left, top);
-    if (buddy) {
-        label->setBuddy(buddy);
-        const int clearLeft = buddy->x() - kGapPixels - label->width();
-        if (label->x() > clearLeft)
-            label->move(std::max(0, clearLeft), label->y());
-    }
-    return label;
-}
-
-} // namespace
 
 void BuildFxTab(QWidget* page, MainControls& controls) {
     auto* types = MakeTabFrame(page, "frmDefaultFX", "Default FX", 120, 420, 6135, 915);

@@ -4,6 +4,8 @@
 #include "twips.h"
 
 #include <QGroupBox>
+#include <QLabel>
+#include <algorithm>
 
 namespace kestravo::ui {
 
@@ -32,6 +34,21 @@ inline QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* capti
 inline QGroupBox* MakeTabFrame(QWidget* page, const char* name, const char* caption, int left, int top,
                                int width, int height) {
     return MakeFrame(page, name, caption, left, top - kTabStripTwips, width, height);
+}
+
+// A label placed before its list; when its text is wider than the designed gap, it moves left so
+// that the list does not cover its end.
+inline QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top, QWidget* buddy = nullptr) {
+    constexpr int kGapPixels = 2;
+    auto* label = new QLabel(text, parent);
+    PlaceAtTwips(label, left, top);
+    if (buddy) {
+        label->setBuddy(buddy);
+        const int clearLeft = buddy->x() - kGapPixels - label->width();
+        if (label->x() > clearLeft)
+            label->move(std::max(0, clearLeft), label->y());
+    }
+    return label;
 }
 
 } // namespace kestravo::ui
