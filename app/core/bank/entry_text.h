@@ -3,6 +3,8 @@
 // "042:002 - C:\SND\PIANO.SBK/Grand Piano [042]"
 //  patch ":" bank, blank, load marker, blank, file "/" name " [" instrument number "]".
 // Every reader accepts any text (short, without "/", binary) and gives an empty or zero value then.
+#include "text_case.h"
+
 #include <string>
 #include <string_view>
 
@@ -47,7 +49,6 @@ std::string FromOldLayout(std::string_view value, int bank);
 bool IsWavFile(std::string_view path);
 bool IsSbkFile(std::string_view path);
 bool IsAwbFile(std::string_view path);
-std::string UpperCase(std::string_view text);
 // The text without leading and trailing blanks.
 std::string TrimBlanks(std::string_view text);
 

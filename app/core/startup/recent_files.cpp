@@ -1,6 +1,6 @@
 #include "recent_files.h"
 
-#include "entry_text.h"
+#include "text_case.h"
 
 namespace kestravo {
 

@@ -1,0 +1,158 @@
+#include "bank_file.h"
+
+#include "awb_layout.h"
+#include "entry_text.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+
+#include <filesystem>
+
+namespace kestravo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kBankLineLead = 5; // "003 + " before the bank's name in a cbBank line
+
+bool Write(const std::string& file, const std::string& section, const std::string& key, const std::string& value) {
+    return platform::WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), file.c_str());
+}
+
+// The recorded SBK file of a cbBank line ("003 + Name [C:\SBK\A.SBK]"); "" when it has none.
+std::string RecordedBankFile(const std::string& line) {
+    const std::string rest = TrimBlanks(line.size() > kBankLineLead ? line.substr(kBankLineLead) : "");
+    const auto open = rest.find('[');
+    if (open == std::string::npos) {
+        return {};
+    }
+    const auto close = rest.find(']', open);
+    return rest.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+}
+
+// Writes the whole file beside the target under a hidden name, then puts it in the target's place
+// in one rename: a save that fails leaves the old file as it was.
+template <typename WriteAll>
+bool ReplaceWhole(const std::string& dosPath, WriteAll writeAll) {
+    const auto target = platform::HostPathForWrite(dosPath);
+    std::error_code error;
+    if (!target || fs::is_directory(*target, error)) {
+        return false;
+    }
+    fs::path destination = *target;
+    if (fs::is_symlink(destination, error)) {
+        destination = fs::weakly_canonical(destination, error); // the file the link points to
+    }
+    const fs::path partial = destination.parent_path() / ("." + destination.filename().string() + ".saving");
+    fs::remove(partial, error);
+    bool complete = false;
+    {
+        platform::ProfileBatch batch;
+        complete = writeAll(partial.string());
+        complete = platform::WritePrivateProfileString(nullptr, nullptr, nullptr, nullptr) && complete;
+    }
+    if (complete) {
+        fs::rename(partial, destination, error);
+        complete = !error;
+    }
+    if (!complete) {
+        fs::remove(partial, error);
+    }
+    return complete;
+}
+
+} // namespace
+
+std::string SaveFailedMessage(const std::string& dosPath) {
+    return "The virtual bank could not be saved in " + dosPath + " !";
+}
+
+std::string NotABankFileMessage(const std::string& dosPath) {
+    return dosPath + " is not a virtual bank file !";
+}
+
+BankFile::BankFile(BankModels models, const TalmironApi& talmiron, BankPeers peers, BankWindow& window,
+                   UserPrompts& prompts, VirtualBank& bank)
+    : m_(models), talmiron_(talmiron), peers_(peers), window_(window), prompts_(prompts), bank_(bank) {}
+
+void BankFile::NewVirtualBank() {
+    m_.state.bankChanged = false;
+    m_.state.currentBankFile = kNewBankFile;
+    window_.UpdateTitle();
+    m_.list.Clear();
+    m_.waveSets.Clear();
+    ClearAndRefreshBanksIfAutomatic();
+    peers_.keyboard->SelectKeyboardInstrument(0, 0);
+}
+
+void BankFile::ClearAndRefreshBanksIfAutomatic() {
+    if (m_.options.checked(Option::AutomaticOnChange)) {
+        peers_.synthBanks->ClearAllUserBanks();
+        peers_.synthBanks->RefreshAllBanks();
+    }
+}
+
+bool BankFile::WriteBankFile(const std::string& dosPath) {
+    bool written = false;
+    {
+        StatusScope busy(m_.status, "Saving Virtual Bank");
+        written = ReplaceWhole(dosPath, [this](const std::string& file) { return WriteKeys(file); });
+    }
+    if (!written) {
+        prompts_.ShowMessage(SaveFailedMessage(dosPath));
+        return false;
+    }
+    window_.AddRecentFile(dosPath);
+    m_.state.currentBankFile = dosPath;
+    window_.UpdateTitle();
+    m_.state.bankChanged = false;
+    return true;
+}
+
+bool BankFile::WriteKeys(const std::string& file) {
+    const EffectSelection& effects = *peers_.effects;
+    bool ok = Write(file, awb::kAwe, awb::kBank, std::to_string(m_.bankCombo.selectedBank()));
+    ok = Write(file, awb::kAwe, awb::kReverb, std::to_string(effects.reverbType())) && ok;
+    ok = Write(file, awb::kAwe, awb::kChorus, std::to_string(effects.chorusType())) && ok;
+    ok = Write(file, awb::kAwe, awb::kChorusFx, effects.chorusSetName()) && ok;
+    ok = Write(file, awb::kAwe, awb::kReverbFx, effects.reverbSetName()) && ok;
+    if (m_.options.checked(Option::SaveLoadBank)) {
+        ok = WriteUserBanks(file) && ok;
+    }
+    return WriteEntries(file) && ok;
+}
+
+bool BankFile::WriteUserBanks(const std::string& file) {
+    const std::vector<std::string>& lines = m_.bankCombo.lines();
+    bool ok = true;
+    int n = 1;
+    for (int bank = 1; bank <= kLastIndex && bank < static_cast<int>(lines.size()); ++bank) {
+        const std::string path = RecordedBankFile(lines[bank]);
+        if (!path.empty()) {
+            const std::string key = awb::kUserKeyPrefix + std::to_string(n++);
+            ok = Write(file, awb::kUserBanks, key, ThreeDigits(bank) + " - " + path) && ok;
+        }
+    }
+    return ok;
+}
+
+bool BankFile::WriteEntries(const std::string& file) {
+    bool ok = true;
+    for (int i = 0; i < m_.list.count(); ++i) {
+        const std::string text = WithMarker(m_.list.text(i), '-');
+        ok = Write(file, awb::kInstrumentList, awb::kInstrumentKeyPrefix + std::to_string(i + 1), text) && ok;
+        if (!IsWavFile(EntryFile(text))) {
+            continue;
+        }
+        const std::string section = EntryParameterSetKey(text);
+        const WaveParameterSet& set = m_.waveSets.at(m_.waveSets.FindOrCreate(section, m_.parameters));
+        for (const SoundFontParameter& record : m_.parameters) {
+            if (!record.awbKey.empty() && record.number >= 0 && record.number < kGenerators) {
+                ok = Write(file, section, record.awbKey, set.values[record.number]) && ok;
+            }
+        }
+    }
+    return ok;
+}
+
+} // namespace kestravo

@@ -1,0 +1,54 @@
+#pragma once
+// The virtual bank as an AWB file: writing it, loading it with the user banks, the effect selections
+// and the wave parameter sets, the repair of references to files that moved, and a new bank.
+#include "bank_models.h"
+#include "bank_peers.h"
+#include "talmiron_api.h"
+#include "user_prompts.h"
+#include "virtual_bank.h"
+
+#include <string>
+
+namespace kestravo {
+
+// The file is replaced only when the new one is complete; the user hears of a failure.
+std::string SaveFailedMessage(const std::string& dosPath);
+inline constexpr const char* kFileDoesNotExist = "File does not exist !";
+// A file far larger than any virtual bank is not read.
+std::string NotABankFileMessage(const std::string& dosPath);
+
+class BankFile {
+public:
+    BankFile(BankModels models, const TalmironApi& talmiron, BankPeers peers, BankWindow& window,
+             UserPrompts& prompts, VirtualBank& bank);
+
+    void NewVirtualBank();
+    // True when the file was written completely; otherwise the old file is as it was, the user was
+    // told, and the bank stays changed.
+    bool WriteBankFile(const std::string& dosPath);
+    // Loads unless it is the current bank file; asks ConfirmDiscard first.
+    void LoadBank(const std::string& dosPath);
+
+private:
+    bool WriteKeys(const std::string& file);
+    bool WriteUserBanks(const std::string& file);
+    bool WriteEntries(const std::string& file);
+    // True when a user bank's file was found elsewhere or not at all.
+    bool LoadUserBanks(const std::string& file);
+    void LoadEffects(const std::string& file);
+    // True when an entry was repaired or dropped.
+    bool LoadEntries(const std::string& file);
+    void ReadWaveParameters(const std::string& file, int set, const std::string& section);
+    // The entry text with its file as FindSbkFile gives it; "" when the file cannot be found.
+    std::string UpdateReference(const std::string& text);
+    void ClearAndRefreshBanksIfAutomatic();
+
+    BankModels m_;
+    const TalmironApi& talmiron_;
+    BankPeers peers_;
+    BankWindow& window_;
+    UserPrompts& prompts_;
+    VirtualBank& bank_;
+};
+
+} // namespace kestravo

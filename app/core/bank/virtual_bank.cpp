@@ -1,0 +1,250 @@
+#include "virtual_bank.h"
+
+#include "entry_text.h"
+#include "platform/text_helpers.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kestravo {
+
+namespace {
+
+constexpr uint16_t kSlotNameCapacity = 80;
+constexpr size_t kSlotAndMarker = 10; // "000:000 - "
+
+// The source part of an entry text: file "/" name " [" number "]".
+std::string SourceText(const InstrumentRecord& record) {
+    return record.file + "/" + record.name + " [" + ThreeDigits(record.number) + "]";
+}
+
+std::string From(const std::string& text, size_t position) {
+    return position < text.size() ? text.substr(position) : std::string();
+}
+
+} // namespace
+
+VirtualBank::VirtualBank(BankModels models, const TalmironApi& talmiron, BankPeers peers, BankWindow& window)
+    : m_(models), talmiron_(talmiron), peers_(peers), window_(window) {}
+
+bool VirtualBank::automatic() const {
+    return m_.options.checked(Option::AutomaticOnChange);
+}
+
+void VirtualBank::AddEntries(const InstrumentChoice& choice, bool withIndex) {
+    StatusScope busy(m_.status, "");
+    m_.list.setCurrentIndex(-1);
+    m_.list.SelectAll(false);
+    adding_ = true;
+    for (const std::string& row : choice.rows) {
+        if (const InstrumentRecord* record = RecordForLine(choice.records, row)) {
+            AddOne(*record, row, withIndex);
+        }
+    }
+    adding_ = false;
+    if (automatic()) {
+        peers_.upload->UploadSelectedEntries(); // exactly the new entries
+    }
+}
+
+void VirtualBank::AddOne(const InstrumentRecord& record, const std::string& row, bool withIndex) {
+    // A preset number above 127 names no patch of the card.
+    const int patch = withIndex ? std::min(LeadingNumber(row), kLastIndex) : NextFreePatchIndex();
+    const int bank = std::max(m_.bankCombo.selectedBank(), 0);
+    const std::string text = ThreeDigits(patch) + ":" + ThreeDigits(bank) + " - " + SourceText(record);
+    m_.list.setSelected(m_.list.Add(text), true);
+    if (IsWavFile(record.file)) {
+        m_.waveSets.FindOrCreate(EntryParameterSetKey(text), m_.parameters);
+    }
+    m_.state.bankChanged = true;
+}
+
+void VirtualBank::ReplaceEntries(const InstrumentChoice& choice) {
+    StatusScope busy(m_.status, "");
+    int position = 0;
+    for (const std::string& row : choice.rows) {
+        int entry = position;
+        while (entry < m_.list.count() && !m_.list.selected(entry)) {
+            ++entry;
+        }
+        if (entry >= m_.list.count()) {
+            break;
+        }
+        const InstrumentRecord* record = RecordForLine(choice.records, row);
+        if (record == nullptr) {
+            continue;
+        }
+        const std::string old = m_.list.text(entry);
+        const int oldSet = IsWavFile(EntryFile(old)) ? m_.waveSets.Find(EntryParameterSetKey(old)) : -1;
+        const std::string text = old.substr(0, kSlotAndMarker) + SourceText(*record);
+        m_.list.Replace(entry, text);
+        if (IsWavFile(record->file)) {
+            if (oldSet >= 0) {
+                m_.waveSets.Rename(oldSet, EntryParameterSetKey(text));
+            } else {
+                m_.waveSets.FindOrCreate(EntryParameterSetKey(text), m_.parameters);
+            }
+        } else {
+            m_.waveSets.Remove(oldSet);
+        }
+        position = entry + 1;
+        m_.state.bankChanged = true;
+    }
+    if (automatic()) {
+        peers_.upload->UploadSelectedEntries();
+    }
+}
+
+void VirtualBank::InstrumentRowActivated(const InstrumentChoice& choice) {
+    if (m_.list.currentIndex() < 0) {
+        return;
+    }
+    if (m_.list.selectedCount() > 0) {
+        ReplaceEntries(choice);
+    } else {
+        AddEntries(choice, false);
+    }
+}
+
+void VirtualBank::RefreshSlotIfAutomatic(const std::string& text) {
+    if (automatic()) {
+        // A failure is ignored: the list changes in any case.
+        talmiron_.AWEREFRESHINSTRUMENT(static_cast<int16_t>(EntryBankIndex(text)),
+                                       static_cast<int16_t>(EntryPatchIndex(text)));
+    }
+}
+
+void VirtualBank::DeleteEntries() {
+    StatusScope busy(m_.status, "Deleting Instruments");
+    int position = 0;
+    while (position < m_.list.count()) {
+        if (!m_.list.selected(position)) {
+            ++position;
+            continue;
+        }
+        const std::string text = m_.list.text(position);
+        RefreshSlotIfAutomatic(text);
+        m_.waveSets.Remove(m_.waveSets.Find(EntryParameterSetKey(text)));
+        m_.list.Remove(position);
+        m_.state.bankChanged = true;
+    }
+    if (automatic()) {
+        peers_.synthBanks->UpdateBankList(m_.bankCombo.selectedBank());
+    }
+    if (m_.list.empty()) {
+        peers_.keyboard->SelectKeyboardInstrument(0, 0);
+    } else {
+        m_.list.setCurrentIndex(0);
+        m_.list.setSelected(0, true);
+    }
+}
+
+void VirtualBank::SetPatchIndex(int value) {
+    const int current = m_.list.currentIndex();
+    if (current < 0) {
+        return;
+    }
+    const std::string old = m_.list.text(current);
+    const std::string text = ThreeDigits(std::clamp(value, 0, kLastIndex)) + From(old, 3);
+    if (!SlotFree(text)) {
+        return;
+    }
+    const int set = m_.waveSets.Find(EntryParameterSetKey(old));
+    RefreshSlotIfAutomatic(old);
+    m_.list.Replace(current, text);
+    m_.waveSets.Rename(set, EntryParameterSetKey(text));
+    m_.state.bankChanged = true;
+    window_.RequestAutomaticUpload();
+}
+
+void VirtualBank::SetBankIndex(int value) {
+    const std::string bank = ThreeDigits(std::clamp(value, 0, kLastIndex));
+    bool changed = false;
+    for (int i = 0; i < m_.list.count(); ++i) {
+        const std::string old = m_.list.text(i);
+        if (!m_.list.selected(i) || old.size() < 7) {
+            continue; // a text too short has no bank index to set
+        }
+        const std::string text = old.substr(0, 4) + bank + From(old, 7);
+        if (!SlotFree(text)) {
+            continue;
+        }
+        const int set = m_.waveSets.Find(EntryParameterSetKey(old));
+        RefreshSlotIfAutomatic(old);
+        m_.list.Replace(i, text);
+        m_.waveSets.Rename(set, EntryParameterSetKey(text));
+        m_.state.bankChanged = true;
+        changed = true;
+    }
+    if (changed) {
+        window_.RequestAutomaticUpload();
+    }
+}
+
+void VirtualBank::CheckLoadedInstruments() {
+    StatusScope busy(m_.status, "Check loaded instruments");
+    for (int i = 0; i < m_.list.count(); ++i) {
+        const std::string& text = m_.list.text(i);
+        std::array<char, kSlotNameCapacity + 1> name;
+        name.fill(' ');
+        name.back() = '\0';
+        talmiron_.AWEGETUSERINSTRUMENT(static_cast<int16_t>(EntryBankIndex(text)),
+                                       static_cast<int16_t>(EntryPatchIndex(text)), name.data(),
+                                       kSlotNameCapacity);
+        name.back() = '\0';
+        const std::string held = TrimBlanks(platform::ZeroCut(name.data()));
+        const std::string marked = WithMarker(text, held == EntryDisplayName(text) ? '+' : '-');
+        if (marked != text) {
+            m_.list.Replace(i, marked);
+        }
+    }
+}
+
+void VirtualBank::EntryChosen() {
+    const int current = m_.list.currentIndex();
+    if (current >= 0) {
+        const std::string& text = m_.list.text(current);
+        peers_.keyboard->SelectKeyboardInstrument(EntryPatchIndex(text), EntryBankIndex(text));
+    }
+}
+
+void VirtualBank::EntryDoubleClicked() {
+    if (!adding_ && m_.list.currentIndex() >= 0) {
+        peers_.browser->ShowEntrySource();
+    }
+}
+
+int VirtualBank::NextFreePatchIndex() const {
+    if (m_.list.empty()) {
+        return 0;
+    }
+    const int last = EntryPatchIndex(m_.list.text(m_.list.count() - 1));
+    if (last < kLastIndex) {
+        return last + 1;
+    }
+    std::array<bool, kLastIndex + 1> used{};
+    for (int i = 0; i < m_.list.count(); ++i) {
+        const int patch = EntryPatchIndex(m_.list.text(i));
+        if (patch <= kLastIndex) {
+            used[patch] = true;
+        }
+    }
+    for (int patch = kLastIndex; patch >= 0; --patch) {
+        if (!used[patch]) {
+            return patch;
+        }
+    }
+    return 0;
+}
+
+bool VirtualBank::SlotFree(const std::string& text) const {
+    const std::string key = EntrySlotKey(text);
+    for (int i = 0; i < m_.list.count(); ++i) {
+        if (EntrySlotKey(m_.list.text(i)) == key) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace kestravo

@@ -1,0 +1,61 @@
+#pragma once
+// The operations on the virtual bank list lstBank: add, add with index, replace, delete, set patch
+// index, set bank index, the check of loaded instruments, and the clicks on an entry. Every change
+// sets the bank changed flag unless said otherwise.
+#include "bank_models.h"
+#include "bank_peers.h"
+#include "instrument_list.h"
+#include "talmiron_api.h"
+
+#include <string>
+#include <vector>
+
+namespace kestravo {
+
+// What the user chose in lstInstr: the records of the current file and the selected rows, top to
+// bottom.
+struct InstrumentChoice {
+    InstrumentRecords records;
+    std::vector<std::string> rows;
+};
+
+class VirtualBank {
+public:
+    VirtualBank(BankModels models, const TalmironApi& talmiron, BankPeers peers, BankWindow& window);
+
+    // "Add Entries" / "Add Entries with index": the new entries become the selection.
+    void AddEntries(const InstrumentChoice& choice, bool withIndex);
+    // "Replace Entries": each chosen row replaces the next selected entry, in list order.
+    void ReplaceEntries(const InstrumentChoice& choice);
+    // A double click on lstInstr (and Enter): replaces when entries are selected, adds otherwise;
+    // nothing without a current entry.
+    void InstrumentRowActivated(const InstrumentChoice& choice);
+    void DeleteEntries();
+    // The OK of "Instrument Index" (the current entry) and of "Bank Index" (every selected entry);
+    // the value is clamped to 0 to 127. A slot another entry has leaves that entry as it was.
+    void SetPatchIndex(int value);
+    void SetBankIndex(int value);
+    // Sets each entry's load marker from the name the card reports for its slot.
+    void CheckLoadedInstruments();
+    // A click on lstBank with a current entry: the keyboard plays that entry's slot.
+    void EntryChosen();
+    // A double click on an entry: the browser shows where it comes from (not while adding).
+    void EntryDoubleClicked();
+
+    int NextFreePatchIndex() const;
+    // False when an entry has the same first seven characters (slot key).
+    bool SlotFree(const std::string& text) const;
+
+private:
+    void AddOne(const InstrumentRecord& record, const std::string& row, bool withIndex);
+    void RefreshSlotIfAutomatic(const std::string& text);
+    bool automatic() const;
+
+    BankModels m_;
+    const TalmironApi& talmiron_;
+    BankPeers peers_;
+    BankWindow& window_;
+    bool adding_ = false;
+};
+
+} // namespace kestravo
