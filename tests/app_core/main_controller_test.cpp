@@ -12,6 +12,7 @@ namespace {
 using testing::FakeTalmiron;
 using testing::FakeWindow;
 using testing::RecordingHelp;
+using testing::RecordingPeers;
 using testing::RecordingSeams;
 using testing::ScriptedPrompts;
 using testing::TempHome;
@@ -33,7 +34,7 @@ protected:
     MainController& controller() {
         if (!controller_) {
             api = talmiron.Install();
-            controller_.emplace(model, api, prompts, window, help, Seams::AllFrom(seams));
+            controller_.emplace(model, api, prompts, window, help, Seams::AllFrom(seams), peers.Peers());
         }
         return *controller_;
     }
@@ -52,6 +53,7 @@ protected:
     FakeWindow window;
     RecordingHelp help;
     RecordingSeams seams;
+    RecordingPeers peers;
     MainModel model;
     std::optional<MainController> controller_;
 };
@@ -137,7 +139,7 @@ TEST_F(MainControllerTest, FirstActivationDoesTheStartUpWorkOnce) {
     ASSERT_EQ(model.fxSets.size(), 2u) << "no FX.DAT: the factory sets";
     EXPECT_EQ(model.fxSets[0].values[0], 0xB488u);
     EXPECT_TRUE(seams.Called("SelectFirstFxKind"));
-    EXPECT_TRUE(seams.Called("NewVirtualBank"));
+    EXPECT_TRUE(peers.Called("SelectKeyboardInstrument 0,0")) << "a new bank: nothing chosen";
     EXPECT_EQ(window.title, "new - KESTRAVO V 2.49");
     EXPECT_EQ(prompts.shown, std::vector<std::string>{kPentorixQuestion});
     EXPECT_EQ(help.calls, std::vector<std::string>{"WinHelp 1:1008"});
@@ -157,7 +159,7 @@ TEST_F(MainControllerTest, AnActivationWhilePendingEventsAreProcessedDoesNotStar
     prompts.yesNo = {false};
     window.onPendingEvents = [this] { controller().lifeCycle().Activated(); };
     Start();
-    EXPECT_EQ(std::count(seams.calls.begin(), seams.calls.end(), "NewVirtualBank"), 1);
+    EXPECT_EQ(peers.Count("SelectKeyboardInstrument 0,0"), 1) << "one new bank";
     EXPECT_EQ(prompts.shown, std::vector<std::string>{kPentorixQuestion});
     EXPECT_EQ(std::count(talmiron.calls.begin(), talmiron.calls.end(), "AWEMIDI(-1)"), 2);
 }
@@ -189,8 +191,10 @@ TEST_F(MainControllerTest, KeyboardReopensOnlyWithMidiTheSettingAndANormalWindow
         FakeWindow host;
         RecordingHelp viewer;
         RecordingSeams recorder;
+        RecordingPeers others;
         MainModel fresh;
-        MainController start(fresh, table, noQuestions, host, viewer, Seams::AllFrom(recorder));
+        MainController start(fresh, table, noQuestions, host, viewer, Seams::AllFrom(recorder),
+                             others.Peers());
         ASSERT_EQ(start.lifeCycle().LoadStep(), LifeCycle::LoadOutcome::Run) << c.name;
         start.lifeCycle().Activated();
         EXPECT_EQ(recorder.Called("OpenKeyboard"), c.opens) << c.name;
@@ -199,13 +203,24 @@ TEST_F(MainControllerTest, KeyboardReopensOnlyWithMidiTheSettingAndANormalWindow
 }
 
 TEST_F(MainControllerTest, CommandLineBankIsLoadedInsteadOfANewBank) {
+    home.Write("SND/PIANO.SBK", "RIFF");
+    home.Write("BANKS/ROCK.AWB",
+               "[Instrument-List]\r\nInstrument1=004:000 - C:\\SND\\PIANO.SBK/Piano [004]\r\n");
     model.state.commandLine = "C:\\BANKS\\ROCK.AWB";
     Start();
-    EXPECT_TRUE(seams.Called("LoadBank C:\\BANKS\\ROCK.AWB"));
-    EXPECT_FALSE(seams.Called("NewVirtualBank"));
-    // Until bank files can be loaded, the user is told so instead of seeing an empty bank as loaded.
-    ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_NE(prompts.shown[0].find("not available yet"), std::string::npos);
+    ASSERT_EQ(model.bankList.count(), 1);
+    EXPECT_EQ(model.bankList.text(0), "004:000 - C:\\SND\\PIANO.SBK/Piano [004]");
+    EXPECT_EQ(window.title, "ROCK.AWB - KESTRAVO V 2.49");
+    EXPECT_FALSE(peers.Called("SelectKeyboardInstrument 0,0")) << "no new bank first";
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_FALSE(model.state.bankChanged);
+}
+
+TEST_F(MainControllerTest, AMissingCommandLineBankIsReported) {
+    model.state.commandLine = "C:\\BANKS\\GONE.AWB";
+    Start();
+    EXPECT_EQ(prompts.shown, std::vector<std::string>{"File does not exist !"});
+    EXPECT_EQ(window.title, "new - KESTRAVO V 2.49");
 }
 
 TEST_F(MainControllerTest, KeepMidiDecidesWhetherDeactivationClosesMidi) {
@@ -275,7 +290,7 @@ struct DiscardCase {
     bool changed;
     std::vector<Answer> answers;
     std::vector<std::optional<std::string>> dialogs;
-    bool saveAvailable;
+    bool saveFails;
     bool allowed;
     bool written;
 };
@@ -289,10 +304,17 @@ TEST_P(ConfirmDiscardTest, Answers) {
     model.defaultPaths[1] = "C:\\BANKS\\";
     prompts.yesNoCancel.assign(c.answers.begin(), c.answers.end());
     prompts.files.assign(c.dialogs.begin(), c.dialogs.end());
-    seams.available = c.saveAvailable;
+    std::filesystem::create_directories(home.root() / "BANKS");
+    if (c.saveFails) {
+        std::filesystem::create_directories(home.root() / "BANKS" / "MINE.AWB" / "busy");
+    }
     EXPECT_EQ(controller().lifeCycle().CloseQuery(), c.allowed);
-    EXPECT_EQ(seams.Called("WriteBankFile C:\\BANKS\\MINE.AWB"), c.written);
+    EXPECT_EQ(std::filesystem::is_regular_file(home.root() / "BANKS" / "MINE.AWB"), c.written);
     EXPECT_EQ(prompts.shown.empty() ? "" : prompts.shown[0], c.changed ? kBankQuestion : "");
+    if (c.saveFails) {
+        EXPECT_EQ(prompts.shown.back(), "The virtual bank could not be saved in C:\\BANKS\\MINE.AWB !");
+        EXPECT_TRUE(model.state.bankChanged);
+    }
     if (!c.dialogs.empty()) {
         ASSERT_EQ(prompts.saveRequests.size(), 1u);
         EXPECT_EQ(prompts.saveRequests[0], SaveBankDialogRequest("C:\\BANKS\\", "new"))
@@ -303,45 +325,48 @@ TEST_P(ConfirmDiscardTest, Answers) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConfirmDiscardTest,
     ::testing::Values(
-        DiscardCase{"Unchanged", false, {}, {}, true, true, false},
-        DiscardCase{"Cancel", true, {Answer::Cancel}, {}, true, false, false},
-        DiscardCase{"No", true, {Answer::No}, {}, true, true, false},
-        DiscardCase{"YesSaved", true, {Answer::Yes}, {"C:\\BANKS\\MINE.AWB"}, true, true, true},
+        DiscardCase{"Unchanged", false, {}, {}, false, true, false},
+        DiscardCase{"Cancel", true, {Answer::Cancel}, {}, false, false, false},
+        DiscardCase{"No", true, {Answer::No}, {}, false, true, false},
+        DiscardCase{"YesSaved", true, {Answer::Yes}, {"C:\\BANKS\\MINE.AWB"}, false, true, true},
         // The bank was not written: it must not be thrown away.
-        DiscardCase{"YesDialogCancelled", true, {Answer::Yes}, {std::nullopt}, true, false, false},
-        DiscardCase{
-            "YesSavingNotAvailable", true, {Answer::Yes}, {"C:\\BANKS\\MINE.AWB"}, false, false, true}),
+        DiscardCase{"YesDialogCancelled", true, {Answer::Yes}, {std::nullopt}, false, false, false},
+        DiscardCase{"YesSavingFails", true, {Answer::Yes}, {"C:\\BANKS\\MINE.AWB"}, true, false, false}),
     [](const ::testing::TestParamInfo<DiscardCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainControllerTest, SaveOfAnExistingBankWritesWithoutDialogAndOverwriteIsAsked) {
     Start();
-    seams.available = true;
+    std::filesystem::create_directories(home.root() / "BANKS");
     model.state.currentBankFile = "C:\\BANKS\\OLD.AWB";
+    model.state.bankChanged = true;
     controller().services().SaveBankfile();
     EXPECT_TRUE(prompts.saveRequests.empty());
-    EXPECT_EQ(seams.calls.back(), "WriteBankFile C:\\BANKS\\OLD.AWB");
+    EXPECT_NE(home.Read("BANKS/OLD.AWB").find("[AWE]"), std::string::npos);
+    EXPECT_FALSE(model.state.bankChanged);
 
-    home.Write("BANKS/TAKEN.AWB", "[AWE]\r\n");
+    home.Write("BANKS/TAKEN.AWB", "[Mine]\r\n");
     prompts.files = {"C:\\BANKS\\TAKEN.AWB", "C:\\BANKS\\TAKEN.AWB"};
     prompts.yesNo = {false, true};
-    seams.calls.clear();
     EXPECT_FALSE(controller().services().SaveBankDialog(model.state.currentBankFile, true));
-    EXPECT_TRUE(seams.calls.empty()) << "overwrite refused: nothing written";
+    EXPECT_EQ(home.Read("BANKS/TAKEN.AWB"), "[Mine]\r\n") << "overwrite refused: nothing written";
     EXPECT_TRUE(controller().services().SaveBankDialog(model.state.currentBankFile, true));
-    EXPECT_EQ(seams.calls.back(), "WriteBankFile C:\\BANKS\\TAKEN.AWB");
+    EXPECT_EQ(home.Read("BANKS/TAKEN.AWB").find("[Mine]"), std::string::npos);
+    EXPECT_EQ(model.state.currentBankFile, "C:\\BANKS\\TAKEN.AWB");
     EXPECT_EQ(prompts.saveRequests.back(), SaveBankDialogRequest("C:\\BANKS\\", "OLD.AWB"));
     EXPECT_EQ(prompts.shown.back(), "File already exists ! Overwrite ?");
 }
 
-TEST_F(MainControllerTest, OpenDialogAndRecentFilesLoadThroughTheBankFileSeam) {
+TEST_F(MainControllerTest, OpenDialogAndRecentFilesLoadBanks) {
     Start();
-    seams.available = true;
+    home.Write("BANKS/ROCK.AWB", "[AWE]\r\nBank=0\r\n");
+    home.Write("BANKS/JAZZ.AWB", "[AWE]\r\nBank=0\r\n");
     model.defaultPaths[1] = "C:\\BANKS\\";
     prompts.files = {std::nullopt, "C:\\BANKS\\ROCK.AWB"};
     controller().services().OpenBankDialog();
-    EXPECT_FALSE(seams.Called("LoadBank C:\\BANKS\\ROCK.AWB"));
+    EXPECT_EQ(model.state.currentBankFile, "new");
     controller().services().OpenBankDialog();
-    EXPECT_TRUE(seams.Called("LoadBank C:\\BANKS\\ROCK.AWB"));
+    EXPECT_EQ(model.state.currentBankFile, "C:\\BANKS\\ROCK.AWB");
+    EXPECT_EQ(model.state.recentFiles.at(1), "C:\\BANKS\\ROCK.AWB");
     const FileDialogRequest& request = prompts.openRequests[0];
     EXPECT_EQ(request.title, "Load Bank-File");
     EXPECT_EQ(request.fileName, "*.AWB");
@@ -352,7 +377,8 @@ TEST_F(MainControllerTest, OpenDialogAndRecentFilesLoadThroughTheBankFileSeam) {
 
     model.state.recentFiles.Add("C:\\BANKS\\JAZZ.AWB");
     controller().services().OpenRecentFile(1);
-    EXPECT_EQ(seams.calls.back(), "LoadBank C:\\BANKS\\JAZZ.AWB");
+    EXPECT_EQ(model.state.currentBankFile, "C:\\BANKS\\JAZZ.AWB");
+    EXPECT_EQ(window.title, "JAZZ.AWB - KESTRAVO V 2.49");
 }
 
 TEST_F(MainControllerTest, CloseStepInItsOrder) {
@@ -399,8 +425,8 @@ TEST_F(MainControllerTest, FxSetsThatCannotBeSavedAreReported) {
 TEST_F(MainControllerTest, DroppedFilesOpenByType) {
     Start();
     seams.available = true;
+    home.Write("BANKS/ROCK.AWB", "[AWE]\r\nBank=0\r\n");
     const std::pair<const char*, const char*> cases[] = {
-        {"  C:\\BANKS\\ROCK.AWB  ", "LoadBank C:\\BANKS\\ROCK.AWB"},
         {"C:\\SBK\\PIANO.SBK", "LoadSbkIntoBank C:\\SBK\\PIANO.SBK"},
         {"C:\\WAV\\DRUM.WAV", nullptr},
         {"C:\\BANKS\\rock.awb", nullptr},
@@ -413,6 +439,11 @@ TEST_F(MainControllerTest, DroppedFilesOpenByType) {
         EXPECT_EQ(seams.calls, expected ? std::vector<std::string>{expected} : std::vector<std::string>{})
             << dropped;
     }
+    EXPECT_EQ(model.state.currentBankFile, "new");
+    talmiron.droppedFile = "  C:\\BANKS\\ROCK.AWB  ";
+    controller().routing().FilesDropped(4);
+    EXPECT_EQ(model.state.currentBankFile, "C:\\BANKS\\ROCK.AWB") << "an AWB file is loaded as the bank";
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(MainControllerTest, PostedMessagesReachTheirSeams) {

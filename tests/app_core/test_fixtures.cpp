@@ -1,5 +1,6 @@
 #include "test_fixtures.h"
 
+#include "platform/paths.h"
 #include "platform/profile.h"
 
 #include <algorithm>
@@ -153,6 +154,43 @@ SeamResult RecordingSeams::Note(const std::string& call) {
         log->push_back(call);
     }
     return available ? SeamResult::Done : SeamResult::NotAvailableYet;
+}
+
+bool RecordingPeers::Called(const std::string& call) const {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+int RecordingPeers::Count(const std::string& call) const {
+    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+
+void RecordingPeers::SelectReverbType(int position) {
+    calls.push_back("SelectReverbType " + std::to_string(position));
+    reverb = position;
+}
+
+void RecordingPeers::SelectChorusType(int position) {
+    calls.push_back("SelectChorusType " + std::to_string(position));
+    chorus = position;
+}
+
+void RecordingPeers::ApplyReverbSet(const std::string& name) {
+    calls.push_back("ApplyReverbSet " + name);
+    reverbSet = name;
+}
+
+void RecordingPeers::ApplyChorusSet(const std::string& name) {
+    calls.push_back("ApplyChorusSet " + name);
+    chorusSet = name;
+}
+
+std::string RecordingPeers::FindSbkFile(const std::string& dosPath) {
+    calls.push_back("FindSbkFile " + dosPath);
+    const auto found = moved.find(dosPath);
+    if (found != moved.end()) {
+        return found->second;
+    }
+    return platform::FileExists(dosPath) ? dosPath : std::string();
 }
 
 } // namespace kestravo::testing

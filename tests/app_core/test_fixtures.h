@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the core tests: a temporary home with WINDIR and KESTRAVO_HOME, scripted user
 // prompts, a recording window host, help viewer and seams.
+#include "bank_peers.h"
 #include "seams.h"
 #include "user_prompts.h"
 #include "window_host.h"
@@ -8,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,9 +99,6 @@ public:
     bool browserFolderOk = true;
     bool* keyboardOpen = nullptr; // set and cleared by OpenKeyboard/CloseKeyboard when available
 
-    SeamResult NewVirtualBank() override { return Note("NewVirtualBank"); }
-    SeamResult LoadBank(const std::string& path) override { return Note("LoadBank " + path); }
-    SeamResult WriteBankFile(const std::string& path) override { return Note("WriteBankFile " + path); }
     SeamResult SwitchBankBySysEx(intptr_t value) override {
         return Note("SwitchBankBySysEx " + std::to_string(value));
     }
@@ -133,6 +132,48 @@ public:
 
 private:
     SeamResult Note(const std::string& call);
+};
+
+// Every part the virtual bank asks of the rest of the program, recording each call in `calls`
+// ("UploadSelectedEntries", "UpdateBankList 3", "SelectKeyboardInstrument 0,0", "FindSbkFile C:\A.SBK").
+// The finder answers from `moved` (path to its new place, "" for not found), else the path when the
+// file exists, else "". The effect selections are kept as given.
+class RecordingPeers : public BankUpload,
+                       public SynthBanks,
+                       public KeyboardInstrument,
+                       public EffectSelection,
+                       public EntrySource,
+                       public SbkFileFinder {
+public:
+    std::vector<std::string> calls;
+    std::map<std::string, std::string> moved;
+    int reverb = -1;
+    int chorus = -1;
+    std::string reverbSet;
+    std::string chorusSet;
+
+    BankPeers Peers() { return {this, this, this, this, this, this}; }
+    bool Called(const std::string& call) const;
+    int Count(const std::string& call) const;
+
+    void UploadVirtualBank() override { calls.push_back("UploadVirtualBank"); }
+    void UploadSelectedEntries() override { calls.push_back("UploadSelectedEntries"); }
+    void UpdateBankList(int bank) override { calls.push_back("UpdateBankList " + std::to_string(bank)); }
+    void ClearAllUserBanks() override { calls.push_back("ClearAllUserBanks"); }
+    void RefreshAllBanks() override { calls.push_back("RefreshAllBanks"); }
+    void SelectKeyboardInstrument(int patch, int bank) override {
+        calls.push_back("SelectKeyboardInstrument " + std::to_string(patch) + "," + std::to_string(bank));
+    }
+    int reverbType() const override { return reverb; }
+    int chorusType() const override { return chorus; }
+    void SelectReverbType(int position) override;
+    void SelectChorusType(int position) override;
+    std::string reverbSetName() const override { return reverbSet; }
+    std::string chorusSetName() const override { return chorusSet; }
+    void ApplyReverbSet(const std::string& name) override;
+    void ApplyChorusSet(const std::string& name) override;
+    void ShowEntrySource() override { calls.push_back("ShowEntrySource"); }
+    std::string FindSbkFile(const std::string& dosPath) override;
 };
 
 } // namespace kestravo::testing

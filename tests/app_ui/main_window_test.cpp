@@ -238,11 +238,9 @@ TEST_F(MainWindowTest, ShortcutsReachTheirSeams) {
     QTest::keyClick(focus, Qt::Key_U, Qt::ControlModifier);
     QTest::keyClick(focus, Qt::Key_7, Qt::ControlModifier);
     QTest::keyClick(focus, Qt::Key_L, Qt::ControlModifier);
-    QTest::keyClick(focus, Qt::Key_Return);
     EXPECT_TRUE(seams.Called("UploadVirtualBank"));
     EXPECT_TRUE(seams.Called("UpdateBankList 7"));
     EXPECT_TRUE(seams.Called("LoadSbkIntoBank "));
-    EXPECT_EQ(browser.calls, std::vector<std::string>{"InstrumentRowActivated"});
     // Upload is not built yet: the user is told so.
     ASSERT_FALSE(prompts.shown.empty());
     EXPECT_NE(prompts.shown.front().find("Upload virtual Bank"), std::string::npos);
@@ -273,8 +271,9 @@ TEST_F(MainWindowTest, FileMenuShowsTheUsedRecentPlacesAndOpensThem) {
     }
     EXPECT_FALSE(window->menus().Item("mnuFile(2)")->isEnabled()); // a new bank cannot be saved as is
     file->hide();
+    home.Write("BANKS/JAZZ.AWB", "[AWE]\r\nBank=0\r\n");
     window->menus().Item("mnuFile(9)")->trigger();
-    EXPECT_TRUE(seams.Called("LoadBank C:\\BANKS\\JAZZ.AWB"));
+    EXPECT_EQ(window->windowTitle(), "JAZZ.AWB - KESTRAVO V 2.49");
 }
 
 TEST_F(MainWindowTest, MenuShortcutFollowsTheStateOfTheMoment) {
@@ -282,24 +281,43 @@ TEST_F(MainWindowTest, MenuShortcutFollowsTheStateOfTheMoment) {
     QWidget* focus = Find<QListView>("lstBank");
     focus->setFocus();
     // A bank never saved: "&Save Bankfile" is disabled, so Ctrl+S does nothing.
+    std::filesystem::create_directories(home.root() / "BANKS");
     QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_FALSE(seams.Called("WriteBankFile C:\\BANKS\\ROCK.AWB"));
     EXPECT_TRUE(prompts.saveRequests.empty());
 
     window->model().state.currentBankFile = "C:\\BANKS\\ROCK.AWB";
     QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_TRUE(seams.Called("WriteBankFile C:\\BANKS\\ROCK.AWB"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(home.root() / "BANKS" / "ROCK.AWB"));
 }
 
-TEST_F(MainWindowTest, DoubleClicksGoToTheBrowser) {
+TEST_F(MainWindowTest, DoubleClicksAndEnterAddOrReplaceAndShowTheSource) {
     Start();
+    VirtualBank& bank = window->controller().bank();
+    BankListModel& entries = window->model().bankList;
     auto* instruments = Find<QListWidget>("lstInstr");
-    instruments->addItem("000 - Piano");
-    DoubleClick(instruments->viewport(), instruments->visualItemRect(instruments->item(0)).center());
-    window->model().bankList.Add("000-000 - C:\\SBK\\A.SBK - Piano 000");
-    auto* bank = Find<QListView>("lstBank");
-    DoubleClick(bank->viewport(), bank->visualRect(bank->model()->index(0, 0)).center());
-    EXPECT_EQ(browser.calls, (std::vector<std::string>{"InstrumentRowActivated", "ShowEntrySource"}));
+    instruments->addItem("042 - Piano");
+    browser.chosen = {{{42, 42, "C:\\SBK\\A.SBK", "Piano"}}, {"042 - Piano"}};
+    const QPoint row = instruments->visualItemRect(instruments->item(0)).center();
+    DoubleClick(instruments->viewport(), row);
+    EXPECT_TRUE(entries.empty()) << "without a current entry a double click does nothing";
+
+    bank.AddEntries(browser.chosen, true);
+    entries.setCurrentIndex(0);
+    entries.SelectAll(false);
+    DoubleClick(instruments->viewport(), row);
+    ASSERT_EQ(entries.count(), 2) << "nothing selected: the row is added";
+    EXPECT_EQ(entries.text(1), "043:000 - C:\\SBK\\A.SBK/Piano [042]");
+
+    browser.chosen = {{{7, 7, "C:\\SBK\\B.SBK", "Organ"}}, {"007 - Organ"}};
+    QWidget* focus = Find<QListView>("lstBank");
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_Return);
+    EXPECT_EQ(entries.text(1), "043:000 - C:\\SBK\\B.SBK/Organ [007]") << "Enter replaces the selected entry";
+
+    auto* list = Find<QListView>("lstBank");
+    DoubleClick(list->viewport(), list->visualRect(list->model()->index(0, 0)).center());
+    EXPECT_TRUE(peers.Called("ShowEntrySource"));
+    EXPECT_TRUE(peers.Called("SelectKeyboardInstrument 42,0")) << "the click chose the entry";
 }
 
 struct DropCase {
@@ -330,8 +348,10 @@ TEST_P(DropTest, TheFirstDroppedFileOpensByItsType) {
     QCoreApplication::sendEvent(window.get(), &drop);
 
     std::vector<std::string> opened;
+    if (window->model().state.currentBankFile != "new")
+        opened.push_back("LoadBank " + window->model().state.currentBankFile);
     for (const std::string& call : seams.calls)
-        if (call.rfind("LoadBank", 0) == 0 || call.rfind("LoadSbkIntoBank", 0) == 0)
+        if (call.rfind("LoadSbkIntoBank", 0) == 0)
             opened.push_back(call);
     if (GetParam().expectedCall.empty())
         EXPECT_TRUE(opened.empty());

@@ -41,10 +41,8 @@ public:
         calls.push_back(std::string("ShowDrive ") + letter);
         return SeamResult::Done;
     }
-    SeamResult InstrumentRowActivated() override {
-        calls.push_back("InstrumentRowActivated");
-        return SeamResult::Done;
-    }
+    InstrumentChoice chosen;
+    InstrumentChoice ChosenInstruments() const override { return chosen; }
     SeamResult ShowEntrySource() override {
         calls.push_back("ShowEntrySource");
         return SeamResult::Done;
@@ -64,7 +62,8 @@ protected:
         home.Write("KESTRAVO/KESTRAVO.DAT", "[Parameter]\nP8=Filter Cutoff,Info,Cutoff,13500,0,0,0\n");
         api = fake.Install();
         api.AWEGETDROPPEDFILE = ReadPlatformDrop;
-        window = std::make_unique<MainWindow>(api, prompts, help, Seams::AllFrom(seams), browser);
+        window =
+            std::make_unique<MainWindow>(api, prompts, help, Seams::AllFrom(seams), browser, peers.Peers());
     }
 
     void TearDown() override {
@@ -91,6 +90,7 @@ protected:
     RecordingHelp help;
     UiSeams seams;
     RecordingBrowser browser;
+    kestravo::testing::RecordingPeers peers;
     std::unique_ptr<MainWindow> window;
 };
 

@@ -15,7 +15,8 @@ namespace {
 
 constexpr size_t kBankLineLead = 5; // "003 + " before the bank's name in a cbBank line
 
-bool Write(const std::string& file, const std::string& section, const std::string& key, const std::string& value) {
+bool Write(const std::string& file, const std::string& section, const std::string& key,
+           const std::string& value) {
     return platform::WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), file.c_str());
 }
 
@@ -32,8 +33,7 @@ std::string RecordedBankFile(const std::string& line) {
 
 // Writes the whole file beside the target under a hidden name, then puts it in the target's place
 // in one rename: a save that fails leaves the old file as it was.
-template <typename WriteAll>
-bool ReplaceWhole(const std::string& dosPath, WriteAll writeAll) {
+template <typename WriteAll> bool ReplaceWhole(const std::string& dosPath, WriteAll writeAll) {
     const auto target = platform::HostPathForWrite(dosPath);
     std::error_code error;
     if (!target || fs::is_directory(*target, error)) {

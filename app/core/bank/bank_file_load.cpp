@@ -82,7 +82,8 @@ bool BankFile::LoadUserBanks(const std::string& file) {
         if (bank == 0) {
             break;
         }
-        const std::string path = TrimBlanks(value.size() > kUserBankPathAt ? value.substr(kUserBankPathAt) : "");
+        const std::string path =
+            TrimBlanks(value.size() > kUserBankPathAt ? value.substr(kUserBankPathAt) : "");
         const std::string found = path.empty() || bank > kLastIndex ? "" : peers_.finder->FindSbkFile(path);
         changed = changed || found != path;
         if (!found.empty()) {
@@ -111,7 +112,8 @@ bool BankFile::LoadEntries(const std::string& file) {
     m_.list.Clear();
     bool changed = false;
     for (int n = 1; n <= awb::kMostEntriesLoaded; ++n) {
-        const std::string stored = Read(file, awb::kInstrumentList, awb::kInstrumentKeyPrefix + std::to_string(n));
+        const std::string stored =
+            Read(file, awb::kInstrumentList, awb::kInstrumentKeyPrefix + std::to_string(n));
         if (stored.empty()) {
             break;
         }
@@ -144,8 +146,8 @@ void BankFile::ReadWaveParameters(const std::string& file, int set, const std::s
     WaveParameterSet& values = m_.waveSets.at(set);
     for (const SoundFontParameter& record : m_.parameters) {
         if (record.number >= 0 && record.number < kGenerators) {
-            values.values[record.number] = TrimBlanks(
-                platform::ReadProfileText(section.c_str(), record.awbKey.c_str(), record.defaultValue.c_str(), file.c_str()));
+            values.values[record.number] = TrimBlanks(platform::ReadProfileText(
+                section.c_str(), record.awbKey.c_str(), record.defaultValue.c_str(), file.c_str()));
         }
     }
 }

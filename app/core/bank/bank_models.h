@@ -11,12 +11,12 @@
 namespace kestravo {
 
 struct BankModels {
-    BankListModel& list;                         // lstBank
+    BankListModel& list; // lstBank
     WaveParameterSets& waveSets;
-    const SoundFontParameterTable& parameters;   // read at the first activation
-    AppState& state;                             // current bank file, bank changed
-    const OptionBoxes& options;                  // chkAutomaticOnChange, chkLoadSaveBanks
-    const BankComboModel& bankCombo;             // cbBank
+    const SoundFontParameterTable& parameters; // read at the first activation
+    AppState& state;                           // current bank file, bank changed
+    const OptionBoxes& options;                // chkAutomaticOnChange, chkLoadSaveBanks
+    const BankComboModel& bankCombo;           // cbBank
     StatusLine& status;
 };
 

@@ -5,8 +5,8 @@
 namespace kestravo {
 
 int WaveParameterSets::Find(const std::string& name) const {
-    const auto found =
-        std::find_if(sets_.begin(), sets_.end(), [&name](const WaveParameterSet& set) { return set.name == name; });
+    const auto found = std::find_if(sets_.begin(), sets_.end(),
+                                    [&name](const WaveParameterSet& set) { return set.name == name; });
     return found == sets_.end() ? -1 : static_cast<int>(found - sets_.begin());
 }
 

@@ -32,9 +32,9 @@ WindowState StateFromSetting(int value) {
 } // namespace
 
 LifeCycle::LifeCycle(MainModel& model, const TalmironApi& talmiron, UserPrompts& prompts, WindowHost& window,
-                     HelpViewer& help, Seams seams, MainServices& services)
+                     HelpViewer& help, Seams seams, MainServices& services, BankFile& bankFile)
     : model_(model), talmiron_(talmiron), prompts_(prompts), window_(window), help_(help), seams_(seams),
-      services_(services) {
+      services_(services), bankFile_(bankFile) {
     model_.options.setClickAction([this](Option option, bool checked) { ApplyOption(option, checked); });
 }
 
@@ -131,12 +131,10 @@ void LifeCycle::FirstActivation() {
     seams_.fxPanel->SelectFirstFxKind();
 
     if (state.commandLine.empty()) {
-        // The start state already is a new bank; the seam adds what the bank file work does.
-        seams_.bankFile->NewVirtualBank();
-        services_.UpdateTitle();
+        bankFile_.NewVirtualBank();
     } else {
         services_.UpdateTitle();
-        services_.LoadBank(state.commandLine);
+        bankFile_.LoadBank(state.commandLine);
     }
 
     if (talmiron_.AWETESTDRIVER() == 0 && prompts_.AskYesNo(kPentorixMissing)) {

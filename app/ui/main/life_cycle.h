@@ -1,6 +1,7 @@
 #pragma once
 // The life cycle of the main window: the load step with the settings, the activations, resizing and
 // moving, the close query and the close step.
+#include "bank_file.h"
 #include "main_model.h"
 #include "main_services.h"
 #include "seams.h"
@@ -19,7 +20,7 @@ public:
     };
 
     LifeCycle(MainModel& model, const TalmironApi& talmiron, UserPrompts& prompts, WindowHost& window,
-              HelpViewer& help, Seams seams, MainServices& services);
+              HelpViewer& help, Seams seams, MainServices& services, BankFile& bankFile);
 
     // Runs once before the window is first shown; also forms the file names and reads the settings.
     LoadOutcome LoadStep();
@@ -50,6 +51,7 @@ private:
     HelpViewer& help_;
     Seams seams_;
     MainServices& services_;
+    BankFile& bankFile_;
     bool inFirstActivation_ = false;
 };
 

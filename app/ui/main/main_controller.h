@@ -1,6 +1,9 @@
 #pragma once
-// The main window's logic in its three parts: the life cycle, the window services and the message
-// routing. The window owns one controller and calls the part an event belongs to.
+// The main window's logic in its parts: the life cycle, the window services, the message routing,
+// and the virtual bank with its file. The window owns one controller and calls the part an event
+// belongs to.
+#include "bank_file.h"
+#include "bank_peers.h"
 #include "life_cycle.h"
 #include "main_model.h"
 #include "main_services.h"
@@ -8,6 +11,7 @@
 #include "seams.h"
 #include "talmiron_api.h"
 #include "user_prompts.h"
+#include "virtual_bank.h"
 #include "window_host.h"
 
 namespace kestravo {
@@ -15,16 +19,23 @@ namespace kestravo {
 class MainController {
 public:
     MainController(MainModel& model, const TalmironApi& talmiron, UserPrompts& prompts, WindowHost& window,
-                   HelpViewer& help, Seams seams);
+                   HelpViewer& help, Seams seams, BankPeers peers);
     MainController(const MainController&) = delete;
     MainController& operator=(const MainController&) = delete;
 
     LifeCycle& lifeCycle() { return lifeCycle_; }
     MainServices& services() { return services_; }
     MessageRouting& routing() { return routing_; }
+    VirtualBank& bank() { return bank_; }
+    BankFile& bankFile() { return bankFile_; }
 
 private:
+    static BankModels BankModelsOf(MainModel& model);
+
+    // The services and the bank file use each other; the services only keep a reference to it.
     MainServices services_;
+    VirtualBank bank_;
+    BankFile bankFile_;
     LifeCycle lifeCycle_;
     MessageRouting routing_;
 };

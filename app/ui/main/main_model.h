@@ -7,6 +7,7 @@
 #include "options.h"
 #include "sorted_list_model.h"
 #include "status_line.h"
+#include "wave_parameter_sets.h"
 
 #include <array>
 #include <string>
@@ -17,6 +18,7 @@ struct MainModel {
     AppState state;
     OptionBoxes options;
     BankListModel bankList;                                  // lstBank
+    WaveParameterSets waveSets;                              // one per WAV entry of lstBank
     BankComboModel bankCombo;                                // cbBank
     StatusLine status;                                       // panStatus(0) and panStatus(1)
     std::array<std::string, 2> defaultPaths{"C:\\", "C:\\"}; // txtDefaultPath(0) SBK/WAV, (1) AWB

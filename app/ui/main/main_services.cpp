@@ -10,8 +10,9 @@ constexpr const char* kBankChanged = "Current Bank has changed ! Do you want to 
 constexpr const char* kOverwrite = "File already exists ! Overwrite ?";
 } // namespace
 
-MainServices::MainServices(MainModel& model, UserPrompts& prompts, WindowHost& window, Seams seams)
-    : model_(model), prompts_(prompts), window_(window), seams_(seams) {}
+MainServices::MainServices(MainModel& model, UserPrompts& prompts, WindowHost& window, Seams seams,
+                           BankFile& bankFile)
+    : model_(model), prompts_(prompts), window_(window), seams_(seams), bankFile_(bankFile) {}
 
 void MainServices::ApplyOnTopToMain(bool force) {
     const TopmostChange change = ApplyOnTopChange(model_.options.checked(Option::OnTop), force);
@@ -47,7 +48,7 @@ bool MainServices::ConfirmDiscard() {
 void MainServices::OpenBankDialog() {
     const auto chosen = prompts_.ChooseFileToOpen(OpenBankDialogRequest(model_.defaultPaths[1]));
     if (chosen) {
-        LoadBank(*chosen);
+        bankFile_.LoadBank(*chosen);
     }
 }
 
@@ -71,7 +72,7 @@ bool MainServices::SaveBankDialog(const std::string& path, bool askName) {
             return false;
         }
     }
-    return Report(seams_.bankFile->WriteBankFile(target), "Saving virtual bank files");
+    return bankFile_.WriteBankFile(target);
 }
 
 void MainServices::ChangePath(int i) {
@@ -101,26 +102,19 @@ void MainServices::SetInitUploadText(const std::string& text) {
 
 void MainServices::NewBankfile() {
     if (ConfirmDiscard()) {
-        Report(seams_.bankFile->NewVirtualBank(), "New Bankfile");
+        bankFile_.NewVirtualBank();
     }
 }
 
 void MainServices::OpenRecentFile(int place) {
     const std::string path = model_.state.recentFiles.at(place);
     if (!path.empty()) {
-        LoadBank(path);
+        bankFile_.LoadBank(path);
     }
-}
-
-void MainServices::LoadBank(const std::string& path) {
-    Report(seams_.bankFile->LoadBank(path), "Loading virtual bank files (" + path + ")");
 }
 
 bool MainServices::Report(SeamResult result, const std::string& what) {
-    if (result == SeamResult::NotAvailableYet) {
-        prompts_.ShowMessage(NotAvailableMessage(what));
-    }
-    return result == SeamResult::Done;
+    return ReportSeam(prompts_, result, what);
 }
 
 } // namespace kestravo

@@ -2,6 +2,8 @@
 // The services of the main window that other windows and the bank call: the status line, always on
 // top, the title, the recent files, the bank file dialogs with ConfirmDiscard, the default paths and
 // the automatic-upload request; and the File menu's commands built on them.
+#include "bank_file.h"
+#include "bank_peers.h"
 #include "main_model.h"
 #include "seams.h"
 #include "user_prompts.h"
@@ -11,23 +13,25 @@
 
 namespace kestravo {
 
-class MainServices {
+class MainServices : public BankWindow {
 public:
-    MainServices(MainModel& model, UserPrompts& prompts, WindowHost& window, Seams seams);
+    // The bank file is only used after construction.
+    MainServices(MainModel& model, UserPrompts& prompts, WindowHost& window, Seams seams, BankFile& bankFile);
 
     void SetStatus(const std::string& text, bool restore) { model_.status.SetStatus(text, restore); }
     void ApplyOnTopToMain(bool force);
-    void UpdateTitle();
-    void AddRecentFile(const std::string& path);
+    void UpdateTitle() override;
+    void AddRecentFile(const std::string& path) override;
     // True when the caller may throw the current bank away.
-    bool ConfirmDiscard();
+    bool ConfirmDiscard() override;
+    void ProcessPendingEvents() override { window_.processPendingEvents(); }
     void OpenBankDialog();
     // True when the bank was written.
     bool SaveBankDialog(const std::string& path, bool askName);
     // "Change" of txtDefaultPath(i).
     void ChangePath(int i);
     // A dialog changed entries: sets the InitUpload marker.
-    void RequestAutomaticUpload();
+    void RequestAutomaticUpload() override;
     // The change handler of InitUpload.
     void SetInitUploadText(const std::string& text);
 
@@ -36,8 +40,6 @@ public:
     void SaveBankfile() { SaveBankDialog(model_.state.currentBankFile, false); }
     void SaveBankfileAs() { SaveBankDialog(model_.state.currentBankFile, true); }
     void OpenRecentFile(int place);
-    // The command line, a recent file, the open dialog and a dropped file load a bank this way.
-    void LoadBank(const std::string& path);
 
     // Shows a seam's refusal to the user; returns true when the seam did its work.
     bool Report(SeamResult result, const std::string& what);
@@ -47,6 +49,7 @@ private:
     UserPrompts& prompts_;
     WindowHost& window_;
     Seams seams_;
+    BankFile& bankFile_;
 };
 
 } // namespace kestravo

@@ -30,8 +30,9 @@ DropKind DropKindFor(const std::string& path) {
     return DropKind::Ignored;
 }
 
-MessageRouting::MessageRouting(const TalmironApi& talmiron, Seams seams, MainServices& services)
-    : talmiron_(talmiron), seams_(seams), services_(services) {}
+MessageRouting::MessageRouting(const TalmironApi& talmiron, Seams seams, MainServices& services,
+                               BankFile& bankFile)
+    : talmiron_(talmiron), seams_(seams), services_(services), bankFile_(bankFile) {}
 
 void MessageRouting::FilesDropped(uint16_t drop) {
     std::array<char, kDroppedFileCapacity> buffer;
@@ -44,7 +45,7 @@ void MessageRouting::FilesDropped(uint16_t drop) {
 void MessageRouting::OpenDroppedFile(const std::string& path) {
     switch (DropKindFor(path)) {
     case DropKind::VirtualBank:
-        services_.LoadBank(path);
+        bankFile_.LoadBank(path);
         break;
     case DropKind::SbkFile:
         services_.Report(seams_.bankPanel->LoadSbkIntoBank(path), "Loading SBK files into a bank");

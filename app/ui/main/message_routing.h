@@ -1,5 +1,6 @@
 #pragma once
 // What reaches the main window from outside: files dropped on it and the messages TALMIRON posts.
+#include "bank_file.h"
 #include "main_services.h"
 #include "seams.h"
 #include "talmiron_api.h"
@@ -21,7 +22,7 @@ DropKind DropKindFor(const std::string& path);
 
 class MessageRouting {
 public:
-    MessageRouting(const TalmironApi& talmiron, Seams seams, MainServices& services);
+    MessageRouting(const TalmironApi& talmiron, Seams seams, MainServices& services, BankFile& bankFile);
 
     // A drop: the drop handle; only its first file is opened.
     void FilesDropped(uint16_t drop);
@@ -33,6 +34,7 @@ private:
     const TalmironApi& talmiron_;
     Seams seams_;
     MainServices& services_;
+    BankFile& bankFile_;
 };
 
 } // namespace kestravo

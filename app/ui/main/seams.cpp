@@ -10,6 +10,13 @@ std::string NotAvailableMessage(const std::string& what) {
     return what + " is not available yet.";
 }
 
+bool ReportSeam(UserPrompts& prompts, SeamResult result, const std::string& what) {
+    if (result == SeamResult::NotAvailableYet) {
+        prompts.ShowMessage(NotAvailableMessage(what));
+    }
+    return result == SeamResult::Done;
+}
+
 bool NotAvailableSeams::SetBrowserFolder(const std::string& dosPath) {
     const auto folder = platform::ResolveDosPath(dosPath);
     std::error_code error;

@@ -2,6 +2,8 @@
 // The operations that later pieces of work provide. Until they exist, NotAvailableSeams answers
 // every call with SeamResult::NotAvailableYet and does nothing; callers that act for the user show
 // NotAvailableMessage(...).
+#include "user_prompts.h"
+
 #include <cstdint>
 #include <string>
 
@@ -11,14 +13,13 @@ enum class SeamResult { Done, NotAvailableYet };
 
 // "<what> is not available yet."
 std::string NotAvailableMessage(const std::string& what);
+// Shows NotAvailableMessage(what) for a refusal; true when the seam did its work.
+bool ReportSeam(UserPrompts& prompts, SeamResult result, const std::string& what);
 
-// The virtual bank file: New, load and write.
+// Switching virtual bank files by SysEx.
 class BankFileSeam {
 public:
     virtual ~BankFileSeam() = default;
-    virtual SeamResult NewVirtualBank() = 0;
-    virtual SeamResult LoadBank(const std::string& dosPath) = 0;
-    virtual SeamResult WriteBankFile(const std::string& dosPath) = 0;
     // WM_USER_LOADBANK: a bank switch asked for by the SysEx driver (lParam of the message).
     virtual SeamResult SwitchBankBySysEx(intptr_t value) = 0;
 };
@@ -31,13 +32,10 @@ public:
     virtual SeamResult UploadSelectedEntries() = 0;
 };
 
-// The entry operations of the virtual bank list and the SysEx text.
+// The dialogs of the virtual bank list and the SysEx text.
 class EntrySeam {
 public:
     virtual ~EntrySeam() = default;
-    virtual SeamResult AddEntries(bool withIndex) = 0;
-    virtual SeamResult ReplaceEntries() = 0;
-    virtual SeamResult DeleteEntries() = 0;
     virtual SeamResult SetPatchIndex() = 0; // opens "Instrument Index"
     virtual SeamResult SetBankIndex() = 0;  // opens "Bank Index"
     virtual SeamResult SetWaveParameters() = 0;
@@ -120,15 +118,9 @@ class NotAvailableSeams : public BankFileSeam,
 public:
     // Until the browser exists, a folder counts as shown when it exists.
     bool SetBrowserFolder(const std::string& dosPath) override;
-    SeamResult NewVirtualBank() override { return SeamResult::NotAvailableYet; }
-    SeamResult LoadBank(const std::string&) override { return SeamResult::NotAvailableYet; }
-    SeamResult WriteBankFile(const std::string&) override { return SeamResult::NotAvailableYet; }
     SeamResult SwitchBankBySysEx(intptr_t) override { return SeamResult::NotAvailableYet; }
     SeamResult UploadVirtualBank() override { return SeamResult::NotAvailableYet; }
     SeamResult UploadSelectedEntries() override { return SeamResult::NotAvailableYet; }
-    SeamResult AddEntries(bool) override { return SeamResult::NotAvailableYet; }
-    SeamResult ReplaceEntries() override { return SeamResult::NotAvailableYet; }
-    SeamResult DeleteEntries() override { return SeamResult::NotAvailableYet; }
     SeamResult SetPatchIndex() override { return SeamResult::NotAvailableYet; }
     SeamResult SetBankIndex() override { return SeamResult::NotAvailableYet; }
     SeamResult SetWaveParameters() override { return SeamResult::NotAvailableYet; }

@@ -3,6 +3,7 @@
 // beyond the folder seam of the core. The browser is a later piece of work; until then
 // NotAvailableBrowserCommands does nothing and says so.
 #include "seams.h"
+#include "virtual_bank.h"
 
 #include <string>
 
@@ -16,8 +17,8 @@ public:
     virtual SeamResult ShowFolder(const std::string& dosPath) = 0;
     // A drive place of the folder popup: the browser folder becomes that drive's current folder.
     virtual SeamResult ShowDrive(char letter) = 0;
-    // A double click on lstInstr, and Enter anywhere in the main window.
-    virtual SeamResult InstrumentRowActivated() = 0;
+    // The records of the current file and the selected rows of lstInstr, top to bottom.
+    virtual InstrumentChoice ChosenInstruments() const = 0;
     // A double click on an entry of lstBank: the browser shows where the entry comes from.
     virtual SeamResult ShowEntrySource() = 0;
     // The browser folder and the current entry of lstSbk (DOS path); "" when there is none.
@@ -28,7 +29,7 @@ class NotAvailableBrowserCommands : public BrowserCommands {
 public:
     SeamResult ShowFolder(const std::string&) override { return SeamResult::NotAvailableYet; }
     SeamResult ShowDrive(char) override { return SeamResult::NotAvailableYet; }
-    SeamResult InstrumentRowActivated() override { return SeamResult::NotAvailableYet; }
+    InstrumentChoice ChosenInstruments() const override { return {}; }
     SeamResult ShowEntrySource() override { return SeamResult::NotAvailableYet; }
     std::string CurrentFile() const override { return {}; }
 };

@@ -43,7 +43,7 @@ bool KeyboardPreview::Handle(const QKeyEvent& key) {
         return true;
     }
     if ((code == Qt::Key_Return || code == Qt::Key_Enter) && !ctrl) {
-        services.Report(context_.browser.InstrumentRowActivated(), "Adding or replacing entries");
+        context_.controller.bank().InstrumentRowActivated(context_.browser.ChosenInstruments());
         return true;
     }
     if (!ctrl)

@@ -20,14 +20,11 @@ ListMouseActions::ListMouseActions(MainContext& context) : QObject(context.windo
         list->viewport()->installEventFilter(this);
         popups_[list->viewport()] = popup;
     }
-    connect(controls.lstInstr, &QListWidget::itemDoubleClicked, this, [this] {
-        context_.controller.services().Report(context_.browser.InstrumentRowActivated(),
-                                              "Adding or replacing entries");
-    });
-    connect(controls.lstBank, &QListView::doubleClicked, this, [this] {
-        context_.controller.services().Report(context_.browser.ShowEntrySource(),
-                                              "Showing the source of an entry");
-    });
+    VirtualBank& bank = context_.controller.bank();
+    connect(controls.lstInstr, &QListWidget::itemDoubleClicked, this,
+            [this, &bank] { bank.InstrumentRowActivated(context_.browser.ChosenInstruments()); });
+    connect(controls.lstBank, &QListView::clicked, this, [&bank] { bank.EntryChosen(); });
+    connect(controls.lstBank, &QListView::doubleClicked, this, [&bank] { bank.EntryDoubleClicked(); });
 }
 
 bool ListMouseActions::eventFilter(QObject* watched, QEvent* event) {

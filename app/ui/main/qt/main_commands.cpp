@@ -68,9 +68,8 @@ void ConnectBankPopups(MainContext& c) {
     };
     EntrySeam& entries = *c.seams.entries;
     menus.OnTriggered("poplstBank(0)", upload);
-    menus.OnTriggered("poplstBank(2)", [&c, &entries] {
-        c.controller.services().Report(entries.DeleteEntries(), "Delete Entries");
-    });
+    VirtualBank& bank = c.controller.bank();
+    menus.OnTriggered("poplstBank(2)", [&bank] { bank.DeleteEntries(); });
     menus.OnTriggered("poplstBank(3)", [&c, &entries] {
         c.model.bankList.ReduceSelectionToCurrent();
         c.controller.services().Report(entries.SetPatchIndex(), "Set Patch Index");
@@ -87,16 +86,12 @@ void ConnectBankPopups(MainContext& c) {
         c.controller.services().Report(entries.CopySysExToClipboard(), "Copy SysEx to Clipboard");
     });
 
-    // Every item of the instrument popup runs under an empty status text (the hourglass).
+    // The entry operations run under an empty status text (the hourglass) themselves.
     menus.OnTriggered("poplstInstr(0)",
-                      UnderHourglass(
-                          c, [&entries] { return entries.AddEntries(false); }, "Add Entries"));
+                      [&c, &bank] { bank.AddEntries(c.browser.ChosenInstruments(), false); });
     menus.OnTriggered("poplstInstr(1)",
-                      UnderHourglass(
-                          c, [&entries] { return entries.AddEntries(true); }, "Add Entries with index"));
-    menus.OnTriggered("poplstInstr(2)",
-                      UnderHourglass(
-                          c, [&entries] { return entries.ReplaceEntries(); }, "Replace Entries"));
+                      [&c, &bank] { bank.AddEntries(c.browser.ChosenInstruments(), true); });
+    menus.OnTriggered("poplstInstr(2)", [&c, &bank] { bank.ReplaceEntries(c.browser.ChosenInstruments()); });
 
     BankPanelSeam& panel = *c.seams.bankPanel;
     menus.OnTriggered("poplstAWE(0)", upload);

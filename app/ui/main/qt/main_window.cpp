@@ -44,9 +44,10 @@ std::string DosPathOf(const QString& hostPath) {
 } // namespace
 
 MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpViewer& help, Seams seams,
-                       BrowserCommands& browser)
+                       BrowserCommands& browser, BankPeers peers)
     : QMainWindow(nullptr, kMainWindowFlags), hook_(new MessageHook(this)),
-      menus_(new MainMenus(menuBar(), this)), controller_(model_, talmiron, prompts, *this, help, seams) {
+      menus_(new MainMenus(menuBar(), this)),
+      controller_(model_, talmiron, prompts, *this, help, seams, peers) {
     setObjectName("frmMain");
     setWindowTitle("KESTRAVO Application");
     setWindowIcon(KestravoIcon());

@@ -37,7 +37,7 @@ class MainWindow : public QMainWindow, public WindowHost {
     Q_OBJECT
 public:
     MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpViewer& help, Seams seams,
-               BrowserCommands& browser);
+               BrowserCommands& browser, BankPeers peers);
     ~MainWindow() override;
 
     MainModel& model() { return model_; }

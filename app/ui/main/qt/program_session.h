@@ -5,6 +5,7 @@
 #include "browser_commands.h"
 #include "help_window.h"
 #include "main_window.h"
+#include "seam_bank_peers.h"
 
 #include <QStringList>
 #include <memory>
@@ -27,6 +28,7 @@ private:
     QtHelpViewer help_;
     NotAvailableSeams notAvailable_;
     NotAvailableBrowserCommands browser_;
+    std::unique_ptr<SeamBankPeers> bankPeers_;
     std::unique_ptr<MainWindow> window_;
 };
 
