@@ -20,15 +20,17 @@ bool Write(const std::string& file, const std::string& section, const std::strin
     return platform::WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), file.c_str());
 }
 
-// The recorded SBK file of a cbBank line ("003 + Name [C:\SBK\A.SBK]"); "" when it has none.
+// The recorded SBK file of a cbBank line ("003 + Name [C:\SBK\A.SBK]"); "" when it has none. The
+// path ends at the line's last "]", so a folder name in brackets stays part of it.
 std::string RecordedBankFile(const std::string& line) {
     const std::string rest = TrimBlanks(line.size() > kBankLineLead ? line.substr(kBankLineLead) : "");
     const auto open = rest.find('[');
     if (open == std::string::npos) {
         return {};
     }
-    const auto close = rest.find(']', open);
-    return rest.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    const auto close = rest.rfind(']');
+    return rest.substr(open + 1,
+                       close == std::string::npos || close < open ? std::string::npos : close - open - 1);
 }
 
 // Writes the whole file beside the target under a hidden name, then puts it in the target's place

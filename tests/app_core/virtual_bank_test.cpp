@@ -1,0 +1,233 @@
+#include "bank_fixture.h"
+#include "entry_text.h"
+
+namespace kestravo {
+namespace {
+
+using testing::BankFixture;
+using testing::Choose;
+
+const InstrumentRecords kPresets = {{0, 0, "C:\\SND\\GM.SBK", "Piano"},
+                                    {42, 42, "C:\\SND\\GM.SBK", "Cello"},
+                                    {200, 200, "C:\\SND\\GM.SBK", "High"}};
+const InstrumentRecords kWaveModes = {{5, 5, "C:\\SND\\PIANO.WAV", "22 KHz - Mono"},
+                                      {9, 9, "C:\\SND\\PIANO.WAV", "11 KHz - Mono"}};
+
+class VirtualBankTest : public BankFixture {};
+
+TEST_F(VirtualBankTest, AddedEntriesCountOnFromTheLastOneInTheSelectedBank) {
+    combo.select(2);
+    Entries({"005:001 - C:\\SND\\GM.SBK/Old [001]"});
+    list.setCurrentIndex(0);
+    list.setSelected(0, true);
+    bank().AddEntries(Choose(kPresets, {"000 - Piano", "042 - Cello", "200 - High"}), false);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           "005:001 - C:\\SND\\GM.SBK/Old [001]", "006:002 - C:\\SND\\GM.SBK/Piano [000]",
+                           "007:002 - C:\\SND\\GM.SBK/Cello [042]", "008:002 - C:\\SND\\GM.SBK/High [200]"}));
+    EXPECT_EQ(Selected(), (std::vector<int>{1, 2, 3})) << "only the new entries";
+    EXPECT_EQ(list.currentIndex(), -1);
+    EXPECT_TRUE(state.bankChanged);
+    EXPECT_FALSE(peers.Called("UploadSelectedEntries"));
+    EXPECT_EQ(status.depth(), 0);
+}
+
+TEST_F(VirtualBankTest, AddWithIndexTakesTheRowNumberAndUploadsWhenAutomatic) {
+    options.set(Option::AutomaticOnChange, true);
+    bank().AddEntries(Choose(kPresets, {"042 - Cello", "200 - High", "077 - no such record"}), true);
+    // A preset number above 127 names no patch: the highest patch instead.
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"042:000 - C:\\SND\\GM.SBK/Cello [042]",
+                                                 "127:000 - C:\\SND\\GM.SBK/High [200]"}));
+    EXPECT_EQ(peers.calls, std::vector<std::string>{"UploadSelectedEntries"});
+}
+
+TEST_F(VirtualBankTest, WavEntriesCarryAParameterSetWithTheTableDefaults) {
+    bank().AddEntries(Choose(kWaveModes, {"005 - 22 KHz - Mono"}), false);
+    ASSERT_EQ(Texts(), std::vector<std::string>{"000:000 - C:\\SND\\PIANO.WAV/22 KHz - Mono [005]"});
+    EXPECT_EQ(EntryDisplayName(list.text(0)), "PIANO.WAV");
+    ASSERT_EQ(sets.count(), 1);
+    EXPECT_EQ(sets.at(0).name, "000:000 C:\\SND\\PIANO.WAV");
+    EXPECT_EQ(sets.at(0).values[8], "13500");
+    EXPECT_EQ(sets.at(0).values[17], "0");
+    EXPECT_EQ(sets.at(0).values[0], "") << "not in the table: not set";
+}
+
+TEST_F(VirtualBankTest, NextFreePatchIndex) {
+    struct Case {
+        const char* name;
+        std::vector<int> patches; // in list order
+        int expected;
+    };
+    std::vector<int> all(128);
+    for (int i = 0; i < 128; ++i) {
+        all[i] = i;
+    }
+    std::vector<int> gaps;
+    for (int i = 0; i < 128; ++i) {
+        if (i != 5 && i != 9) {
+            gaps.push_back(i);
+        }
+    }
+    const Case cases[] = {
+        {"empty", {}, 0},
+        {"after the last", {3, 41}, 42},
+        {"the last decides, not the gaps", {0, 7}, 8},
+        {"after 127 the highest free one", gaps, 9},
+        {"all used in any banks", all, 0},
+    };
+    for (const Case& c : cases) {
+        list.Clear();
+        for (size_t i = 0; i < c.patches.size(); ++i) {
+            list.Add(ThreeDigits(c.patches[i]) + ":" + ThreeDigits(static_cast<int>(i % 3)) +
+                     " - C:\\A.SBK/P [000]");
+        }
+        EXPECT_EQ(bank().NextFreePatchIndex(), c.expected) << c.name;
+    }
+}
+
+TEST_F(VirtualBankTest, ReplaceTakesAsManyRowsAsEntriesAreSelectedAndMovesTheWaveSets) {
+    bank().AddEntries(Choose(kWaveModes, {"005 - 22 KHz - Mono", "009 - 11 KHz - Mono"}), false);
+    Entries({"002:000 + C:\\SND\\GM.SBK/Organ [016]"});
+    sets.at(0).values[17] = "-50";
+    list.SelectAll(true);
+    list.setSelected(1, false);
+    state.bankChanged = false;
+    // Entry 0 (WAV) becomes another WAV entry, entry 2 (SBK, loaded) a WAV entry; the third row is
+    // more than there are selected entries.
+    bank().ReplaceEntries(
+        Choose(kWaveModes, {"009 - 11 KHz - Mono", "005 - 22 KHz - Mono", "009 - 11 KHz - Mono"}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"000:000 - C:\\SND\\PIANO.WAV/11 KHz - Mono [009]",
+                                                 "001:000 - C:\\SND\\PIANO.WAV/11 KHz - Mono [009]",
+                                                 "002:000 + C:\\SND\\PIANO.WAV/22 KHz - Mono [005]"}))
+        << "the slot and the load marker stay";
+    EXPECT_TRUE(state.bankChanged);
+    ASSERT_EQ(sets.count(), 3);
+    EXPECT_EQ(sets.at(sets.Find("000:000 C:\\SND\\PIANO.WAV")).values[17], "-50")
+        << "the old set's values stay";
+    EXPECT_GE(sets.Find("002:000 C:\\SND\\PIANO.WAV"), 0);
+
+    list.SelectAll(false);
+    list.setSelected(0, true);
+    bank().ReplaceEntries(Choose(kPresets, {"042 - Cello"}));
+    EXPECT_EQ(list.text(0), "000:000 - C:\\SND\\GM.SBK/Cello [042]");
+    EXPECT_EQ(sets.Find("000:000 C:\\SND\\PIANO.WAV"), -1) << "no set for an SBK entry";
+    EXPECT_EQ(sets.count(), 2);
+}
+
+TEST_F(VirtualBankTest, DeleteRestoresTheSlotsWhenAutomaticAndKeepsAFirstEntry) {
+    options.set(Option::AutomaticOnChange, true);
+    combo.select(3);
+    bank().AddEntries(Choose(kWaveModes, {"005 - 22 KHz - Mono"}), true);
+    Entries({"001:002 - C:\\SND\\GM.SBK/Organ [016]", "009:001 - C:\\SND\\GM.SBK/Bass [033]"});
+    list.SelectAll(false);
+    list.setSelected(0, true);
+    list.setSelected(1, true);
+    talmiron.calls.clear();
+    peers.calls.clear();
+    bank().DeleteEntries();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"009:001 - C:\\SND\\GM.SBK/Bass [033]"});
+    EXPECT_EQ(talmiron.calls,
+              (std::vector<std::string>{"AWEREFRESHINSTRUMENT(2,1)", "AWEREFRESHINSTRUMENT(3,5)"}));
+    EXPECT_EQ(sets.count(), 0);
+    EXPECT_EQ(peers.calls, std::vector<std::string>{"UpdateBankList 3"});
+    EXPECT_EQ(list.currentIndex(), 0);
+    EXPECT_EQ(Selected(), std::vector<int>{0});
+
+    list.setSelected(0, true);
+    bank().DeleteEntries();
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(peers.calls.back(), "SelectKeyboardInstrument 0,0") << "nothing chosen any more";
+}
+
+TEST_F(VirtualBankTest, SetPatchIndexMovesTheCurrentEntryToAFreeSlotOnly) {
+    options.set(Option::AutomaticOnChange, true);
+    bank().AddEntries(Choose(kWaveModes, {"005 - 22 KHz - Mono"}), true);
+    Entries({"007:000 - C:\\SND\\GM.SBK/Organ [016]"});
+    list.setCurrentIndex(0);
+    state.bankChanged = false;
+    for (int taken : {5, 7}) {
+        bank().SetPatchIndex(taken);
+        EXPECT_EQ(list.text(0), "005:000 - C:\\SND\\PIANO.WAV/22 KHz - Mono [005]") << taken;
+    }
+    EXPECT_FALSE(state.bankChanged);
+    EXPECT_TRUE(window.calls.empty());
+
+    talmiron.calls.clear();
+    bank().SetPatchIndex(300);
+    EXPECT_EQ(list.text(0), "127:000 - C:\\SND\\PIANO.WAV/22 KHz - Mono [005]") << "clamped";
+    EXPECT_EQ(talmiron.calls, std::vector<std::string>{"AWEREFRESHINSTRUMENT(0,5)"}) << "the old slot";
+    EXPECT_EQ(sets.at(0).name, "127:000 C:\\SND\\PIANO.WAV");
+    EXPECT_TRUE(state.bankChanged);
+    EXPECT_EQ(window.calls, std::vector<std::string>{"RequestAutomaticUpload"});
+}
+
+TEST_F(VirtualBankTest, SetBankIndexChangesEverySelectedEntryWhoseSlotIsFree) {
+    Entries({"001:000 - C:\\A.SBK/One [001]", "002:000 - C:\\A.SBK/Two [002]",
+             "002:004 - C:\\A.SBK/Taken [009]", "003:000 - C:\\A.SBK/Three [003]"});
+    for (int i : {0, 1, 3}) {
+        list.setSelected(i, true);
+    }
+    bank().SetBankIndex(4);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           "001:004 - C:\\A.SBK/One [001]", "002:000 - C:\\A.SBK/Two [002]",
+                           "002:004 - C:\\A.SBK/Taken [009]", "003:004 - C:\\A.SBK/Three [003]"}));
+    EXPECT_EQ(Selected(), (std::vector<int>{0, 1, 3})) << "the selection stays";
+    EXPECT_EQ(window.calls, std::vector<std::string>{"RequestAutomaticUpload"});
+
+    window.calls.clear();
+    state.bankChanged = false;
+    list.SelectAll(false);
+    list.setSelected(2, true);
+    bank().SetBankIndex(4);
+    EXPECT_FALSE(state.bankChanged) << "its own slot: nothing changes";
+    EXPECT_TRUE(window.calls.empty());
+}
+
+TEST_F(VirtualBankTest, CheckOfLoadedInstrumentsSetsTheMarkersFromTheCard) {
+    Entries({"000:001 + C:\\A.SBK/Piano [000]", "001:001 - C:\\A.SBK/  Organ  [016]",
+             "005:002 - C:\\SND\\piano.wav/22 KHz - Mono [005]"});
+    talmiron.slotNames[{1, 0}] = "Strings";
+    talmiron.slotNames[{1, 1}] = "  Organ ";
+    talmiron.slotNames[{2, 5}] = "PIANO.WAV";
+    bank().CheckLoadedInstruments();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"000:001 - C:\\A.SBK/Piano [000]",
+                                                 "001:001 + C:\\A.SBK/  Organ  [016]",
+                                                 "005:002 + C:\\SND\\piano.wav/22 KHz - Mono [005]"}));
+    EXPECT_FALSE(state.bankChanged);
+    EXPECT_TRUE(talmiron.Called("AWEGETUSERINSTRUMENT(2,5,80)"));
+}
+
+TEST_F(VirtualBankTest, DamagedEntryTextsAreHandledWithoutHarm) {
+    Entries({"", "x", "12", "003:004", "004:005 - no slash [001]"});
+    list.SelectAll(true);
+    list.setCurrentIndex(1);
+    bank().SetBankIndex(9);
+    bank().SetPatchIndex(50);
+    bank().CheckLoadedInstruments();
+    bank().ReplaceEntries(Choose(kPresets, {"000 - Piano"}));
+    EXPECT_EQ(list.count(), 5);
+    bank().DeleteEntries();
+    EXPECT_TRUE(list.empty());
+}
+
+TEST_F(VirtualBankTest, ActivatingARowNeedsACurrentEntryAndReplacesASelection) {
+    bank().InstrumentRowActivated(Choose(kPresets, {"000 - Piano"}));
+    EXPECT_TRUE(list.empty()) << "no current entry: nothing happens";
+    bank().EntryDoubleClicked();
+    EXPECT_TRUE(peers.calls.empty());
+
+    Entries({"000:000 - C:\\A.SBK/Old [003]"});
+    list.setCurrentIndex(0);
+    bank().InstrumentRowActivated(Choose(kPresets, {"042 - Cello"}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"000:000 - C:\\A.SBK/Old [003]",
+                                                 "001:000 - C:\\SND\\GM.SBK/Cello [042]"}));
+    list.setCurrentIndex(0);
+    bank().InstrumentRowActivated(Choose(kPresets, {"000 - Piano"}));
+    EXPECT_EQ(list.text(1), "001:000 - C:\\SND\\GM.SBK/Piano [000]") << "the selected entry is replaced";
+
+    bank().EntryChosen();
+    bank().EntryDoubleClicked();
+    EXPECT_EQ(peers.calls, (std::vector<std::string>{"SelectKeyboardInstrument 0,0", "ShowEntrySource"}));
+}
+
+} // namespace
+} // namespace kestravo
