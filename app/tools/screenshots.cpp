@@ -1,4 +1,5 @@
-// Renders the main window once per tab into PNG files: kestravo_screenshots <folder>.
+// Renders the main window once per tab, and the virtual keyboard with two keys held, into PNG files:
+// kestravo_screenshots <folder>.
 // Runs on Qt's offscreen platform in a private home with the simulated card next to the program.
 #include "application.h"
 #include "program_session.h"
@@ -52,5 +53,18 @@ int main(int argc, char* argv[]) {
         }
         std::printf("%s\n", qPrintable(path));
     }
+
+    // A white key (E of the lowest octave) and a black one (its F#) held with the mouse.
+    kestravo::VirtualKeyboard& keyboard = window.keyboard();
+    keyboard.OpenKeyboard();
+    keyboard.KeyPressed(4);
+    keyboard.KeyPressed(6);
+    QApplication::processEvents();
+    const QString path = output.filePath("keyboard-two-keys-held.png");
+    if (window.keyboardForm() == nullptr || !window.keyboardForm()->grab().save(path)) {
+        std::fprintf(stderr, "kestravo_screenshots: cannot write %s\n", qPrintable(path));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(path));
     return 0;
 }

@@ -176,6 +176,14 @@ TalmironApi FakeTalmiron::Install() {
     api.AWELOADUSERBANK = [](int16_t bank, const char* path) {
         return CardChange("AWELOADUSERBANK(" + std::to_string(bank) + "," + std::string(path) + ")");
     };
+    api.AWEMIDISEND = [](int16_t status, int16_t data1, int16_t data2) -> int16_t {
+        Record("AWEMIDISEND" + Args({status, data1, data2}));
+        return 1;
+    };
+    // As TALMIRON reads a text for the application: the byte at the position, 0 for no text.
+    api.AWEUTILGETCHAR = [](const char* text, uint16_t position) -> uint16_t {
+        return text == nullptr ? 0 : static_cast<uint8_t>(text[position]);
+    };
     api.AWECHECKMIDIDATA = [](uint32_t message, uint16_t* note, uint16_t* velocity) -> int16_t {
         Record("AWECHECKMIDIDATA" + Args({message}));
         if (!live->midiIsNoteOn) {

@@ -34,7 +34,7 @@ protected:
     MainController& controller() {
         if (!controller_) {
             api = talmiron.Install();
-            controller_.emplace(model, api, prompts, window, help, Seams::AllFrom(seams), peers.Peers());
+            controller_.emplace(model, api, prompts, window, help, seams.All(), peers.Peers());
         }
         return *controller_;
     }
@@ -193,8 +193,7 @@ TEST_F(MainControllerTest, KeyboardReopensOnlyWithMidiTheSettingAndANormalWindow
         RecordingSeams recorder;
         RecordingPeers others;
         MainModel fresh;
-        MainController start(fresh, table, noQuestions, host, viewer, Seams::AllFrom(recorder),
-                             others.Peers());
+        MainController start(fresh, table, noQuestions, host, viewer, recorder.All(), others.Peers());
         ASSERT_EQ(start.lifeCycle().LoadStep(), LifeCycle::LoadOutcome::Run) << c.name;
         start.lifeCycle().Activated();
         EXPECT_EQ(recorder.Called("OpenKeyboard"), c.opens) << c.name;
@@ -231,7 +230,7 @@ TEST_F(MainControllerTest, KeepMidiDecidesWhetherDeactivationClosesMidi) {
     EXPECT_EQ(model.status.midiText(), "Midi Off");
     controller().lifeCycle().ApplicationActivation(true);
     EXPECT_EQ(model.status.midiText(), "Midi On");
-    EXPECT_EQ(seams.calls.back(), "RefreshInstrument");
+    EXPECT_EQ(seams.calls.back(), "SelectKeyboardInstrument -1,-1");
 
     model.options.set(Option::KeepMidi, true);
     talmiron.calls.clear();

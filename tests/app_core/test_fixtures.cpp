@@ -130,18 +130,24 @@ void RecordingHelp::WinHelp(const std::string&, HelpCommand command, uint32_t da
     }
 }
 
-SeamResult RecordingSeams::OpenKeyboard() {
+Seams RecordingSeams::All() {
+    Seams seams = Seams::AllFrom(*this);
+    seams.keyboard = this;
+    return seams;
+}
+
+void RecordingSeams::OpenKeyboard() {
     if (available && keyboardOpen != nullptr) {
         *keyboardOpen = true;
     }
-    return Note("OpenKeyboard");
+    Note("OpenKeyboard");
 }
 
-SeamResult RecordingSeams::CloseKeyboard() {
+void RecordingSeams::CloseKeyboard() {
     if (available && keyboardOpen != nullptr) {
         *keyboardOpen = false;
     }
-    return Note("CloseKeyboard");
+    Note("CloseKeyboard");
 }
 
 bool RecordingSeams::Called(const std::string& call) const {

@@ -90,14 +90,18 @@ public:
     void WinHelp(const std::string& helpFile, HelpCommand command, uint32_t data) override;
 };
 
-// Records each seam call in `calls`; answers Done when `available`, else NotAvailableYet.
-class RecordingSeams : public NotAvailableSeams {
+// Records each seam and keyboard call in `calls`; seams answer Done when `available`, else
+// NotAvailableYet.
+class RecordingSeams : public NotAvailableSeams, public KeyboardControl {
 public:
     std::vector<std::string> calls;
     std::vector<std::string>* log = nullptr;
     bool available = false; // answer Done for every recorded call
     bool browserFolderOk = true;
     bool* keyboardOpen = nullptr; // set and cleared by OpenKeyboard/CloseKeyboard when available
+
+    // Every seam and the keyboard from this recorder.
+    Seams All();
 
     SeamResult SwitchBankBySysEx(intptr_t value) override {
         return Note("SwitchBankBySysEx " + std::to_string(value));
@@ -112,16 +116,18 @@ public:
     SeamResult SelectFirstFxKind() override { return Note("SelectFirstFxKind"); }
     SeamResult ShowEffectTypes() override { return Note("ShowEffectTypes"); }
     SeamResult RelistFxParameters() override { return Note("RelistFxParameters"); }
-    SeamResult OpenKeyboard() override;
-    SeamResult CloseKeyboard() override;
-    SeamResult HideKeyboard() override { return Note("HideKeyboard"); }
-    SeamResult ShowKeyboard() override { return Note("ShowKeyboard"); }
-    SeamResult MoveKeyboard(int left, int top) override {
-        return Note("MoveKeyboard " + std::to_string(left) + "," + std::to_string(top));
+    void OpenKeyboard() override;
+    void CloseKeyboard() override;
+    void HideKeyboard() override { Note("HideKeyboard"); }
+    void ShowKeyboard() override { Note("ShowKeyboard"); }
+    void MoveKeyboard(int left, int top) override {
+        Note("MoveKeyboard " + std::to_string(left) + "," + std::to_string(top));
     }
-    SeamResult RefreshInstrument() override { return Note("RefreshInstrument"); }
-    SeamResult ShowKey(int note, int velocity) override {
-        return Note("ShowKey " + std::to_string(note) + "," + std::to_string(velocity));
+    void SelectKeyboardInstrument(int program, int bank) override {
+        Note("SelectKeyboardInstrument " + std::to_string(program) + "," + std::to_string(bank));
+    }
+    void ShowKey(int note, int velocity, bool send) override {
+        Note("ShowKey " + std::to_string(note) + "," + std::to_string(velocity) + (send ? ",send" : ""));
     }
     bool SetBrowserFolder(const std::string& path) override {
         calls.push_back("SetBrowserFolder " + path);

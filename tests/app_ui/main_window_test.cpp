@@ -1,6 +1,7 @@
 // The main window as the user meets it: start, tabs, popups, keys, drops and posted messages.
 #include "main_controls.h"
 #include "main_menus.h"
+#include "piano_key.h"
 #include "platform/messages.h"
 #include "ui_fixture.h"
 
@@ -317,7 +318,9 @@ TEST_F(MainWindowTest, DoubleClicksAndEnterAddOrReplaceAndShowTheSource) {
     auto* list = Find<QListView>("lstBank");
     DoubleClick(list->viewport(), list->visualRect(list->model()->index(0, 0)).center());
     EXPECT_TRUE(peers.Called("ShowEntrySource"));
-    EXPECT_TRUE(peers.Called("SelectKeyboardInstrument 42,0")) << "the click chose the entry";
+    // The click chose the entry: the keyboard plays its slot.
+    EXPECT_EQ(window->keyboard().keyboardProgram(), 42);
+    EXPECT_EQ(window->keyboard().keyboardBank(), 0);
 }
 
 struct DropCase {
@@ -367,6 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainWindowTest, MessagesPostedFromAnotherThreadAreHandledInTheWindow) {
     Start();
+    window->keyboard().OpenKeyboard();
     fake.midiIsNoteOn = true;
     fake.midiNote = 60;
     fake.midiVelocity = 100;
@@ -383,7 +387,8 @@ TEST_F(MainWindowTest, MessagesPostedFromAnotherThreadAreHandledInTheWindow) {
     EXPECT_TRUE(seams.Called("ShowEffectTypes"));
     EXPECT_TRUE(seams.Called("SwitchBankBySysEx 5"));
     EXPECT_TRUE(fake.Called("AWECHECKMIDIDATA(6569104)"));
-    EXPECT_TRUE(seams.Called("ShowKey 60,100"));
+    // Note 60 is btKey(0) with the root key C4, held at 100 / 127 of full red.
+    EXPECT_EQ(window->keyboardForm()->key(0)->colour(), QColor(201, 0, 0));
 }
 
 TEST_F(MainWindowTest, DeactivationClosesMidiUnlessKeptActive) {

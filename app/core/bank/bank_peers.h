@@ -2,6 +2,7 @@
 // What the virtual bank and its file ask of the other parts of the program. Each part implements
 // its interface: the upload, the AWE32 bank panel, the virtual keyboard, the effects tab, the
 // sound-file browser and the main window's services.
+#include "keyboard_control.h"
 #include "sbk_file_finder.h"
 
 #include <string>
@@ -24,13 +25,6 @@ public:
     virtual void UpdateBankList(int bank) = 0;
     virtual void ClearAllUserBanks() = 0;
     virtual void RefreshAllBanks() = 0;
-};
-
-class KeyboardInstrument {
-public:
-    virtual ~KeyboardInstrument() = default;
-    // The slot the virtual keyboard plays; patch 0, bank 0 when no instrument is chosen.
-    virtual void SelectKeyboardInstrument(int patch, int bank) = 0;
 };
 
 // The effect selections a bank file keeps: the predefined types of cbReverb and cbChorus and the

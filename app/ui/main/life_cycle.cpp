@@ -155,7 +155,7 @@ void LifeCycle::ApplicationActivation(bool active) {
         if (!state.midiActive && state.keyboardOpen) {
             seams_.keyboard->CloseKeyboard();
         } else {
-            seams_.keyboard->RefreshInstrument();
+            seams_.keyboard->SelectKeyboardInstrument(-1, -1);
         }
     }
     ShowMidiState();

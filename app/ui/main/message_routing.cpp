@@ -67,7 +67,7 @@ void MessageRouting::PostedMessage(uint16_t message, uint16_t, intptr_t lParam) 
         uint16_t note = 0;
         uint16_t velocity = 0;
         if (talmiron_.AWECHECKMIDIDATA(static_cast<uint32_t>(lParam), &note, &velocity) != 0) {
-            seams_.keyboard->ShowKey(note, velocity);
+            seams_.keyboard->ShowKey(note, velocity, false);
         }
         break;
     }

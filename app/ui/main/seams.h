@@ -2,6 +2,7 @@
 // The operations that later pieces of work provide. Until they exist, NotAvailableSeams answers
 // every call with SeamResult::NotAvailableYet and does nothing; callers that act for the user show
 // NotAvailableMessage(...).
+#include "keyboard_control.h"
 #include "user_prompts.h"
 
 #include <cstdint>
@@ -75,20 +76,6 @@ public:
     virtual SeamResult DeleteSet() = 0;
 };
 
-// The virtual keyboard window. It sets and clears the keyboard-open flag itself.
-class KeyboardSeam {
-public:
-    virtual ~KeyboardSeam() = default;
-    virtual SeamResult OpenKeyboard() = 0;
-    virtual SeamResult CloseKeyboard() = 0; // unloads the window
-    virtual SeamResult HideKeyboard() = 0;
-    virtual SeamResult ShowKeyboard() = 0;
-    virtual SeamResult MoveKeyboard(int left, int top) = 0;
-    // SelectKeyboardInstrument(-1, -1) after MIDI was reopened.
-    virtual SeamResult RefreshInstrument() = 0;
-    virtual SeamResult ShowKey(int note, int velocity) = 0;
-};
-
 // The folder list of the sound-file browser.
 class BrowserSeam {
 public:
@@ -112,7 +99,6 @@ class NotAvailableSeams : public BankFileSeam,
                           public EntrySeam,
                           public BankPanelSeam,
                           public FxPanelSeam,
-                          public KeyboardSeam,
                           public BrowserSeam,
                           public DialogSeam {
 public:
@@ -140,13 +126,6 @@ public:
     SeamResult LoadSettingToCard() override { return SeamResult::NotAvailableYet; }
     SeamResult CreateSet() override { return SeamResult::NotAvailableYet; }
     SeamResult DeleteSet() override { return SeamResult::NotAvailableYet; }
-    SeamResult OpenKeyboard() override { return SeamResult::NotAvailableYet; }
-    SeamResult CloseKeyboard() override { return SeamResult::NotAvailableYet; }
-    SeamResult HideKeyboard() override { return SeamResult::NotAvailableYet; }
-    SeamResult ShowKeyboard() override { return SeamResult::NotAvailableYet; }
-    SeamResult MoveKeyboard(int, int) override { return SeamResult::NotAvailableYet; }
-    SeamResult RefreshInstrument() override { return SeamResult::NotAvailableYet; }
-    SeamResult ShowKey(int, int) override { return SeamResult::NotAvailableYet; }
     SeamResult ShowSbkInfo(const std::string&) override { return SeamResult::NotAvailableYet; }
     SeamResult ExportPatchList() override { return SeamResult::NotAvailableYet; }
     SeamResult ShowAbout() override { return SeamResult::NotAvailableYet; }
@@ -159,12 +138,13 @@ struct Seams {
     EntrySeam* entries;
     BankPanelSeam* bankPanel;
     FxPanelSeam* fxPanel;
-    KeyboardSeam* keyboard;
+    KeyboardControl* keyboard; // the virtual keyboard: the one the main window owns
     BrowserSeam* browser;
     DialogSeam* dialogs;
 
+    // The keyboard is not a seam: its owner puts it in.
     static Seams AllFrom(NotAvailableSeams& none) {
-        return {&none, &none, &none, &none, &none, &none, &none, &none};
+        return {&none, &none, &none, &none, &none, nullptr, &none, &none};
     }
 };
 

@@ -47,10 +47,11 @@ void ConnectUtilitiesAndHelp(MainContext& c) {
     MainMenus& menus = c.menus;
     menus.OnTriggered("mnuUtil(0)", [&c] { StartSoundMixer(c); });
     menus.OnTriggered("mnuUtil(2)", [&c] {
-        KeyboardSeam& keyboard = *c.seams.keyboard;
-        c.controller.services().Report(c.model.state.keyboardOpen ? keyboard.CloseKeyboard()
-                                                                  : keyboard.OpenKeyboard(),
-                                       "The virtual keyboard");
+        KeyboardControl& keyboard = *c.seams.keyboard;
+        if (c.model.state.keyboardOpen)
+            keyboard.CloseKeyboard();
+        else
+            keyboard.OpenKeyboard();
     });
     menus.OnTriggered("mnuHelp(0)",
                       [&c] { c.help.WinHelp(c.model.state.files.helpFile, HelpCommand::HelpOnHelp, 0); });

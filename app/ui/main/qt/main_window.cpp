@@ -41,13 +41,25 @@ std::string DosPathOf(const QString& hostPath) {
     return dos ? *dos : hostPath.toStdString();
 }
 
+Seams WithKeyboard(Seams seams, KeyboardControl& keyboard) {
+    seams.keyboard = &keyboard;
+    return seams;
+}
+
+BankPeers WithKeyboard(BankPeers peers, KeyboardControl& keyboard) {
+    peers.keyboard = &keyboard;
+    return peers;
+}
+
 } // namespace
 
 MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpViewer& help, Seams seams,
                        BrowserCommands& browser, BankPeers peers)
     : QMainWindow(nullptr, kMainWindowFlags), hook_(new MessageHook(this)),
       menus_(new MainMenus(menuBar(), this)),
-      controller_(model_, talmiron, prompts, *this, help, seams, peers) {
+      keyboardWindows_([this](QWidget* keyboardWindow) { ApplyOnTop(keyboardWindow, false); }),
+      keyboard_(model_, talmiron, *this, help, keyboardWindows_), seams_(WithKeyboard(seams, keyboard_)),
+      controller_(model_, talmiron, prompts, *this, help, seams_, WithKeyboard(peers, keyboard_)) {
     setObjectName("frmMain");
     setWindowTitle("KESTRAVO Application");
     setWindowIcon(KestravoIcon());
@@ -61,7 +73,7 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
     // Take the fixed size now: the load step keeps the window on screen before it is first shown.
     layout()->activate();
 
-    context_.reset(new MainContext{model_, controller_, talmiron, prompts, help, seams, browser, controls_,
+    context_.reset(new MainContext{model_, controller_, talmiron, prompts, help, seams_, browser, controls_,
                                    *menus_, this});
     statusView_ = std::make_unique<StatusView>(model_.status, controls_.panStatus[0], controls_.panStatus[1]);
     optionsView_ = new OptionsView(*context_);

@@ -6,6 +6,7 @@
 #include "main_controller.h"
 #include "main_controls.h"
 #include "main_model.h"
+#include "qt_keyboard_window.h"
 #include "twips.h"
 
 #include <QMainWindow>
@@ -44,6 +45,9 @@ public:
     MainController& controller() { return controller_; }
     const MainControls& controls() const { return controls_; }
     MainMenus& menus() { return *menus_; }
+    VirtualKeyboard& keyboard() { return keyboard_; }
+    // frmKeyboard while the keyboard is open, else nullptr.
+    KeyboardForm* keyboardForm() const { return keyboard_.isOpen() ? keyboardWindows_.form() : nullptr; }
     // Re-reads the options and default paths after the program changed them.
     void ShowOptions();
     // The menu states, recomputed from the models and the browser lists.
@@ -83,6 +87,9 @@ private:
     MainControls controls_;
     MessageHook* hook_;
     MainMenus* menus_;
+    QtKeyboardWindowLoader keyboardWindows_;
+    VirtualKeyboard keyboard_;
+    Seams seams_;
     MainController controller_;
     std::unique_ptr<MainContext> context_;
     std::unique_ptr<StatusView> statusView_;

@@ -1,0 +1,85 @@
+#pragma once
+// The virtual keyboard: 49 keys that play on MIDI channel 1 through TALMIRON and show the notes of
+// the MIDI input, the root key, the controller list and scroll bar, and the instrument it plays.
+// It lives for the whole run (the instrument is kept while the window is closed); the window is
+// loaded when it opens and unloaded when it closes.
+#include "data_file.h"
+#include "key_layout.h"
+#include "keyboard_control.h"
+#include "keyboard_window.h"
+#include "main_model.h"
+#include "sorted_list_model.h"
+#include "talmiron_api.h"
+#include "window_host.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace kestravo {
+
+inline constexpr const char* kKeyboardCaption = "Virtual Keyboard";
+
+class VirtualKeyboard : public KeyboardControl {
+public:
+    VirtualKeyboard(MainModel& model, const TalmironApi& talmiron, const WindowHost& mainWindow,
+                    HelpViewer& help, KeyboardWindowLoader& windows);
+    ~VirtualKeyboard() override;
+    VirtualKeyboard(const VirtualKeyboard&) = delete;
+    VirtualKeyboard& operator=(const VirtualKeyboard&) = delete;
+
+    // KeyboardControl
+    void OpenKeyboard() override;
+    void CloseKeyboard() override;
+    void HideKeyboard() override;
+    void ShowKeyboard() override;
+    void MoveKeyboard(int left, int top) override;
+    void SelectKeyboardInstrument(int program, int bank) override;
+    void ShowKey(int note, int velocity, bool send) override;
+
+    // What the window's controls report. A key pressed with any mouse button plays; only the left
+    // button's release ends the note, any release shows the key released.
+    void KeyPressed(int key);
+    void KeyReleased(int key, bool leftButton);
+    void RootKeyChosen(int root);
+    void ControllerChosen(int line);
+    void ControllerValueMoved(int value);
+    void HelpRequested();
+
+    // What the window shows.
+    bool isOpen() const { return window_ != nullptr; }
+    int rootKey() const { return root_; }
+    KeyColour keyColour(int key) const { return keys_.at(key); }
+    const std::string& caption() const { return caption_; }
+    int keyboardProgram() const { return program_; }
+    int keyboardBank() const { return bank_; }
+    const SortedListModel& controllerList() const { return controllerList_; }
+    int selectedControllerLine() const { return selectedLine_; }
+    int controllerValue(int controller) const { return controllers_.at(controller).value; }
+
+private:
+    void SetRootKey(int root);
+    void AllNotesOff();
+    void PlaceWindow();
+    void LoadControllers();
+    void SendControllers();
+    void Send(int status, int data1, int data2);
+
+    MainModel& model_;
+    const TalmironApi& talmiron_;
+    const WindowHost& mainWindow_;
+    HelpViewer& help_;
+    KeyboardWindowLoader& windows_;
+    std::unique_ptr<KeyboardWindow> window_;
+
+    int16_t program_ = 0; // KeyboardProgram
+    int16_t bank_ = 0;    // KeyboardBank
+    int root_ = 3;
+    std::array<KeyColour, kKeyCount> keys_{};
+    std::string caption_ = kKeyboardCaption;
+    MidiControllerTable controllers_;
+    SortedListModel controllerList_; // cbCtrl
+    int selectedLine_ = -1;
+};
+
+} // namespace kestravo
