@@ -1,6 +1,9 @@
 #include "fake_talmiron.h"
 
+#include "platform/paths.h"
+
 #include <algorithm>
+#include <fstream>
 #include <cstring>
 
 namespace kestravo::testing {
@@ -183,6 +186,19 @@ TalmironApi FakeTalmiron::Install() {
     // As TALMIRON reads a text for the application: the byte at the position, 0 for no text.
     api.AWEUTILGETCHAR = [](const char* text, uint16_t position) -> uint16_t {
         return text == nullptr ? 0 : static_cast<uint8_t>(text[position]);
+    };
+    api.AWELOADUSERINSTRUMENT = [](int16_t bank, int16_t instrument, const char* path, int16_t source) {
+        return CardChange("AWELOADUSERINSTRUMENT(" + std::to_string(bank) + "," + std::to_string(instrument) + "," +
+                          std::string(path) + "," + std::to_string(source) + ")");
+    };
+    api.AWESETGENTABLE = [](int16_t id, int16_t value) { Record("AWESETGENTABLE" + Args({id, value})); };
+    api.AWEWRITESBK = [](const char* outFile, const char* wavFile, const char* presetName, int16_t mode) -> int16_t {
+        Record("AWEWRITESBK(" + std::string(wavFile) + "," + presetName + "," + std::to_string(mode) + ")");
+        live->writtenSbkFiles.push_back(outFile);
+        if (auto host = platform::HostPathForWrite(outFile)) {
+            std::ofstream(*host, std::ios::binary) << "RIFF";
+        }
+        return 0;
     };
     api.AWECHECKMIDIDATA = [](uint32_t message, uint16_t* note, uint16_t* velocity) -> int16_t {
         Record("AWECHECKMIDIDATA" + Args({message}));

@@ -30,6 +30,8 @@ struct FakeTalmiron {
     // Non-zero answers of AWEGETUSERINSTRUMENT, by (bank, instrument).
     std::map<std::pair<int, int>, int32_t> slotResults;
     std::vector<std::string> calls;
+    // The output paths given to AWEWRITESBK, which writes a small file there.
+    std::vector<std::string> writtenSbkFiles;
 
     // The card's banks and memory.
     std::map<int, std::string> bankNames; // AWEGETUSERBANK; "" when absent

@@ -466,15 +466,15 @@ TEST_F(MainControllerTest, PostedMessagesReachTheirSeams) {
 
 TEST_F(MainControllerTest, InitUploadActsOnceOnANonEmptyMarker) {
     Start();
-    seams.available = true;
+    const auto uploads = [this] { return talmiron.CallsStartingWith("AWESETEMULATION(-1)"); };
     controller().services().RequestAutomaticUpload();
-    EXPECT_FALSE(seams.Called("UploadSelectedEntries"));
+    EXPECT_EQ(uploads(), 0);
     EXPECT_EQ(model.initUpload, "");
     model.options.set(Option::AutomaticOnChange, true);
     controller().services().SetInitUploadText("");
-    EXPECT_FALSE(seams.Called("UploadSelectedEntries"));
+    EXPECT_EQ(uploads(), 0);
     controller().services().SetInitUploadText("Do It !");
-    EXPECT_EQ(seams.calls.back(), "UploadSelectedEntries");
+    EXPECT_EQ(uploads(), 1);
     EXPECT_EQ(model.initUpload, "");
 }
 

@@ -106,7 +106,6 @@ public:
     SeamResult SwitchBankBySysEx(intptr_t value) override {
         return Note("SwitchBankBySysEx " + std::to_string(value));
     }
-    SeamResult UploadSelectedEntries() override { return Note("UploadSelectedEntries"); }
     SeamResult UpdateBankList(int bank) override { return Note("UpdateBankList " + std::to_string(bank)); }
     SeamResult ShowBankInformation(int bank) override {
         return Note("ShowBankInformation " + std::to_string(bank));

@@ -239,12 +239,10 @@ TEST_F(MainWindowTest, ShortcutsReachTheirSeams) {
     QTest::keyClick(focus, Qt::Key_U, Qt::ControlModifier);
     QTest::keyClick(focus, Qt::Key_7, Qt::ControlModifier);
     QTest::keyClick(focus, Qt::Key_L, Qt::ControlModifier);
-    EXPECT_TRUE(seams.Called("UploadVirtualBank"));
+    // The upload of the (empty) bank ends with the emulation selected again.
+    EXPECT_TRUE(fake.Called("AWESETEMULATION(-1)"));
     EXPECT_TRUE(seams.Called("UpdateBankList 7"));
     EXPECT_TRUE(seams.Called("LoadSbkIntoBank "));
-    // Upload is not built yet: the user is told so.
-    ASSERT_FALSE(prompts.shown.empty());
-    EXPECT_NE(prompts.shown.front().find("Upload virtual Bank"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, FileMenuShowsTheUsedRecentPlacesAndOpensThem) {

@@ -21,13 +21,7 @@ using kestravo::testing::RecordingSeams;
 using kestravo::testing::ScriptedPrompts;
 using kestravo::testing::TempHome;
 
-class UiSeams : public RecordingSeams {
-public:
-    SeamResult UploadVirtualBank() override {
-        calls.push_back("UploadVirtualBank");
-        return SeamResult::NotAvailableYet;
-    }
-};
+class UiSeams : public RecordingSeams {};
 
 class RecordingBrowser : public BrowserCommands {
 public:

@@ -4,6 +4,7 @@
 // belongs to.
 #include "bank_file.h"
 #include "bank_peers.h"
+#include "bank_upload.h"
 #include "life_cycle.h"
 #include "main_model.h"
 #include "main_services.h"
@@ -12,6 +13,7 @@
 #include "talmiron_api.h"
 #include "user_prompts.h"
 #include "virtual_bank.h"
+#include "wave_conversion.h"
 #include "window_host.h"
 
 namespace kestravo {
@@ -27,11 +29,16 @@ public:
     MainServices& services() { return services_; }
     MessageRouting& routing() { return routing_; }
     VirtualBank& bank() { return bank_; }
+    VirtualBankUpload& upload() { return upload_; }
     BankFile& bankFile() { return bankFile_; }
 
 private:
     static BankModels BankModelsOf(MainModel& model);
 
+    static BankPeers WithUpload(BankPeers peers, BankUpload& upload);
+
+    WaveConversion waves_;
+    VirtualBankUpload upload_;
     // The services and the bank file use each other; the services only keep a reference to it.
     MainServices services_;
     VirtualBank bank_;

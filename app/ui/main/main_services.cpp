@@ -11,8 +11,8 @@ constexpr const char* kOverwrite = "File already exists ! Overwrite ?";
 } // namespace
 
 MainServices::MainServices(MainModel& model, UserPrompts& prompts, WindowHost& window, Seams seams,
-                           BankFile& bankFile)
-    : model_(model), prompts_(prompts), window_(window), seams_(seams), bankFile_(bankFile) {}
+                           BankFile& bankFile, BankUpload& upload)
+    : model_(model), prompts_(prompts), window_(window), seams_(seams), bankFile_(bankFile), upload_(upload) {}
 
 void MainServices::ApplyOnTopToMain(bool force) {
     const TopmostChange change = ApplyOnTopChange(model_.options.checked(Option::OnTop), force);
@@ -95,7 +95,7 @@ void MainServices::SetInitUploadText(const std::string& text) {
         return;
     }
     if (model_.options.checked(Option::AutomaticOnChange)) {
-        Report(seams_.upload->UploadSelectedEntries(), "Automatic upload");
+        upload_.UploadSelectedEntries();
     }
     model_.initUpload.clear();
 }

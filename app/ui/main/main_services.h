@@ -16,7 +16,8 @@ namespace kestravo {
 class MainServices : public BankWindow {
 public:
     // The bank file is only used after construction.
-    MainServices(MainModel& model, UserPrompts& prompts, WindowHost& window, Seams seams, BankFile& bankFile);
+    MainServices(MainModel& model, UserPrompts& prompts, WindowHost& window, Seams seams, BankFile& bankFile,
+                 BankUpload& upload);
 
     void SetStatus(const std::string& text, bool restore) { model_.status.SetStatus(text, restore); }
     void ApplyOnTopToMain(bool force);
@@ -50,6 +51,7 @@ private:
     WindowHost& window_;
     Seams seams_;
     BankFile& bankFile_;
+    BankUpload& upload_;
 };
 
 } // namespace kestravo

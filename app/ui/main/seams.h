@@ -25,21 +25,12 @@ public:
     virtual SeamResult SwitchBankBySysEx(intptr_t value) = 0;
 };
 
-// Uploading the virtual bank into the card.
-class UploadSeam {
-public:
-    virtual ~UploadSeam() = default;
-    virtual SeamResult UploadVirtualBank() = 0;
-    virtual SeamResult UploadSelectedEntries() = 0;
-};
-
 // The dialogs of the virtual bank list and the SysEx text.
 class EntrySeam {
 public:
     virtual ~EntrySeam() = default;
     virtual SeamResult SetPatchIndex() = 0; // opens "Instrument Index"
     virtual SeamResult SetBankIndex() = 0;  // opens "Bank Index"
-    virtual SeamResult SetWaveParameters() = 0;
     virtual SeamResult CopySysExToClipboard() = 0;
 };
 
@@ -95,7 +86,6 @@ public:
 
 // One implementation of every seam that honestly does nothing.
 class NotAvailableSeams : public BankFileSeam,
-                          public UploadSeam,
                           public EntrySeam,
                           public BankPanelSeam,
                           public FxPanelSeam,
@@ -105,11 +95,8 @@ public:
     // Until the browser exists, a folder counts as shown when it exists.
     bool SetBrowserFolder(const std::string& dosPath) override;
     SeamResult SwitchBankBySysEx(intptr_t) override { return SeamResult::NotAvailableYet; }
-    SeamResult UploadVirtualBank() override { return SeamResult::NotAvailableYet; }
-    SeamResult UploadSelectedEntries() override { return SeamResult::NotAvailableYet; }
     SeamResult SetPatchIndex() override { return SeamResult::NotAvailableYet; }
     SeamResult SetBankIndex() override { return SeamResult::NotAvailableYet; }
-    SeamResult SetWaveParameters() override { return SeamResult::NotAvailableYet; }
     SeamResult CopySysExToClipboard() override { return SeamResult::NotAvailableYet; }
     SeamResult UpdateBankList(int) override { return SeamResult::NotAvailableYet; }
     SeamResult ShowBankInformation(int) override { return SeamResult::NotAvailableYet; }
@@ -134,7 +121,6 @@ public:
 // Where each seam comes from; all default to one NotAvailableSeams.
 struct Seams {
     BankFileSeam* bankFile;
-    UploadSeam* upload;
     EntrySeam* entries;
     BankPanelSeam* bankPanel;
     FxPanelSeam* fxPanel;
@@ -144,7 +130,7 @@ struct Seams {
 
     // The keyboard is not a seam: its owner puts it in.
     static Seams AllFrom(NotAvailableSeams& none) {
-        return {&none, &none, &none, &none, &none, nullptr, &none, &none};
+        return {&none, &none, &none, &none, nullptr, &none, &none};
     }
 };
 

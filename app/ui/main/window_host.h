@@ -36,6 +36,7 @@ enum class HelpCommand : uint16_t { Context = 1, Quit = 2, Index = 3, HelpOnHelp
 // Help contexts of the help file.
 inline constexpr uint32_t kHelpBankmanager = 1001; // tab 0; tabs 1 to 3 give 1002 to 1004
 inline constexpr uint32_t kHelpKeyboard = 1005;
+inline constexpr uint32_t kHelpWaveParameters = 1006;
 inline constexpr uint32_t kHelpPentorix = 1008;
 // F1 on a tab of the main window.
 inline uint32_t HelpContextForTab(int tab) {

@@ -60,7 +60,7 @@ bool KeyboardPreview::Handle(const QKeyEvent& key) {
         ToggleSelectAll(context_.controls.lstInstr);
         return true;
     case Qt::Key_U:
-        services.Report(context_.seams.upload->UploadVirtualBank(), "Upload virtual Bank");
+        context_.controller.upload().UploadVirtualBank();
         return true;
     case Qt::Key_L:
         services.Report(context_.seams.bankPanel->LoadSbkIntoBank(""), "Load SBK-File");

@@ -1,9 +1,11 @@
 #include "main_commands.h"
 
+#include "entry_text.h"
 #include "external_program.h"
 #include "main_menus.h"
 #include "main_window.h"
 #include "platform/text_helpers.h"
+#include "wave_parameters_dialog.h"
 
 #include <QWidget>
 #include <functional>
@@ -62,11 +64,36 @@ void ConnectUtilitiesAndHelp(MainContext& c) {
     });
 }
 
+// "Set Wave Parameters" for the current entry, which becomes the only selected one: the main
+// window stays disabled while the dialog is open, and a change is an upload request.
+void OpenWaveParameters(MainContext& c) {
+    BankListModel& list = c.model.bankList;
+    if (list.currentIndex() < 0 || !IsWavFile(EntryFile(list.text(list.currentIndex()))))
+        return;
+    list.ReduceSelectionToCurrent();
+    c.model.status.SetStatus("", false);
+    WaveParameterEditor editor(c.model.waveSets, EntryParameterSetKey(list.text(list.currentIndex())),
+                               c.model.soundFontParameters);
+    WaveDialogActions actions;
+    actions.applied = [&c] {
+        c.model.state.bankChanged = true;
+        c.controller.services().RequestAutomaticUpload();
+    };
+    actions.help = [&c] {
+        c.help.WinHelp(c.model.state.files.helpFile, HelpCommand::Context, kHelpWaveParameters);
+    };
+    auto* window = static_cast<MainWindow*>(c.window);
+    auto* dialog = new WaveParametersDialog(std::move(editor), std::move(actions), window);
+    window->SetInputEnabled(false);
+    QObject::connect(dialog, &QDialog::finished, window, [window] { window->SetInputEnabled(true); });
+    window->CenterDialog(dialog, false);
+    dialog->show();
+    c.model.status.SetStatus("", true);
+}
+
 void ConnectBankPopups(MainContext& c) {
     MainMenus& menus = c.menus;
-    auto upload = [&c] {
-        c.controller.services().Report(c.seams.upload->UploadVirtualBank(), "Upload virtual Bank");
-    };
+    auto upload = [&c] { c.controller.upload().UploadVirtualBank(); };
     EntrySeam& entries = *c.seams.entries;
     menus.OnTriggered("poplstBank(0)", upload);
     VirtualBank& bank = c.controller.bank();
@@ -78,11 +105,7 @@ void ConnectBankPopups(MainContext& c) {
     menus.OnTriggered("poplstBank(4)", [&c, &entries] {
         c.controller.services().Report(entries.SetBankIndex(), "Set Bank Index");
     });
-    // The wave parameter dialog disables the main window itself while it is open.
-    menus.OnTriggered("poplstBank(5)", [&c, &entries] {
-        c.model.bankList.ReduceSelectionToCurrent();
-        c.controller.services().Report(entries.SetWaveParameters(), "Set Wave Parameters");
-    });
+    menus.OnTriggered("poplstBank(5)", [&c] { OpenWaveParameters(c); });
     menus.OnTriggered("poplstBank(7)", [&c, &entries] {
         c.controller.services().Report(entries.CopySysExToClipboard(), "Copy SysEx to Clipboard");
     });

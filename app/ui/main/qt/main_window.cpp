@@ -162,6 +162,11 @@ void MainWindow::ApplyOnTop(QWidget* window, bool force) {
     SetTopmost(window, ApplyOnTopChange(model_.options.checked(Option::OnTop), force));
 }
 
+void MainWindow::SetInputEnabled(bool enabled) {
+    centralWidget()->setEnabled(enabled);
+    menuBar()->setEnabled(enabled);
+}
+
 void MainWindow::CenterDialog(QWidget* dialog, bool onScreen) {
     PlaceCentred(dialog, this, onScreen);
     ApplyOnTop(dialog, false);

@@ -58,6 +58,9 @@ public:
     void ApplyOnTop(QWidget* window, bool force);
     // Every dialog calls it when it loads: centred on the screen or on this window, then ApplyOnTop.
     void CenterDialog(QWidget* dialog, bool onScreen);
+    // While a dialog that is not modal works on the window's data, the window takes no input; its
+    // dialogs (its child windows) stay enabled.
+    void SetInputEnabled(bool enabled);
 
     // WindowHost
     uint16_t windowHandle() const override;

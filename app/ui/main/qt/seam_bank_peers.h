@@ -1,7 +1,8 @@
 #pragma once
-// What the virtual bank asks of the parts of the program that are still seams: the upload, the
-// AWE32 bank panel, the effects tab and the browser. Each part replaces its piece of BankPeers with
-// its own class as it lands. The keyboard is the main window's own, which it puts in.
+// What the virtual bank asks of the parts of the program that are still seams: the AWE32 bank
+// panel, the effects tab and the browser. Each part replaces its piece of BankPeers with its own
+// class as it lands. The keyboard is the main window's own, which it puts in; the upload is the
+// controller's own.
 #include "bank_peers.h"
 #include "browser_commands.h"
 #include "existing_file_finder.h"
@@ -9,15 +10,13 @@
 
 namespace kestravo::ui {
 
-class SeamBankPeers : public BankUpload, public SynthBanks, public EffectSelection, public EntrySource {
+class SeamBankPeers : public SynthBanks, public EffectSelection, public EntrySource {
 public:
     SeamBankPeers(Seams seams, BrowserCommands& browser, UserPrompts& prompts)
         : seams_(seams), browser_(browser), prompts_(prompts) {}
 
-    BankPeers Peers() { return {this, this, nullptr, this, this, &finder_}; }
+    BankPeers Peers() { return {nullptr, this, nullptr, this, this, &finder_}; }
 
-    void UploadVirtualBank() override;
-    void UploadSelectedEntries() override;
     void UpdateBankList(int bank) override { seams_.bankPanel->UpdateBankList(bank); }
     void ClearAllUserBanks() override { seams_.bankPanel->ClearAllUserBanks(); }
     void RefreshAllBanks() override { seams_.bankPanel->RefreshAllBanks(); }

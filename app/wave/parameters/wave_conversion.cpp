@@ -1,0 +1,58 @@
+#include "wave_conversion.h"
+
+#include "entry_text.h"
+#include "platform/text_helpers.h"
+#include "private_temp_file.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace kestravo {
+
+int16_t GeneratorValue(const std::string& text) {
+    const int32_t value = NumericValue(text);
+    return static_cast<int16_t>(
+        std::clamp<int32_t>(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+}
+
+WaveConversion::WaveConversion(const WaveParameterSets& sets, const SoundFontParameterTable& table,
+                               const TalmironApi& talmiron, StatusLine& status)
+    : sets_(sets), table_(table), talmiron_(talmiron), status_(status) {}
+
+void WaveConversion::FillGeneratorTable(const std::string& entryText) {
+    talmiron_.AWESETGENTABLE(-1, 0);
+    const int position = sets_.Find(EntryParameterSetKey(entryText));
+    if (position < 0) {
+        return;
+    }
+    const WaveParameterSet& set = sets_.at(position);
+    for (const SoundFontParameter& record : table_) {
+        if (record.number < 0 || record.number >= kGenerators) {
+            continue;
+        }
+        const std::string& text = set.values[static_cast<size_t>(record.number)];
+        if (!text.empty()) {
+            talmiron_.AWESETGENTABLE(static_cast<int16_t>(record.number), GeneratorValue(text));
+        }
+    }
+}
+
+bool WaveConversion::LoadWaveEntry(const std::string& entryText) {
+    const std::string wavFile = EntryFile(entryText);
+    PrivateTempFile temporary("TEMP.TMP");
+    {
+        StatusScope scope(status_, "Converting Wave-file");
+        FillGeneratorTable(entryText);
+        if (!temporary.ok()) {
+            return false;
+        }
+        const std::string presetName = UpperCase(platform::FileTitle(wavFile));
+        const auto mode = static_cast<int16_t>(EntryInstrumentNumber(entryText));
+        talmiron_.AWEWRITESBK(temporary.path().c_str(), wavFile.c_str(), presetName.c_str(), mode);
+    }
+    const auto patch = static_cast<int16_t>(EntryPatchIndex(entryText));
+    const auto bank = static_cast<int16_t>(EntryBankIndex(entryText));
+    return talmiron_.AWELOADUSERINSTRUMENT(bank, patch, temporary.path().c_str(), 0) == 0;
+}
+
+} // namespace kestravo

@@ -1,0 +1,35 @@
+#pragma once
+// A WAV entry on its way to the card: TALMIRON's generator table filled from the entry's wave
+// parameter set, the WAV file written as a one-preset SBK file TEMP.TMP with the entry's conversion
+// mode, preset 0 of that file loaded into the entry's slot, the file removed again.
+#include "bank_upload.h"
+#include "data_file.h"
+#include "status_line.h"
+#include "talmiron_api.h"
+#include "wave_parameter_sets.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kestravo {
+
+// A parameter text as the 16-bit generator value: its leading number (0 for a text without one),
+// limited to -32768 to 32767.
+int16_t GeneratorValue(const std::string& text);
+
+class WaveConversion : public WaveEntryLoader {
+public:
+    WaveConversion(const WaveParameterSets& sets, const SoundFontParameterTable& table,
+                   const TalmironApi& talmiron, StatusLine& status);
+    bool LoadWaveEntry(const std::string& entryText) override;
+
+private:
+    void FillGeneratorTable(const std::string& entryText);
+
+    const WaveParameterSets& sets_;
+    const SoundFontParameterTable& table_;
+    const TalmironApi& talmiron_;
+    StatusLine& status_;
+};
+
+} // namespace kestravo

@@ -1,0 +1,133 @@
+// The upload walk against a recording TALMIRON: progress texts and counts, the General MIDI
+// instrument before each entry, the stop at the first refused entry with the steps after the walk,
+// WAV entries through their converter.
+#include "bank_upload.h"
+#include "entry_text.h"
+#include "fake_talmiron.h"
+#include "test_fixtures.h"
+#include "virtual_bank.h"
+
+#include <gtest/gtest.h>
+
+namespace kestravo {
+namespace {
+
+using testing::FakeTalmiron;
+using testing::RecordingPeers;
+using testing::ScriptedPrompts;
+using testing::TempHome;
+
+class NoWindow : public BankWindow {
+public:
+    bool ConfirmDiscard() override { return true; }
+    void AddRecentFile(const std::string&) override {}
+    void UpdateTitle() override {}
+    void ProcessPendingEvents() override {}
+    void RequestAutomaticUpload() override {}
+};
+
+// Converts nothing; records the WAV entries it was given and answers `result`.
+class RecordingWaves : public WaveEntryLoader {
+public:
+    bool LoadWaveEntry(const std::string& entryText) override {
+        entries.push_back(entryText);
+        return result;
+    }
+    std::vector<std::string> entries;
+    bool result = true;
+};
+
+class BankUploadTest : public ::testing::Test {
+protected:
+    BankUploadTest() : api(fake.Install()) {
+        home.Write("windows/SBWIN.INI", "[AWE32]\r\nGM=C:\\SBK\\GM.SBK\r\n");
+        bankCombo.setLines(std::vector<std::string>(128, "bank"));
+        bankCombo.select(2);
+        upload.setVirtualBank(&bank);
+        status.setChangeHandler([this] { statusTexts.push_back(status.text()); });
+    }
+
+    void AddEntry(int patch, const std::string& file, const std::string& name, int number) {
+        list.Add(MakeEntryText(patch, 2, file, name, number));
+    }
+
+    TempHome home;
+    FakeTalmiron fake;
+    TalmironApi api;
+    BankListModel list;
+    WaveParameterSets waveSets;
+    SoundFontParameterTable parameters;
+    AppState state;
+    OptionBoxes options;
+    BankComboModel bankCombo;
+    StatusLine status;
+    std::vector<std::string> statusTexts;
+    ScriptedPrompts prompts;
+    RecordingPeers peers;
+    NoWindow window;
+    RecordingWaves waves;
+    BankModels models{list, waveSets, parameters, state, options, bankCombo, status};
+    VirtualBank bank{models, api, peers.Peers(), window};
+    VirtualBankUpload upload{models, api, prompts, waves, peers};
+};
+
+TEST_F(BankUploadTest, SelectedEntriesShowTheirProgressCountedAmongTheSelection) {
+    for (int patch = 0; patch < 10; ++patch)
+        AddEntry(patch, "C:\\SBK\\A.SBK", "Preset " + std::to_string(patch), patch);
+    for (int i : {2, 5, 7})
+        list.setSelected(i, true);
+
+    upload.UploadSelectedEntries();
+
+    std::vector<std::string> progress;
+    for (const std::string& text : statusTexts)
+        if (text.rfind("Loading P", 0) == 0)
+            progress.push_back(text);
+    EXPECT_EQ(progress, (std::vector<std::string>{"Loading Preset 2 [1 of 3]", "Loading Preset 5 [2 of 3]",
+                                                  "Loading Preset 7 [3 of 3]"}));
+    EXPECT_EQ(statusTexts.front(), "Loading instruments");
+    EXPECT_EQ(status.text(), "Ready");
+    // Each entry: instrument 0 of the General MIDI file first, then its own preset.
+    EXPECT_EQ(fake.CallsStartingWith("AWELOADUSERINSTRUMENT(2,5,C:\\SBK\\GM.SBK,0)"), 1);
+    EXPECT_TRUE(fake.Called("AWELOADUSERINSTRUMENT(2,5,C:\\SBK\\A.SBK,5)"));
+    EXPECT_FALSE(fake.Called("AWELOADUSERINSTRUMENT(2,4,C:\\SBK\\A.SBK,4)"));
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(BankUploadTest, TheWalkStopsAtTheFirstRefusedEntryAndStillChecksEveryEntry) {
+    for (int patch = 0; patch < 5; ++patch)
+        AddEntry(patch, "C:\\SBK\\" + std::string(1, static_cast<char>('A' + patch)) + ".SBK", "P", 0);
+    fake.onCardChange = [this](const std::string& call) {
+        fake.cardResult = call == "AWELOADUSERINSTRUMENT(2,1,C:\\SBK\\B.SBK,0)" ? 3 : 0;
+    };
+    fake.slotNames[{2, 0}] = "P";
+
+    upload.UploadVirtualBank();
+
+    EXPECT_TRUE(fake.Called("AWELOADUSERINSTRUMENT(2,0,C:\\SBK\\A.SBK,0)"));
+    EXPECT_TRUE(fake.Called("AWELOADUSERINSTRUMENT(2,1,C:\\SBK\\GM.SBK,0)"));
+    for (int patch = 2; patch < 5; ++patch)
+        EXPECT_EQ(fake.CallsStartingWith("AWELOADUSERINSTRUMENT(2," + std::to_string(patch)), 0) << patch;
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0], "Error loading instrument 001:002 - C:\\SBK\\B.SBK/P [000]");
+    // After the walk: the emulation again, every entry's marker from the card, the bank list.
+    EXPECT_TRUE(fake.Called("AWESETEMULATION(-1)"));
+    EXPECT_EQ(fake.CallsStartingWith("AWEGETUSERINSTRUMENT"), 5);
+    EXPECT_EQ(EntryMarker(list.text(0)), '+');
+    EXPECT_EQ(EntryMarker(list.text(1)), '-');
+    EXPECT_TRUE(peers.Called("UpdateBankList 2"));
+}
+
+TEST_F(BankUploadTest, WavEntriesGoThroughTheConverterAfterTheGeneralMidiInstrument) {
+    AddEntry(3, "C:\\WAVES\\KICK.WAV", "22 KHz - Mono", 5);
+    waves.result = false;
+
+    upload.UploadVirtualBank();
+
+    EXPECT_TRUE(fake.Called("AWELOADUSERINSTRUMENT(2,3,C:\\SBK\\GM.SBK,0)"));
+    EXPECT_EQ(waves.entries, std::vector<std::string>{list.text(0)});
+    EXPECT_EQ(prompts.shown, std::vector<std::string>{"Error loading instrument " + list.text(0)});
+}
+
+} // namespace
+} // namespace kestravo
