@@ -6,6 +6,7 @@
 #include "platform/profile.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace kestravo {
 
@@ -47,10 +48,13 @@ template <typename WriteAll> bool ReplaceWhole(const std::string& dosPath, Write
     }
     const fs::path partial = destination.parent_path() / ("." + destination.filename().string() + ".saving");
     fs::remove(partial, error);
-    bool complete = false;
-    {
+    // The partial file exists from the start and is named by its DOS path, so the profile layer
+    // finds it once for all the writes.
+    const auto partialDos = platform::DosPathFor(partial);
+    bool complete = std::ofstream(partial, std::ios::binary | std::ios::trunc).good();
+    if (complete) {
         platform::ProfileBatch batch;
-        complete = writeAll(partial.string());
+        complete = writeAll(partialDos ? *partialDos : partial.string());
         complete = platform::WritePrivateProfileString(nullptr, nullptr, nullptr, nullptr) && complete;
     }
     if (complete) {

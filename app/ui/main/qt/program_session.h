@@ -20,6 +20,7 @@ public:
     bool ok() const { return window_ != nullptr; }
     const std::string& error() const { return talmiron_.error(); }
     MainWindow& window() { return *window_; }
+    const TalmironApi& talmiron() const { return talmiron_.api(); }
     // The load step, then the window shown; false when the application must end (see LoadAndShow).
     bool Start(const QStringList& arguments);
 

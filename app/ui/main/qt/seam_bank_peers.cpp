@@ -3,7 +3,9 @@
 namespace kestravo::ui {
 
 void SeamBankPeers::ShowEntrySource() {
-    ReportSeam(prompts_, browser_.ShowEntrySource(), "Showing the source of an entry");
+    // Loading a bank shows its first entry too; without a browser there is nothing to show, and a
+    // load should not end in a message about it.
+    browser_.ShowEntrySource();
 }
 
 } // namespace kestravo::ui
