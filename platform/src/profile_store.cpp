@@ -263,8 +263,10 @@ bool EditProfile(const fs::path& file, const ProfileEdit& edit) {
     if (cached.unreadable) {
         return false;
     }
+    // A file whose folder was seen by an earlier edit of the batch is checked again when it is written.
+    const bool folderSeen = store.batches > 0 && cached.Held();
     const bool changed = edit.ApplyTo(cached.document);
-    if (changed && !FolderExists(file)) {
+    if (changed && !folderSeen && !FolderExists(file)) {
         cached = CachedFile{};
         return false;
     }

@@ -1,0 +1,154 @@
+// Loading a virtual bank file of 257 entries, 128 of them WAV entries with their wave sections, into
+// the bank list, and saving it (goal: 20 ms each). The referenced files exist, so no search runs; the
+// card's instrument names come from a stand-in that reports empty slots. Every load reads the file
+// afresh (the profile cache is emptied first).
+#include "bank_file.h"
+#include "entry_text.h"
+#include "existing_file_finder.h"
+#include "platform/profile.h"
+#include "virtual_bank.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kestravo;
+
+constexpr int kEntries = 257;
+constexpr int kWaveEntries = 128;
+constexpr int kParameters = 31; // the shipped table's size
+
+class Quiet : public BankUpload,
+              public SynthBanks,
+              public KeyboardInstrument,
+              public EffectSelection,
+              public EntrySource,
+              public BankWindow,
+              public UserPrompts {
+public:
+    void UploadVirtualBank() override {}
+    void UploadSelectedEntries() override {}
+    void UpdateBankList(int) override {}
+    void ClearAllUserBanks() override {}
+    void RefreshAllBanks() override {}
+    void SelectKeyboardInstrument(int, int) override {}
+    int reverbType() const override { return 1; }
+    int chorusType() const override { return 2; }
+    void SelectReverbType(int) override {}
+    void SelectChorusType(int) override {}
+    std::string reverbSetName() const override { return "Hall"; }
+    std::string chorusSetName() const override { return ""; }
+    void ApplyReverbSet(const std::string&) override {}
+    void ApplyChorusSet(const std::string&) override {}
+    void ShowEntrySource() override {}
+    bool ConfirmDiscard() override { return true; }
+    void AddRecentFile(const std::string&) override {}
+    void UpdateTitle() override {}
+    void ProcessPendingEvents() override {}
+    void RequestAutomaticUpload() override {}
+    void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    bool AskYesNo(const std::string&) override { return false; }
+    Answer AskYesNoCancel(const std::string&) override { return Answer::Cancel; }
+    std::optional<std::string> ChooseFileToOpen(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> ChooseFileToSave(const FileDialogRequest&) override { return std::nullopt; }
+};
+
+int32_t EmptySlot(int16_t, int16_t, char* name, uint16_t) {
+    name[0] = '\0';
+    return 0;
+}
+
+// A private drive C: with the sound files, and a bank of the benchmark's size.
+struct LargeBank {
+    LargeBank() {
+        char pattern[] = "/tmp/kestravo-bench-XXXXXX";
+        root = ::mkdtemp(pattern);
+        fs::create_directories(root / "windows");
+        fs::create_directories(root / "SND");
+        fs::create_directories(root / "BANKS");
+        ::setenv("HOME", root.c_str(), 1);
+        ::setenv("WINDIR", (root / "windows").c_str(), 1);
+        ::setenv("KESTRAVO_HOME", root.c_str(), 1);
+        for (int p = 0; p < kParameters; ++p) {
+            parameters.push_back({p, "Name", "", "Key" + std::to_string(p), std::to_string(p * 100), 0});
+        }
+        talmiron.AWEGETUSERINSTRUMENT = EmptySlot;
+        for (int i = 0; i < kEntries; ++i) {
+            const bool wave = i < kWaveEntries;
+            const std::string file = "SOUND" + std::to_string(i) + (wave ? ".WAV" : ".SBK");
+            std::ofstream(root / "SND" / file) << "RIFF";
+            list.Add(
+                MakeEntryText(i % 128, i / 128, "C:\\SND\\" + file, wave ? "22 KHz - Mono" : "Piano", 5));
+        }
+        for (int i = 0; i < list.count(); ++i) {
+            if (IsWavFile(EntryFile(list.text(i)))) {
+                sets.FindOrCreate(EntryParameterSetKey(list.text(i)), parameters);
+            }
+        }
+    }
+    ~LargeBank() {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    BankModels Models() { return {list, sets, parameters, state, options, combo, status}; }
+
+    fs::path root;
+    SoundFontParameterTable parameters;
+    TalmironApi talmiron;
+    Quiet quiet;
+    ExistingFileFinder finder;
+    BankListModel list;
+    WaveParameterSets sets;
+    AppState state;
+    OptionBoxes options;
+    BankComboModel combo;
+    StatusLine status;
+};
+
+LargeBank& Bank() {
+    static LargeBank bank;
+    return bank;
+}
+
+void BM_SaveLargeBank(benchmark::State& run) {
+    LargeBank& b = Bank();
+    const BankPeers peers{&b.quiet, &b.quiet, &b.quiet, &b.quiet, &b.quiet, &b.finder};
+    VirtualBank bank(b.Models(), b.talmiron, peers, b.quiet);
+    BankFile file(b.Models(), b.talmiron, peers, b.quiet, b.quiet, bank);
+    for (auto _ : run) {
+        if (!file.WriteBankFile("C:\\BANKS\\LARGE.AWB")) {
+            run.SkipWithError("the bank was not saved");
+        }
+    }
+    run.counters["bytes"] = static_cast<double>(fs::file_size(b.root / "BANKS" / "LARGE.AWB"));
+}
+BENCHMARK(BM_SaveLargeBank)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLargeBank(benchmark::State& run) {
+    LargeBank& b = Bank();
+    const BankPeers peers{&b.quiet, &b.quiet, &b.quiet, &b.quiet, &b.quiet, &b.finder};
+    VirtualBank bank(b.Models(), b.talmiron, peers, b.quiet);
+    BankFile file(b.Models(), b.talmiron, peers, b.quiet, b.quiet, bank);
+    if (!file.WriteBankFile("C:\\BANKS\\LARGE.AWB")) {
+        run.SkipWithError("the bank was not saved");
+        return;
+    }
+    for (auto _ : run) {
+        b.state.currentBankFile = kNewBankFile;
+        platform::ForgetCachedProfiles();
+        file.LoadBank("C:\\BANKS\\LARGE.AWB");
+    }
+    if (b.list.count() != kEntries || b.sets.count() != kWaveEntries) {
+        run.SkipWithError("the bank did not load whole");
+    }
+}
+BENCHMARK(BM_LoadLargeBank)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
