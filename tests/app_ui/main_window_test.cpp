@@ -321,6 +321,61 @@ TEST_F(MainWindowTest, DoubleClicksAndEnterAddOrReplaceAndShowTheSource) {
     EXPECT_EQ(window->keyboard().keyboardBank(), 0);
 }
 
+TEST_F(MainWindowTest, InstrumentAndBankPopupsAddReplaceAndDeleteInTheList) {
+    Start();
+    auto* instruments = Find<QListWidget>("lstInstr");
+    instruments->addItems({"000 - Piano", "048 - Strings"});
+    instruments->item(0)->setSelected(true);
+    instruments->item(1)->setSelected(true);
+    browser.chosen = {{{0, 0, "C:\\SBK\\GM.SBK", "Piano"}, {48, 48, "C:\\SBK\\GM.SBK", "Strings"}},
+                      {"000 - Piano", "048 - Strings"}};
+    const QAbstractItemModel* shown = Find<QListView>("lstBank")->model();
+    auto trigger = [this](const char* item) {
+        window->RecomputeMenuStates();
+        QAction* action = window->menus().Item(item);
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+    };
+
+    trigger("poplstInstr(1)");
+    ASSERT_EQ(shown->rowCount(), 2);
+    EXPECT_EQ(shown->index(1, 0).data().toString(), "048:000 - C:\\SBK\\GM.SBK/Strings [048]");
+    trigger("poplstInstr(0)");
+    ASSERT_EQ(shown->rowCount(), 4);
+    EXPECT_EQ(shown->index(2, 0).data().toString(), "049:000 - C:\\SBK\\GM.SBK/Piano [000]");
+    EXPECT_EQ(window->windowTitle(), "new - KESTRAVO V 2.49");
+    EXPECT_TRUE(window->model().state.bankChanged);
+
+    // The two new entries are selected: the rows replace them, swapped.
+    browser.chosen.rows = {"048 - Strings", "000 - Piano"};
+    trigger("poplstInstr(2)");
+    EXPECT_EQ(shown->index(2, 0).data().toString(), "049:000 - C:\\SBK\\GM.SBK/Strings [048]");
+    EXPECT_EQ(shown->index(3, 0).data().toString(), "050:000 - C:\\SBK\\GM.SBK/Piano [000]");
+
+    trigger("poplstBank(2)");
+    ASSERT_EQ(shown->rowCount(), 2);
+    EXPECT_EQ(Find<QListView>("lstBank")->selectionModel()->selectedRows().size(), 1) << "the first entry";
+    EXPECT_EQ(window->model().bankList.currentIndex(), 0);
+
+    std::filesystem::create_directories(home.root() / "BANKS");
+    home.Write("SBK/GM.SBK", "RIFF");
+    prompts.files = {"C:\\BANKS\\UI.AWB"};
+    window->menus().Item("mnuFile(3)")->trigger();
+    EXPECT_EQ(window->windowTitle(), "UI.AWB - KESTRAVO V 2.49");
+    const std::string saved = home.Read("BANKS/UI.AWB");
+    EXPECT_NE(saved.find("Instrument1=000:000 - C:\\SBK\\GM.SBK/Piano [000]\r\n"
+                         "Instrument2=048:000 - C:\\SBK\\GM.SBK/Strings [048]\r\n"),
+              std::string::npos)
+        << saved;
+
+    prompts.yesNoCancel = {Answer::No};
+    window->menus().Item("mnuFile(0)")->trigger();
+    EXPECT_EQ(shown->rowCount(), 0) << "a new bank";
+    prompts.files = {"C:\\BANKS\\UI.AWB"};
+    window->menus().Item("mnuFile(1)")->trigger();
+    EXPECT_EQ(shown->rowCount(), 2) << "loaded again";
+}
+
 struct DropCase {
     std::vector<std::string> files; // below the home folder, drive C:
     std::string expectedCall;       // "" when the drop is ignored

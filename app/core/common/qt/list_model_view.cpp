@@ -2,6 +2,7 @@
 
 #include <QItemSelectionModel>
 #include <QListView>
+#include <utility>
 
 namespace kestravo::ui {
 
@@ -29,9 +30,13 @@ QVariant ListModelView::data(const QModelIndex& index, int role) const {
     return QString::fromStdString(model_.text(index.row()));
 }
 
+// While rows come and go, the view moves its own selection and current row; the model's stay the
+// ones that count and are shown again afterwards.
 void ListModelView::Inserted(int index) {
+    const bool wasSyncing = std::exchange(syncing_, true);
     beginInsertRows({}, index, index);
     endInsertRows();
+    syncing_ = wasSyncing;
     ShowModelSelection();
 }
 
@@ -40,14 +45,18 @@ void ListModelView::Replaced(int index) {
 }
 
 void ListModelView::Removed(int index) {
+    const bool wasSyncing = std::exchange(syncing_, true);
     beginRemoveRows({}, index, index);
     endRemoveRows();
+    syncing_ = wasSyncing;
     ShowModelSelection();
 }
 
 void ListModelView::Reset() {
+    const bool wasSyncing = std::exchange(syncing_, true);
     beginResetModel();
     endResetModel();
+    syncing_ = wasSyncing;
 }
 
 void ListModelView::SelectionChanged() {
