@@ -19,8 +19,8 @@ int main(int argc, char* argv[]) {
     prompts.SetParent(&session.window());
     QStringList arguments = application.arguments();
     arguments.removeFirst();
+    kestravo::ui::CloseOnTerminationSignals(session.window());
     if (!session.Start(arguments))
         return 0;
-    kestravo::ui::CloseOnTerminationSignals(session.window());
     return application.exec();
 }
