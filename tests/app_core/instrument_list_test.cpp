@@ -3,6 +3,7 @@
 #include "sbk_builder.h"
 #include "test_fixtures.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace kestravo {
@@ -94,6 +95,15 @@ TEST_F(InstrumentListTest, AwbListsAtMost128Entries) {
     }
     home.Write("B.AWB", text);
     EXPECT_EQ(Load("C:\\B.AWB").size(), 128u);
+
+    // A huge file of another kind is not read.
+    {
+        std::ofstream huge(home.root() / "HUGE.AWB", std::ios::binary);
+        huge << text;
+        huge.seekp(64 * 1024 * 1024);
+        huge << 'x';
+    }
+    EXPECT_TRUE(Load("C:\\HUGE.AWB").empty());
 }
 
 TEST(InstrumentRecords, TheRecordOfALineIsFoundByItsListNumber) {

@@ -6,14 +6,11 @@
 #include "platform/text_helpers.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace kestravo {
 
 namespace {
 
-// The largest virtual bank (257 entries, each a WAV entry with every parameter) is far below this.
-constexpr uintmax_t kLargestBankFile = 16u * 1024u * 1024u;
 constexpr size_t kUserBankPathAt = 5; // "003 - " before the path
 constexpr size_t kFileAt = 10;        // the file starts at position 11 of an entry text
 
@@ -23,12 +20,6 @@ std::string Read(const std::string& file, const char* section, const std::string
 
 int ReadInt(const std::string& file, const char* key, int def) {
     return platform::GetPrivateProfileInt(awb::kAwe, key, def, file.c_str());
-}
-
-bool TooLargeForABank(const std::string& dosPath) {
-    const auto host = platform::ResolveDosPath(dosPath);
-    std::error_code error;
-    return host && std::filesystem::file_size(*host, error) > kLargestBankFile && !error;
 }
 
 } // namespace
@@ -41,7 +32,7 @@ void BankFile::LoadBank(const std::string& dosPath) {
         prompts_.ShowMessage(kFileDoesNotExist);
         return;
     }
-    if (TooLargeForABank(dosPath)) {
+    if (awb::TooLargeForABank(dosPath)) {
         prompts_.ShowMessage(NotABankFileMessage(dosPath));
         return;
     }

@@ -1,5 +1,6 @@
 #include "instrument_list.h"
 
+#include "awb_layout.h"
 #include "entry_text.h"
 #include "platform/text_helpers.h"
 
@@ -34,9 +35,13 @@ std::string FileType(const std::string& file) {
 
 InstrumentRecords AwbRecords(const std::string& file, int selectedBank) {
     InstrumentRecords records;
+    if (awb::TooLargeForABank(file)) {
+        return records;
+    }
     for (int n = 1; n <= kAwbRecords; ++n) {
-        const std::string key = "Instrument" + std::to_string(n);
-        const std::string value = platform::ReadProfileText("Instrument-List", key.c_str(), "", file.c_str());
+        const std::string key = awb::kInstrumentKeyPrefix + std::to_string(n);
+        const std::string value =
+            platform::ReadProfileText(awb::kInstrumentList, key.c_str(), "", file.c_str());
         if (value.empty()) {
             break;
         }
