@@ -33,7 +33,9 @@ TEST_F(VirtualBankTest, AddedEntriesCountOnFromTheLastOneInTheSelectedBank) {
 
 TEST_F(VirtualBankTest, AddWithIndexTakesTheRowNumberAndUploadsWhenAutomatic) {
     options.set(Option::AutomaticOnChange, true);
-    bank().AddEntries(Choose(kPresets, {"042 - Cello", "200 - High", "077 - no such record"}), true);
+    InstrumentRecords records = kPresets;
+    records.push_back({77, 77, "", ""}); // a damaged AWB entry's record
+    bank().AddEntries(Choose(records, {"042 - Cello", "200 - High", "077 - ", "078 - no such record"}), true);
     // A preset number above 127 names no patch: the highest patch instead.
     EXPECT_EQ(Texts(), (std::vector<std::string>{"042:000 - C:\\SND\\GM.SBK/Cello [042]",
                                                  "127:000 - C:\\SND\\GM.SBK/High [200]"}));

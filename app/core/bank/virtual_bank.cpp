@@ -37,7 +37,9 @@ void VirtualBank::AddEntries(const InstrumentChoice& choice, bool withIndex) {
     m_.list.SelectAll(false);
     adding_ = true;
     for (const std::string& row : choice.rows) {
-        if (const InstrumentRecord* record = RecordForLine(choice.records, row)) {
+        const InstrumentRecord* record = RecordForLine(choice.records, row);
+        // A record of a damaged AWB entry names no file: an entry made from it could never sound.
+        if (record != nullptr && !record->file.empty()) {
             AddOne(*record, row, withIndex);
         }
     }
