@@ -1,10 +1,13 @@
-// Renders the main window once per tab, and the virtual keyboard with two keys held, into PNG files:
+// Renders the main window once per tab, the virtual keyboard with two keys held and the wave
+// parameter dialog into PNG files:
 // kestravo_screenshots <folder>.
 // Runs on Qt's offscreen platform in a private home with the simulated card next to the program.
 #include "application.h"
+#include "entry_text.h"
 #include "program_session.h"
 #include "unattended_run.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
@@ -66,5 +69,23 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     std::printf("%s\n", qPrintable(path));
+    keyboard.CloseKeyboard();
+
+    // "Set Wave Parameters" of a WAV entry, its root key and a parameter chosen.
+    kestravo::MainModel& model = window.model();
+    const std::string entry = kestravo::MakeEntryText(0, 1, "C:\\WAVES\\KICK.WAV", "22 KHz - Mono", 5);
+    model.bankList.setCurrentIndex(model.bankList.Add(entry));
+    model.waveSets.FindOrCreate(kestravo::EntryParameterSetKey(entry), model.soundFontParameters);
+    window.RecomputeMenuStates();
+    if (QAction* item = window.findChild<QAction*>("poplstBank(5)"))
+        item->trigger();
+    QApplication::processEvents();
+    QWidget* dialog = window.findChild<QWidget*>("DlgSetWave");
+    const QString wavePath = output.filePath("wave-parameters.png");
+    if (dialog == nullptr || !dialog->grab().save(wavePath)) {
+        std::fprintf(stderr, "kestravo_screenshots: cannot write %s\n", qPrintable(wavePath));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(wavePath));
     return 0;
 }

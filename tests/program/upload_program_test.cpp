@@ -35,7 +35,8 @@ std::vector<int16_t> Sine(int frames, double hertz, int rate) {
 
 std::string SlotName(const kestravo::TalmironApi& api, int bank, int patch) {
     char name[80] = {};
-    if (api.AWEGETUSERINSTRUMENT(static_cast<int16_t>(bank), static_cast<int16_t>(patch), name, sizeof name) != 0)
+    if (api.AWEGETUSERINSTRUMENT(static_cast<int16_t>(bank), static_cast<int16_t>(patch), name,
+                                 sizeof name) != 0)
         return "(refused)";
     return std::string(name, strnlen(name, sizeof name));
 }
@@ -46,7 +47,9 @@ TEST(ProgramUpload, AnSbkPresetAndAWavEntryReachTheirSlotsOnTheCard) {
     ASSERT_EQ(kestravo::ui::PrepareUnattendedHome(home.path()), QString());
     const QDir root(home.path());
     ASSERT_TRUE(root.mkpath("SND"));
-    testsupport::SbkBuilder().AddPreset("Grand Piano", 0, 0, 512).WriteTo(root.filePath("SND/BANK.SBK").toStdString());
+    testsupport::SbkBuilder()
+        .AddPreset("Grand Piano", 0, 0, 512)
+        .WriteTo(root.filePath("SND/BANK.SBK").toStdString());
     testsupport::WriteBytes(root.filePath("SND/KICK.WAV").toStdString(),
                             testsupport::BuildWav({.channels = 1, .sampleRate = 22050},
                                                   testsupport::Pcm16(Sine(2205, 440, 22050))));

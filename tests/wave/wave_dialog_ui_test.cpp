@@ -1,0 +1,72 @@
+// "Set Wave Parameters" in the main window on the offscreen platform: opened from the bank list's
+// popup for a WAV entry, the main window takes no input while it is open, Apply writes the entry's
+// set and marks the bank changed, Cancel closes and gives the window back.
+#include "entry_text.h"
+#include "ui_fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace kestravo::ui::testing {
+namespace {
+
+class WaveDialogTest : public MainWindowTest {
+protected:
+    QDialog* OpenFor(const std::string& file) {
+        MainModel& model = window->model();
+        const std::string text = MakeEntryText(4, 0, file, "22 KHz - Mono", 5);
+        model.bankList.setCurrentIndex(model.bankList.Add(text));
+        model.waveSets.FindOrCreate(EntryParameterSetKey(text), model.soundFontParameters);
+        window->RecomputeMenuStates();
+        QAction* item = Find<QAction>("poplstBank(5)");
+        if (!item->isEnabled())
+            return nullptr;
+        item->trigger();
+        QCoreApplication::processEvents();
+        return window->findChild<QDialog*>("DlgSetWave");
+    }
+};
+
+TEST_F(WaveDialogTest, ApplyWritesTheEntrysSetAndCancelGivesTheWindowBack) {
+    Start();
+    QDialog* dialog = OpenFor("C:\\SND\\KICK.WAV");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(dialog->windowTitle(), "Set Wave Parameters");
+    EXPECT_FALSE(window->controls().mTab->isEnabled()) << "the main window takes no input";
+    EXPECT_TRUE(dialog->isEnabled());
+
+    auto* parameter = dialog->findChild<QComboBox*>("cbParameter");
+    auto* value = dialog->findChild<QLineEdit*>("nValue");
+    auto* apply = dialog->findChild<QPushButton*>("btApply");
+    ASSERT_EQ(parameter->count(), 1);
+    EXPECT_EQ(parameter->itemText(0), "Filter Cutoff");
+    EXPECT_EQ(value->text(), "13500");
+    EXPECT_FALSE(apply->isEnabled());
+    value->setText("9000");
+    EXPECT_TRUE(apply->isEnabled());
+    window->model().state.bankChanged = false;
+    apply->click();
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_EQ(window->model().waveSets.at(0).values[8], "9000");
+    EXPECT_TRUE(window->model().state.bankChanged);
+
+    dialog->findChild<QPushButton*>("btCancel")->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->controls().mTab->isEnabled());
+    EXPECT_EQ(window->findChild<QDialog*>("DlgSetWave"), nullptr);
+    EXPECT_EQ(window->model().waveSets.at(0).values[8], "9000") << "Cancel keeps what Apply wrote";
+}
+
+TEST_F(WaveDialogTest, OnlyWavEntriesHaveWaveParameters) {
+    Start();
+    EXPECT_EQ(OpenFor("C:\\SND\\PIANO.SBK"), nullptr);
+}
+
+} // namespace
+} // namespace kestravo::ui::testing
