@@ -51,6 +51,12 @@ uint32_t CopyNameList(const std::vector<std::string_view>& names, char* out, uin
     return size - 2;
 }
 
+// A value ends at its first zero byte: callers take it as a zero-terminated text, and that is all
+// any writer can store again.
+std::string_view UpToZero(std::string_view value) {
+    return value.substr(0, value.find('\0'));
+}
+
 bool HasLineBreak(const char* text) {
     return text != nullptr && std::strpbrk(text, "\r\n") != nullptr;
 }
@@ -100,7 +106,7 @@ uint32_t GetPrivateProfileString(const char* section, const char* key, const cha
             return;
         }
         const auto value = document == nullptr ? std::nullopt : document->Value(section, key);
-        copied = CopyText(value.value_or(fallback), out, size);
+        copied = CopyText(value ? UpToZero(*value) : fallback, out, size);
     });
     return copied;
 }

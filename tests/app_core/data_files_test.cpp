@@ -151,6 +151,15 @@ TEST_F(DataFilesTest, FxSetsAreSavedInTheirWrittenFormWithoutDeletedSets) {
     EXPECT_EQ(back[1], chorus);
 }
 
+// Found by fuzzing: a zero byte in a set's line. What is read is what a save writes back.
+TEST_F(DataFilesTest, FxSetsWithAZeroByteReadBackAsSaved) {
+    const char damaged[] = "[FX]\r\nP1=0, \0Big Hall, B488, A470\r\nP2=1, Wide, 1, 2\r\n";
+    home.Write("KESTRAVO/FX.DAT", std::string(damaged, sizeof damaged - 1));
+    const FxSetTable sets = ReadFxSets(path("FX.DAT"), Hex);
+    ASSERT_TRUE(SaveFxSets(path("FX.DAT"), sets));
+    EXPECT_EQ(ReadFxSets(path("FX.DAT"), Hex), sets);
+}
+
 TEST_F(DataFilesTest, FxSaveThatCannotWriteKeepsTheOldFile) {
     // A folder stands where the new file would be written: nothing can be saved.
     home.Write("KESTRAVO/FX.DAT", "[FX]\nP1=0, Old\n");

@@ -348,6 +348,16 @@ TEST_F(Profile, WritersInManyThreadsLoseNothing) {
     }
 }
 
+// No writer can store a value past a zero byte, so none is read past one either.
+TEST_F(Profile, AValueEndsAtItsFirstZeroByte) {
+    const char text[] = "[S]\nK=ab\0cd\nN=12\0 34\n";
+    const fs::path file = WriteFile("ZERO.INI", std::string(text, sizeof text - 1));
+    char buffer[16];
+    EXPECT_EQ(GetPrivateProfileString("S", "K", "", buffer, sizeof buffer, file.c_str()), 2u);
+    EXPECT_STREQ(buffer, "ab");
+    EXPECT_EQ(GetPrivateProfileInt("S", "N", 0, file.c_str()), 12);
+}
+
 TEST_F(Profile, SurvivesGarbageAndWritesItBackUnchanged) {
     std::string binary;
     for (int byte = 0; byte < 256; ++byte) {
