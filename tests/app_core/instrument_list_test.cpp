@@ -106,6 +106,21 @@ TEST_F(InstrumentListTest, AwbListsAtMost128Entries) {
     EXPECT_TRUE(Load("C:\\HUGE.AWB").empty());
 }
 
+// Found by fuzzing: a patch index of more digits than a line shows. The line's number still finds
+// its record, so the instrument can be added.
+TEST_F(InstrumentListTest, AwbEntriesWithOverlongPatchIndexesKeepTheirLines) {
+    home.Write("C.AWB", "[Instrument-List]\r\n"
+                        "Instrument1=0666666666666:000 - C:\\SND\\A.SBK/Far [001]\r\n"
+                        "Instrument2=1500:000 - C:\\SND\\B.SBK/Beyond [002]\r\n");
+    const InstrumentRecords records = Load("C:\\C.AWB");
+    ASSERT_EQ(records.size(), 2u);
+    for (const InstrumentRecord& record : records) {
+        const InstrumentRecord* found = RecordForLine(records, InstrumentLine(record));
+        ASSERT_NE(found, nullptr) << InstrumentLine(record);
+        EXPECT_EQ(found->listNumber, record.listNumber);
+    }
+}
+
 TEST(InstrumentRecords, TheRecordOfALineIsFoundByItsListNumber) {
     const InstrumentRecords records = {{5, 5, "C:\\W.WAV", "22 KHz - Mono"},
                                        {9, 9, "C:\\W.WAV", "11 KHz - Mono"}};

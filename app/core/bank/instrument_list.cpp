@@ -22,6 +22,7 @@ constexpr uint32_t kLargestPresetBuffer = kPresetRecordSize * 65537;
 constexpr uint32_t kSbkOk = 0;
 constexpr uint32_t kSbkShortRead = 5; // also: the chunk does not fit the buffer
 constexpr int kConversionModes = 12;
+constexpr int kLargestListNumber = 999; // a line shows three digits
 
 constexpr std::array<const char*, kConversionModes> kModeNames = {
     "44 KHz - Stereo", "44 KHz - Mono", "44 KHz - Left", "44 KHz - Right",
@@ -46,9 +47,10 @@ InstrumentRecords AwbRecords(const std::string& file, int selectedBank) {
             break;
         }
         const std::string entry = FromOldLayout(value, selectedBank);
+        // A damaged patch index of more digits is kept at what its line shows, so the line finds it.
+        const int listNumber = std::clamp(EntryPatchIndex(entry), 0, kLargestListNumber);
         records.push_back({static_cast<int16_t>(EntryInstrumentNumber(entry)),
-                           static_cast<int16_t>(EntryPatchIndex(entry)), EntryFile(entry),
-                           EntryDisplayName(entry)});
+                           static_cast<int16_t>(listNumber), EntryFile(entry), EntryDisplayName(entry)});
     }
     return records;
 }
