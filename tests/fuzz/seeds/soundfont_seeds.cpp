@@ -1,18 +1,11 @@
-// Writes the fuzzer's seed corpus into the folder given: small SBK and WAV files, whole and damaged.
+// Small SBK and WAV files, whole and damaged.
 #include "sbk_builder.h"
+#include "seeds.h"
 #include "wav_builder.h"
-
-#include <iostream>
 
 using namespace testsupport;
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: soundfont_fuzz_seeds <corpus folder>\n";
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
+void fuzzseeds::WriteSoundFontSeeds(const std::filesystem::path& folder) {
     const auto bank =
         SbkBuilder().AddPreset("Piano", 0, 0, 8).AddPreset("Bass", 33, 128, 4).SetInfo("ICMT", "seed");
     const Bytes sbk = bank.Build();
@@ -28,5 +21,4 @@ int main(int argc, char** argv) {
     WriteBytes(folder / "lying-size.wav", BuildWav({.channels = 1, .dataSizeField = 100000}, Pcm16({9})));
     WriteBytes(folder / "wide-frames.wav",
                BuildWav({.channels = 6, .sampleRate = 48000}, Pcm16(std::vector<int16_t>(60, 3))));
-    return 0;
 }

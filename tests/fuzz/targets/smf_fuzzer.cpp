@@ -1,0 +1,14 @@
+// libFuzzer target: any byte string as a Standard MIDI File handed to the sequencer.
+#include "input_file.h"
+#include "playable_smf.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::vector<uint8_t> bytes(data, data + size);
+    const auto playable = platform::midi::PlayableSmf(bytes);
+    if (playable) {
+        // What is kept is a file the check accepts as it is.
+        const auto again = platform::midi::PlayableSmf(*playable);
+        fuzzing::Check(again && *again == *playable, "the kept file passes the check unchanged");
+    }
+    return 0;
+}
