@@ -27,7 +27,7 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // Every file and folder of a tree with its size and time of change.
-[[maybe_unused]] std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> Snapshot(const fs::path& root) {
+std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> Snapshot(const fs::path& root) {
     std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const uintmax_t size = entry.is_regular_file() ? entry.file_size() : 0;
@@ -48,43 +48,47 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds limit)
 
 class Package : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // One package for every case: built from this build and unpacked once.
+    static void SetUpTestSuite() {
         for (const char* tool : {"dpkg-deb", "cpack"})
-            if (!testsupport::FindProgram(tool))
-                GTEST_SKIP() << tool << " is not installed: the package cannot be built or unpacked here";
+            if (!testsupport::FindProgram(tool)) {
+                skipReason =
+                    std::string(tool) + " is not installed: the package cannot be built or unpacked here";
+                return;
+            }
         std::string pattern = (fs::temp_directory_path() / "kestravo-package-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
         scratch = pattern;
-        home = scratch / "home";
         root = scratch / "root";
-        fs::create_directories(home / "banks");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!scratch.empty())
-            fs::remove_all(scratch, ignored);
-    }
-
-    // Builds the package of this build and unpacks it; its path, or "" on failure.
-    fs::path BuildAndUnpack() {
         const fs::path log = scratch / "cpack.log";
         if (testsupport::RunProgram({"cpack", "--config",
                                      std::string(KESTRAVO_BUILD_DIR) + "/CPackConfig.cmake", "-B",
                                      (scratch / "package").string()},
                                     log) != 0) {
-            ADD_FAILURE() << ReadFile(log);
-            return {};
+            failure = "cpack failed: " + ReadFile(log);
+            return;
         }
         fs::path deb;
         for (const auto& entry : fs::directory_iterator(scratch / "package"))
             if (entry.path().extension() == ".deb")
                 deb = entry.path();
-        if (deb.empty() ||
-            testsupport::RunProgram({"dpkg-deb", "-x", deb.string(), root.string()}, log) != 0) {
-            ADD_FAILURE() << "no package to unpack: " << ReadFile(log);
-            return {};
-        }
-        return deb;
+        if (deb.empty() || testsupport::RunProgram({"dpkg-deb", "-x", deb.string(), root.string()}, log) != 0)
+            failure = "no package to unpack: " + ReadFile(log);
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        if (!scratch.empty())
+            fs::remove_all(scratch, ignored);
+    }
+
+    void SetUp() override {
+        if (!skipReason.empty())
+            GTEST_SKIP() << skipReason;
+        ASSERT_FALSE(scratch.empty());
+        ASSERT_TRUE(failure.empty()) << failure;
+        home = scratch / ("home-" + std::to_string(++homes));
+        fs::create_directories(home / "banks");
     }
 
     // Starts the unpacked program with the file as its argument in a home of its own, as the
@@ -117,11 +121,32 @@ protected:
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
 
-    fs::path scratch, home, root;
+    static inline std::string skipReason, failure;
+    static inline fs::path scratch, root;
+    static inline int homes = 0;
+    fs::path home;
 };
 
+TEST_F(Package, UnpackedProgramOpensABankAndWritesOnlyIntoTheUsersFolders) {
+    testsupport::SbkBuilder().AddPreset("Grand Piano", 0, 0, 64).WriteTo(home / "banks" / "PIANO.SBK");
+    const fs::path bank = home / "banks" / "SONG.AWB";
+    std::ofstream(bank, std::ios::binary)
+        << "[AWE]\r\nBank=0\r\nReverb=-1\r\nChorus=-1\r\nChorusFX=\r\nReverbFX=\r\n"
+           "[Instrument-List]\r\n"
+           "Instrument1=000:000 - C:\\banks\\PIANO.SBK/Grand Piano [000]\r\n";
+    const auto before = Snapshot(root);
+
+    RunUnpackedProgramOn(bank);
+
+    // The bank was opened: it is the first recent file in the user's settings.
+    const std::string settings = ReadFile(home / ".config/kestravo/KESTRAVO.INI");
+    EXPECT_NE(settings.find("File1=C:\\BANKS\\SONG.AWB\r\n"), std::string::npos) << settings;
+    EXPECT_TRUE(fs::exists(home / ".local/share/kestravo/windows/WIN.INI"));
+    EXPECT_FALSE(fs::exists(root / "usr/share/kestravo/FX.DAT"));
+    EXPECT_EQ(Snapshot(root), before) << "the program wrote into its own tree";
+}
+
 TEST_F(Package, DesktopEntryAndBankFileTypeAreValid) {
-    ASSERT_FALSE(BuildAndUnpack().empty());
     const fs::path desktop = root / "usr/share/applications/kestravo.desktop";
     ASSERT_TRUE(fs::exists(desktop));
     const std::string entry = ReadFile(desktop);
@@ -130,7 +155,7 @@ TEST_F(Package, DesktopEntryAndBankFileTypeAreValid) {
     if (testsupport::FindProgram("desktop-file-validate")) {
         EXPECT_EQ(
             testsupport::RunProgram({"desktop-file-validate", desktop.string()}, scratch / "validate.log"), 0)
-            << ReadFile(scratch / "validate.log");
+            << ReadFile(home / "validate.log");
     }
     EXPECT_NE(ReadFile(root / "usr/share/mime/packages/kestravo-bank.xml").find("<glob pattern=\"*.awb\"/>"),
               std::string::npos);
