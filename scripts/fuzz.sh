@@ -3,6 +3,7 @@
 # the seeds, then prints each target's figures. Not part of the test suite (that runs each target for
 # a few seconds).
 #   FUZZ_RUNS  executions per target (default 10000000)
+#   FUZZ_SECONDS  a time limit per target, in seconds (default none)
 #   FUZZ_JOBS  targets run at once (default 4)
 #   FUZZ_WORK  where corpora, logs and findings are kept (default build/fuzz)
 # Arguments name the targets to run (soundfont_fuzzer ...); without any, all of them run.
@@ -15,6 +16,7 @@ seeds=$build/tests/fuzz/corpus
 work=${FUZZ_WORK:-$build/fuzz}
 runs=${FUZZ_RUNS:-10000000}
 jobs=${FUZZ_JOBS:-4}
+seconds=${FUZZ_SECONDS:-0}
 "$build/bin/fuzz_seeds" "$seeds"
 
 targets=("$@")
@@ -30,13 +32,13 @@ run_target() {
   cp -n "$seeds/$name"/* "$place/corpus/" 2>/dev/null || true
   local start end
   start=$(date +%s)
-  "$fuzzers/$name" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$fuzzers/$name" -runs="$runs" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$place/findings/" "$place/corpus" >"$place/log" 2>&1 || true
   end=$(date +%s)
   echo $((end - start)) >"$place/seconds"
 }
 export -f run_target
-export fuzzers seeds work runs
+export fuzzers seeds work runs seconds
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_target {}'
 
 status=0

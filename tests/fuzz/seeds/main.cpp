@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     fuzzseeds::WriteDataFileSeeds(folder("data_file_fuzzer"));
     fuzzseeds::WriteFxSetSeeds(folder("fx_data_fuzzer"));
     fuzzseeds::WriteAwbSeeds(folder("instrument_list_fuzzer"));
+    fuzzseeds::WriteAwbSeeds(folder("bank_file_fuzzer"));
     fuzzseeds::WriteSoundFontSeeds(folder("instrument_list_fuzzer"));
     return 0;
 }

@@ -39,6 +39,21 @@ const char* const kAwb = "[Instrument-List]\r\n"
                          "[001:002 C:\\WAV\\DRUM.WAV]\r\n"
                          "RootKey=60\r\n";
 
+const char* const kBankFile = "[AWE]\r\n"
+                              "Bank=2\r\n"
+                              "Reverb=4\r\n"
+                              "Chorus=2\r\n"
+                              "ReverbFX=Big Hall\r\n"
+                              "[UserBanks]\r\n"
+                              "User1=003 - C:\\SBK\\MINE.SBK\r\n"
+                              "[Instrument-List]\r\n"
+                              "Instrument1=000:002 - C:\\SND\\GM.SBK/Piano [000]\r\n"
+                              "Instrument2=001:002 - C:\\SND\\PIANO.WAV/22 KHz - Mono [005]\r\n"
+                              "Instrument3=002 - C:\\SND\\GM.SBK/Old Layout [048]\r\n"
+                              "[001:002 C:\\SND\\PIANO.WAV]\r\n"
+                              "FilterCutoff=9000\r\n"
+                              "Pan=\r\n";
+
 } // namespace
 
 void fuzzseeds::WriteProfileSeeds(const std::filesystem::path& folder) {
@@ -66,4 +81,5 @@ void fuzzseeds::WriteFxSetSeeds(const std::filesystem::path& folder) {
 
 void fuzzseeds::WriteAwbSeeds(const std::filesystem::path& folder) {
     WriteText(folder / "bank.awb", kAwb);
+    WriteText(folder / "full.awb", kBankFile);
 }

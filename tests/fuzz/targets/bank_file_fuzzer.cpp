@@ -1,0 +1,106 @@
+// libFuzzer target: any byte string as an AWB file that the user opens: the user banks, the effect
+// selections, the entries and their wave parameter sets, then saved and loaded again. The card and
+// the other parts of the program are stand-ins that accept everything; every referenced file is
+// found where the file says, so no entry is dropped for a missing file.
+#include "bank_file.h"
+#include "input_file.h"
+
+using namespace kestravo;
+
+namespace {
+
+int32_t Accept() {
+    return 0;
+}
+
+TalmironApi Card() {
+    TalmironApi api;
+    api.AWEGETUSERINSTRUMENT = [](int16_t, int16_t, char* name, uint16_t capacity) -> int32_t {
+        if (capacity > 0) {
+            name[0] = '\0';
+        }
+        return 0;
+    };
+    api.AWELOADUSERBANK = [](int16_t, const char*) { return Accept(); };
+    api.AWELOADUSERINSTRUMENT = [](int16_t, int16_t, const char*, int16_t) { return Accept(); };
+    api.AWEREFRESHINSTRUMENT = [](int16_t, int16_t) { return Accept(); };
+    api.AWESETEMULATION = [](int16_t) { return Accept(); };
+    return api;
+}
+
+class Peers : public BankUpload,
+              public SynthBanks,
+              public KeyboardInstrument,
+              public EffectSelection,
+              public EntrySource,
+              public SbkFileFinder,
+              public BankWindow,
+              public UserPrompts {
+public:
+    void UploadVirtualBank() override {}
+    void UploadSelectedEntries() override {}
+    void UpdateBankList(int) override {}
+    void ClearAllUserBanks() override {}
+    void RefreshAllBanks() override {}
+    void SelectKeyboardInstrument(int, int) override {}
+    int reverbType() const override { return 0; }
+    int chorusType() const override { return 0; }
+    void SelectReverbType(int) override {}
+    void SelectChorusType(int) override {}
+    std::string reverbSetName() const override { return ""; }
+    std::string chorusSetName() const override { return ""; }
+    void ApplyReverbSet(const std::string&) override {}
+    void ApplyChorusSet(const std::string&) override {}
+    void ShowEntrySource() override {}
+    std::string FindSbkFile(const std::string& dosPath) override { return dosPath; }
+    bool ConfirmDiscard() override { return true; }
+    void AddRecentFile(const std::string&) override {}
+    void UpdateTitle() override {}
+    void ProcessPendingEvents() override {}
+    void RequestAutomaticUpload() override {}
+    void ShowMessage(const std::string&) override {}
+    bool AskYesNo(const std::string&) override { return true; }
+    Answer AskYesNoCancel(const std::string&) override { return Answer::Yes; }
+    std::optional<std::string> ChooseFileToOpen(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> ChooseFileToSave(const FileDialogRequest&) override { return std::nullopt; }
+
+    BankPeers All() { return {this, this, this, this, this, this}; }
+};
+
+// The texts of the entries as the list holds them.
+std::vector<std::string> Texts(const BankListModel& list) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < list.count(); ++i) {
+        texts.push_back(list.text(i));
+    }
+    return texts;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const TalmironApi card = Card();
+    Peers peers;
+    BankListModel list;
+    WaveParameterSets sets;
+    const SoundFontParameterTable parameters = {{8, "Filter Cutoff", "", "FilterCutoff", "13500", 0},
+                                                {17, "Pan", "", "Pan", "0", 0}};
+    AppState state;
+    OptionBoxes options;
+    BankComboModel combo;
+    StatusLine status;
+    const BankModels models{list, sets, parameters, state, options, combo, status};
+    VirtualBank bank(models, card, peers.All(), peers);
+    BankFile file(models, card, peers.All(), peers, peers, bank);
+
+    file.LoadBank(fuzzing::WriteInput(data, size, "BANK.AWB"));
+    fuzzing::Check(status.depth() == 0, "the status line is given back");
+    // What was loaded is saved, and loads back as it was.
+    const std::vector<std::string> loaded = Texts(list);
+    const std::string saved = (fuzzing::ScratchFolder() / "SAVED.AWB").string();
+    if (file.WriteBankFile(saved)) {
+        file.LoadBank(saved);
+        fuzzing::Check(Texts(list) == loaded, "a saved bank loads back with the same entries");
+    }
+    return 0;
+}
