@@ -115,6 +115,7 @@ CardResult CardModel::LoadBank(int bank, const std::string& dosPath) {
     }
     contents_.banks[static_cast<uint16_t>(bank)] = std::move(content);
     Save();
+    NotifyBank(bank);
     return kSuccess;
 }
 
@@ -124,6 +125,7 @@ CardResult CardModel::ClearBank(int bank) {
     }
     if (contents_.banks.erase(static_cast<uint16_t>(bank)) != 0) {
         Save();
+        NotifyBank(bank);
     }
     return kSuccess;
 }
@@ -160,6 +162,7 @@ CardResult CardModel::LoadInstrument(int bank, int slot, const std::string& dosP
     contents_.banks[static_cast<uint16_t>(bank)].slots[static_cast<uint16_t>(slot)] =
         SlotContent{preset->name, dosPath, source, preset->sampleWords};
     Save();
+    NotifySlot(bank, slot);
     return kSuccess;
 }
 
@@ -174,6 +177,7 @@ void CardModel::RestoreSlot(int bank, int slot, const std::string& name) {
             contents_.banks.erase(found);
         }
         Save();
+        NotifySlot(bank, slot);
     }
 }
 
@@ -194,6 +198,7 @@ CardResult CardModel::ClearInstrument(int bank, int slot) {
     }
     if (changed) {
         Save();
+        NotifySlot(bank, slot);
     }
     return kSuccess;
 }
@@ -202,13 +207,17 @@ CardResult CardModel::SelectEmulation(int emulation) {
     if (emulation < 0 || emulation >= kEmulationCount) {
         return kOutOfRange;
     }
-    if (emulation != contents_.emulation) {
+    const bool changed = emulation != contents_.emulation;
+    if (changed) {
         // Another emulation brings its own bank 0: the synthesizer reloads it, so what was loaded
         // into single slots of bank 0 is gone and its sample memory free again.
         contents_.banks.erase(0);
     }
     contents_.emulation = emulation;
     Save();
+    if (changed) {
+        NotifyBank(0);
+    }
     return kSuccess;
 }
 
@@ -219,6 +228,9 @@ CardResult CardModel::SetEffectTypes(uint16_t reverb, uint16_t chorus) {
     contents_.reverb = reverb;
     contents_.chorus = chorus;
     Save();
+    if (observer_ != nullptr) {
+        observer_->EffectsChanged();
+    }
     return kSuccess;
 }
 
@@ -258,6 +270,67 @@ std::optional<std::string> CardModel::InstrumentName(int bank, int slot) {
         }
     }
     return std::string();
+}
+
+std::optional<std::filesystem::path> CardModel::BankFile(int bank) {
+    if (bank == 0) {
+        return EmulationFile(contents_.emulation);
+    }
+    const auto found = contents_.banks.find(static_cast<uint16_t>(bank));
+    if (found == contents_.banks.end() || !found->second.HasFile()) {
+        return std::nullopt;
+    }
+    return HostFile(found->second.path);
+}
+
+std::optional<PresetSource> CardModel::SourceOf(const std::string& dosPath, int32_t program) {
+    const auto sbk = Parse(dosPath);
+    const SbkPreset* preset = sbk ? sbk->FindProgram(program) : nullptr;
+    const auto host = resolved_.find(dosPath);
+    if (preset == nullptr || host == resolved_.end()) {
+        return std::nullopt;
+    }
+    return PresetSource{host->second, preset->bank, preset->program};
+}
+
+SlotSound CardModel::SoundOf(int bank, int slot) {
+    if (!ValidBank(bank) || !ValidSlot(slot)) {
+        return {};
+    }
+    const auto found = contents_.banks.find(static_cast<uint16_t>(bank));
+    if (found != contents_.banks.end()) {
+        const BankContent& content = found->second;
+        if (const auto loaded = content.slots.find(static_cast<uint16_t>(slot)); loaded != content.slots.end()) {
+            const auto source = SourceOf(loaded->second.path, loaded->second.source);
+            return source ? SlotSound{SlotSound::From::OwnLoad, *source} : SlotSound{};
+        }
+        if (content.filePresets.count(static_cast<uint16_t>(slot)) != 0) {
+            const auto source = SourceOf(content.path, slot);
+            return source ? SlotSound{SlotSound::From::BankFile, *source} : SlotSound{};
+        }
+    }
+    if (bank == 0) {
+        if (const auto file = EmulationFile(contents_.emulation)) {
+            if (const auto sbk = cache_.Get(*file)) {
+                if (const SbkPreset* preset = sbk->FindProgram(slot)) {
+                    return {SlotSound::From::BankFile, {*file, preset->bank, preset->program}};
+                }
+            }
+        }
+    }
+    return {};
+}
+
+void CardModel::NotifyBank(int bank) {
+    if (observer_ != nullptr) {
+        observer_->BankChanged(bank);
+    }
+}
+
+void CardModel::NotifySlot(int bank, int slot) {
+    if (observer_ != nullptr) {
+        observer_->SlotChanged(bank, slot);
+    }
 }
 
 void CardModel::Save() {

@@ -38,6 +38,35 @@ struct BankContent {
     uint32_t Words() const;
 };
 
+// What the card's synthesizer hears of the card's changes: called after each change, with the
+// model already in its new state.
+class CardObserver {
+public:
+    virtual ~CardObserver() = default;
+    // Loaded whole, cleared, or (bank 0) another emulation selected: every slot may have changed.
+    virtual void BankChanged(int bank) = 0;
+    virtual void SlotChanged(int bank, int slot) = 0;
+    virtual void EffectsChanged() = 0;
+};
+
+// One preset of a file, named as the file names it.
+struct PresetSource {
+    std::filesystem::path file; // host path
+    uint16_t bank = 0;
+    uint16_t program = 0;
+};
+
+// What one slot plays.
+struct SlotSound {
+    enum class From {
+        Nothing,
+        BankFile, // a preset of the bank's own file (for bank 0: the emulation's)
+        OwnLoad,  // a preset loaded into this slot alone
+    };
+    From from = From::Nothing;
+    PresetSource preset;
+};
+
 struct CardContents {
     int emulation = 0;
     uint16_t reverb = 0;
@@ -64,6 +93,11 @@ public:
     // nullopt for numbers out of range; "" for an empty slot.
     std::optional<std::string> InstrumentName(int bank, int slot);
 
+    // The file a bank plays its presets from: the one loaded whole, for bank 0 the emulation's.
+    std::optional<std::filesystem::path> BankFile(int bank);
+    SlotSound SoundOf(int bank, int slot);
+    void SetObserver(CardObserver* observer) { observer_ = observer; }
+
     uint32_t TotalWords() const;
     uint32_t UsedWords() const;
     uint32_t FreeWords() const;
@@ -81,8 +115,12 @@ private:
     // Drops a single load from the slot so that it plays the bank's own preset `name` again.
     void RestoreSlot(int bank, int slot, const std::string& name);
     void Save();
+    std::optional<PresetSource> SourceOf(const std::string& dosPath, int32_t program);
+    void NotifyBank(int bank);
+    void NotifySlot(int bank, int slot);
 
     SbkCache& cache_;
+    CardObserver* observer_ = nullptr;
     std::map<std::string, std::filesystem::path> resolved_; // DOS path -> host path
     CardContents contents_;
     StateFileWriter stateWriter_;

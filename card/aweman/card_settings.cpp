@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 
 namespace card {
 
@@ -13,6 +14,7 @@ constexpr const char* kSbwin = "SBWIN.INI";
 constexpr const char* kSection = "AWE32";
 constexpr int32_t kMaxDramKilobytes = 65535;
 constexpr const char* kEmulationKeys[kEmulationCount] = {"GM", "GS", "MT", "USER"};
+constexpr const char* kDebianGmSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 
 std::string ReadText(const char* key) {
     char buffer[256] = {};
@@ -37,12 +39,36 @@ uint32_t DramTotalWords() {
     return static_cast<uint32_t>(kilobytes) * kWordsPerKilobyte;
 }
 
-std::optional<std::filesystem::path> EmulationFile(int emulation) {
+EmulationSoundFont EmulationSoundFontOf(int emulation) {
     if (emulation < 0 || emulation >= kEmulationCount) {
+        return {};
+    }
+    EmulationSoundFont font;
+    font.configured = ReadText(kEmulationKeys[emulation]);
+    font.file = HostFile(font.configured);
+    if (!font.file) {
+        font.file = SystemGmSoundFont();
+        font.fallback = font.file.has_value();
+    }
+    return font;
+}
+
+std::optional<std::filesystem::path> EmulationFile(int emulation) {
+    return EmulationSoundFontOf(emulation).file;
+}
+
+std::optional<std::filesystem::path> SystemGmSoundFont() {
+    const char* configured = std::getenv("KESTRAVO_GM_SOUNDFONT");
+    const std::filesystem::path file = configured != nullptr ? configured : kDebianGmSoundFont;
+    std::error_code error;
+    if (file.empty() || !std::filesystem::is_regular_file(file, error)) {
         return std::nullopt;
     }
-    const std::string path = ReadText(kEmulationKeys[emulation]);
-    return path.empty() ? std::nullopt : HostFile(path);
+    return file;
+}
+
+std::string AudioSettingText() {
+    return ReadText("Audio");
 }
 
 int RecordedEmulation() {

@@ -15,8 +15,20 @@ inline constexpr unsigned kEffectTypeCount = 8; // reverb and chorus types 0 to 
 
 // "DRAM" in KB (default 2048, at most 65535), as 16-bit words.
 uint32_t DramTotalWords();
-// The host path of the SBK file named under "GM", "GS", "MT" or "USER".
+// The SoundFont behind bank 0 of an emulation: the file named under "GM", "GS", "MT" or "USER" when
+// it exists, else the system's General MIDI SoundFont.
+struct EmulationSoundFont {
+    std::optional<std::filesystem::path> file; // host path; nullopt leaves bank 0 empty
+    std::string configured;                    // the path SBWIN.INI names, "" when none
+    bool fallback = false;                     // file is the system's, standing in for `configured`
+};
+EmulationSoundFont EmulationSoundFontOf(int emulation);
 std::optional<std::filesystem::path> EmulationFile(int emulation);
+// $KESTRAVO_GM_SOUNDFONT when set (empty: there is none), else the General MIDI SoundFont that
+// Debian's timgm6mb-soundfont installs; nullopt when that file does not exist.
+std::optional<std::filesystem::path> SystemGmSoundFont();
+// "Audio": where the synthesizer's sound goes (see card/synth/audio_output.h), "" when not set.
+std::string AudioSettingText();
 // "Synthesizer" (default 0) when it names an emulation.
 int RecordedEmulation();
 // "Type Variations": reverb and chorus type, "0 0" when absent or unreadable.

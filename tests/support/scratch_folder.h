@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder under $TMPDIR (or /tmp), removed with everything in it when the object goes. WINDIR
-// and KESTRAVO_HOME point into it, so that nothing touches the user's home or Windows directory.
+// and KESTRAVO_HOME point into it, so that nothing touches the user's home or Windows directory, and
+// the system's General MIDI SoundFont is hidden from the simulated card.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,8 @@ public:
         std::filesystem::create_directories(path_ / "windows");
         ::setenv("WINDIR", (path_ / "windows").c_str(), 1);
         ::setenv("KESTRAVO_HOME", path_.c_str(), 1);
+        // The card's bank 0 comes only from what a test configures, not from the machine.
+        ::setenv("KESTRAVO_GM_SOUNDFONT", "", 1);
     }
     ~ScratchFolder() {
         std::error_code ignored;

@@ -1,0 +1,205 @@
+#include "card_synth.h"
+
+#include "card_settings.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace card::synth {
+
+namespace {
+
+constexpr size_t kBankZeroLine = 0;
+constexpr size_t kAudioLine = 1;
+constexpr uint16_t kDrumKitBank = 128;
+constexpr const char* kEmulationNames[kEmulationCount] = {"General MIDI", "General Sound", "MT-32",
+                                                          "User Synth"};
+constexpr const char* kEmulationKeys[kEmulationCount] = {"GM", "GS", "MT", "USER"};
+
+// What bank 0 plays and where it comes from, in one line.
+std::string EmulationStatus(int emulation, bool played) {
+    const EmulationSoundFont font = EmulationSoundFontOf(emulation);
+    const std::string name = kEmulationNames[emulation];
+    const std::string key = std::string("SBWIN.INI [AWE32] ") + kEmulationKeys[emulation];
+    if (!font.file) {
+        return "Bank 0 (" + name + ") is empty: " +
+               (font.configured.empty() ? key + " names no SoundFont" : font.configured + " is missing") +
+               " and there is no system General MIDI SoundFont (package timgm6mb-soundfont)";
+    }
+    if (!played) {
+        return "Bank 0 (" + name + ") is empty: " + font.file->string() + " is no SoundFont the card can play";
+    }
+    if (font.fallback) {
+        return "Bank 0 (" + name + "): the system General MIDI SoundFont " + font.file->string() + ", since " +
+               (font.configured.empty() ? key + " names no SoundFont" : font.configured + " is missing");
+    }
+    return "Bank 0 (" + name + "): " + font.configured;
+}
+
+} // namespace
+
+CardSynth::CardSynth(CardModel& model, const AudioSetting& audio, const EngineOptions& options)
+    : model_(model), engine_(options), status_(2) {
+    engine_.SetEffects(model.Reverb(), model.Chorus());
+    std::vector<BankPlan> plans;
+    for (int bank = 0; bank < kTableBanks; ++bank) {
+        BankPlan plan = PlanBank(bank);
+        const bool holdsSomething =
+            plan.file || std::any_of(plan.slots.begin(), plan.slots.end(), [](const SlotSound& sound) {
+                return sound.from != SlotSound::From::Nothing;
+            });
+        if (holdsSomething) {
+            plans.push_back(std::move(plan));
+        }
+    }
+    model.SetObserver(this);
+    jobs_.Post([this, audio] {
+        audio_ = AudioOutput(engine_, audio);
+        SetStatus(kAudioLine, audio_.Status());
+    });
+    // What the card held when it was switched off plays again; bank 0 first.
+    jobs_.Post([this, plans = std::move(plans)] {
+        for (const BankPlan& plan : plans) {
+            InstallBank(plan, plan.file ? ReadPlayableImage(*plan.file) : std::nullopt);
+        }
+    });
+}
+
+CardSynth::~CardSynth() {
+    model_.SetObserver(nullptr);
+}
+
+std::vector<std::string> CardSynth::Status() const {
+    std::lock_guard lock(statusMutex_);
+    return status_;
+}
+
+void CardSynth::SetStatus(size_t line, std::string text) {
+    {
+        std::lock_guard lock(statusMutex_);
+        if (status_[line] == text) {
+            return;
+        }
+        status_[line] = text;
+    }
+    std::fprintf(stderr, "KESTRAVO AWE32: %s\n", text.c_str());
+}
+
+CardSynth::BankPlan CardSynth::PlanBank(int bank) {
+    BankPlan plan;
+    plan.bank = bank;
+    plan.emulation = model_.Emulation();
+    plan.file = model_.BankFile(bank);
+    for (int slot = 0; slot < kTablePrograms; ++slot) {
+        plan.slots[static_cast<size_t>(slot)] = model_.SoundOf(bank, slot);
+    }
+    return plan;
+}
+
+CardSynth::SlotLoad CardSynth::PlanSlot(int bank, int slot) {
+    SlotLoad load{bank, slot, std::nullopt, model_.SoundOf(bank, slot)};
+    if (load.sound.from == SlotSound::From::OwnLoad) {
+        load.image = ReadPlayableImage(load.sound.preset.file,
+                                       PresetNumber{load.sound.preset.bank, load.sound.preset.program});
+    }
+    return load;
+}
+
+void CardSynth::BankChanged(int bank) {
+    BankPlan plan = PlanBank(bank);
+    auto image = plan.file ? ReadPlayableImage(*plan.file) : std::nullopt;
+    jobs_.Post([this, plan = std::move(plan), image = std::move(image)]() mutable {
+        InstallBank(plan, std::move(image));
+    });
+}
+
+void CardSynth::SlotChanged(int bank, int slot) {
+    jobs_.Post([this, load = PlanSlot(bank, slot)]() mutable { InstallSlot(std::move(load)); });
+}
+
+void CardSynth::EffectsChanged() {
+    jobs_.Post([this, reverb = model_.Reverb(), chorus = model_.Chorus()] { engine_.SetEffects(reverb, chorus); });
+}
+
+void CardSynth::InstallBank(const BankPlan& plan, std::optional<PlayableImage> image) {
+    std::optional<int> font;
+    if (image) {
+        font = engine_.LoadFont(image->image);
+        if (font) {
+            loadedFonts_.push_back(*font);
+        }
+    }
+    bankFonts_[static_cast<size_t>(plan.bank)] = font;
+    if (plan.bank == 0) {
+        SetStatus(kBankZeroLine, EmulationStatus(plan.emulation, font.has_value()));
+    }
+    router_.ChangeTable([&](PlayTable& table) {
+        for (int slot = 0; slot < kTablePrograms; ++slot) {
+            const SlotSound& sound = plan.slots[static_cast<size_t>(slot)];
+            if (sound.from == SlotSound::From::OwnLoad) {
+                continue; // plays its own font
+            }
+            slotFonts_.erase({plan.bank, slot});
+            table.Set(plan.bank, slot,
+                      sound.from == SlotSound::From::BankFile ? FromBankFile(plan.bank, sound.preset) : std::nullopt);
+        }
+        if (plan.bank == 0) {
+            for (int kit = 0; kit < kTablePrograms; ++kit) {
+                const PresetNumber number{kDrumKitBank, static_cast<uint16_t>(kit)};
+                const bool present =
+                    image && std::find(image->presets.begin(), image->presets.end(), number) != image->presets.end();
+                table.SetDrumKit(kit, font && present ? std::optional<FontPreset>({*font, kDrumKitBank, kit})
+                                                      : std::nullopt);
+            }
+        }
+    });
+    // Slots loaded alone that have no font yet: what a restarted card loads again.
+    for (int slot = 0; slot < kTablePrograms; ++slot) {
+        const SlotSound& sound = plan.slots[static_cast<size_t>(slot)];
+        if (sound.from == SlotSound::From::OwnLoad && slotFonts_.count({plan.bank, slot}) == 0) {
+            InstallSlot({plan.bank, slot,
+                         ReadPlayableImage(sound.preset.file, PresetNumber{sound.preset.bank, sound.preset.program}),
+                         sound});
+        }
+    }
+    UnloadUnused();
+}
+
+void CardSynth::InstallSlot(SlotLoad load) {
+    std::optional<FontPreset> preset;
+    if (load.sound.from == SlotSound::From::OwnLoad && load.image) {
+        if (const auto font = engine_.LoadFont(load.image->image)) {
+            loadedFonts_.push_back(*font);
+            slotFonts_[{load.bank, load.slot}] = *font;
+            preset = FontPreset{*font, load.sound.preset.bank, load.sound.preset.program};
+        }
+    } else {
+        slotFonts_.erase({load.bank, load.slot});
+        if (load.sound.from == SlotSound::From::BankFile) {
+            preset = FromBankFile(load.bank, load.sound.preset);
+        }
+    }
+    router_.ChangeTable([&](PlayTable& table) { table.Set(load.bank, load.slot, preset); });
+    UnloadUnused();
+}
+
+std::optional<FontPreset> CardSynth::FromBankFile(int bank, const PresetSource& preset) const {
+    const auto& font = bankFonts_[static_cast<size_t>(bank)];
+    if (!font) {
+        return std::nullopt;
+    }
+    return FontPreset{*font, preset.bank, preset.program};
+}
+
+void CardSynth::UnloadUnused() {
+    const auto unused = std::remove_if(loadedFonts_.begin(), loadedFonts_.end(), [this](int font) {
+        if (router_.TableUses(font)) {
+            return false;
+        }
+        engine_.UnloadFont(font);
+        return true;
+    });
+    loadedFonts_.erase(unused, loadedFonts_.end());
+}
+
+} // namespace card::synth

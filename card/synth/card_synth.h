@@ -1,0 +1,79 @@
+#pragma once
+// The card's synthesizer: what the card model holds is what plays. Bank 0 plays the emulation's
+// SoundFont, user banks what was uploaded into them; uploads, refreshes, clears and emulation
+// switches reach it as they happen. SoundFonts are read in the caller's thread (a WAV entry's
+// temporary file is gone right after its upload) and put into the engine by a worker, so neither
+// the card's caller nor the program's window waits for a large SoundFont to load.
+#include "audio_output.h"
+#include "card_model.h"
+#include "channel_router.h"
+#include "job_queue.h"
+#include "playable_image.h"
+#include "synth_engine.h"
+
+#include <array>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace card::synth {
+
+class CardSynth final : public CardObserver {
+public:
+    // Starts playing what the model holds now and follows its changes; call with the model's lock
+    // held. The audio output starts on the worker.
+    CardSynth(CardModel& model, const AudioSetting& audio, const EngineOptions& options = {});
+    ~CardSynth() override;
+
+    // The card's MIDI input: a short message, status byte lowest. Safe from any thread.
+    void Send(uint32_t message) { router_.Send(message); }
+    // Returns once every change made so far plays.
+    void Flush() { jobs_.Flush(); }
+    SynthEngine& Engine() { return engine_; }
+    // One line each: bank 0, the audio output.
+    std::vector<std::string> Status() const;
+
+    void BankChanged(int bank) override;
+    void SlotChanged(int bank, int slot) override;
+    void EffectsChanged() override;
+
+private:
+    struct BankPlan {
+        int bank = 0;
+        int emulation = 0; // what bank 0 plays
+        std::optional<std::filesystem::path> file;
+        std::array<SlotSound, kTablePrograms> slots;
+    };
+    struct SlotLoad {
+        int bank = 0;
+        int slot = 0;
+        std::optional<PlayableImage> image; // the slot's own preset, when it has one
+        SlotSound sound;
+    };
+
+    BankPlan PlanBank(int bank);
+    SlotLoad PlanSlot(int bank, int slot);
+    // Worker: the bank's file into the engine and every slot of the bank into the table.
+    void InstallBank(const BankPlan& plan, std::optional<PlayableImage> image);
+    void InstallSlot(SlotLoad load);
+    std::optional<FontPreset> FromBankFile(int bank, const PresetSource& preset) const;
+    void UnloadUnused();
+    void SetStatus(size_t line, std::string text);
+
+    CardModel& model_;
+    SynthEngine engine_;
+    ChannelRouter router_{engine_};
+    // Worker state: the font of each bank's own file and of each slot loaded alone.
+    std::array<std::optional<int>, kTableBanks> bankFonts_{};
+    std::map<std::pair<int, int>, int> slotFonts_;
+    std::vector<int> loadedFonts_;
+    AudioOutput audio_;
+
+    mutable std::mutex statusMutex_;
+    std::vector<std::string> status_;
+    JobQueue jobs_; // last: its jobs use everything above; it stops first
+};
+
+} // namespace card::synth

@@ -1,0 +1,42 @@
+#include "fluid_log.h"
+
+#include <fluidsynth.h>
+#include <mutex>
+
+namespace card::synth {
+
+namespace {
+
+std::mutex mutex;
+std::string firstError;
+
+void KeepError(int, const char* message, void*) {
+    std::lock_guard lock(mutex);
+    if (firstError.empty() && message != nullptr) {
+        firstError = message;
+    }
+}
+
+} // namespace
+
+void CaptureFluidLog() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        fluid_set_log_function(FLUID_ERR, KeepError, nullptr);
+        fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+        fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+        fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    });
+}
+
+void ForgetFluidError() {
+    std::lock_guard lock(mutex);
+    firstError.clear();
+}
+
+std::string FirstFluidError() {
+    std::lock_guard lock(mutex);
+    return firstError;
+}
+
+} // namespace card::synth

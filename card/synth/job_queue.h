@@ -1,0 +1,34 @@
+#pragma once
+// One worker thread that runs jobs in the order given, so the engine's fonts change in the order
+// the card's contents did, and the caller never waits for a SoundFont to load.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace card::synth {
+
+class JobQueue {
+public:
+    JobQueue();
+    ~JobQueue(); // runs what is queued, then stops
+    JobQueue(const JobQueue&) = delete;
+    JobQueue& operator=(const JobQueue&) = delete;
+
+    void Post(std::function<void()> job);
+    // Returns once every job posted before the call has run.
+    void Flush();
+
+private:
+    void Run();
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::function<void()>> jobs_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread thread_; // last: started once the rest exists
+};
+
+} // namespace card::synth

@@ -1,0 +1,147 @@
+#include "synth_engine.h"
+
+#include "effect_programs.h"
+#include "fluid_log.h"
+
+namespace card::synth {
+
+namespace {
+
+constexpr int kPolyphony = 256;
+constexpr double kGain = 0.4;
+
+enum Status : uint8_t {
+    kNoteOff = 0x80,
+    kNoteOn = 0x90,
+    kKeyPressure = 0xA0,
+    kController = 0xB0,
+    kProgramChange = 0xC0,
+    kChannelPressure = 0xD0,
+    kPitchBend = 0xE0,
+    kSystemReset = 0xFF,
+};
+
+constexpr int kBankSelect = 0;
+constexpr int kBankSelectLow = 32;
+
+} // namespace
+
+SynthEngine::SynthEngine(const EngineOptions& options) : sampleRate_(options.sampleRate) {
+    CaptureFluidLog();
+    settings_.reset(new_fluid_settings());
+    if (settings_ == nullptr) {
+        return;
+    }
+    fluid_settings_t* settings = settings_.get();
+    fluid_settings_setnum(settings, "synth.sample-rate", options.sampleRate);
+    fluid_settings_setint(settings, "audio.period-size", options.periodFrames);
+    fluid_settings_setint(settings, "synth.polyphony", kPolyphony);
+    fluid_settings_setnum(settings, "synth.gain", kGain);
+    fluid_settings_setint(settings, "synth.reverb.active", 1);
+    fluid_settings_setint(settings, "synth.chorus.active", 1);
+    synth_.reset(new_fluid_synth(settings));
+    if (synth_ == nullptr) {
+        return;
+    }
+    AddMemoryFontLoader(synth_.get(), settings);
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+        fluid_synth_unset_program(synth_.get(), channel);
+    }
+    SetEffects(0, 0);
+}
+
+std::optional<int> SynthEngine::LoadFont(const FontImage& image) {
+    if (!Ok() || image == nullptr || image->empty()) {
+        return std::nullopt;
+    }
+    const MemoryFontName name(image);
+    const int font = fluid_synth_sfload(synth_.get(), name.Text().c_str(), 0);
+    return font == FLUID_FAILED ? std::nullopt : std::optional<int>(font);
+}
+
+void SynthEngine::UnloadFont(int font) {
+    if (Ok()) {
+        fluid_synth_sfunload(synth_.get(), font, 0);
+    }
+}
+
+bool SynthEngine::Select(int channel, int font, int bank, int program) {
+    return Ok() && fluid_synth_program_select(synth_.get(), channel, font, bank, program) == FLUID_OK;
+}
+
+void SynthEngine::Unselect(int channel) {
+    if (Ok()) {
+        fluid_synth_unset_program(synth_.get(), channel);
+    }
+}
+
+void SynthEngine::Play(uint32_t message) {
+    if (!Ok()) {
+        return;
+    }
+    fluid_synth_t* synth = synth_.get();
+    const auto status = static_cast<uint8_t>(message & 0xFF);
+    const int channel = status & 0x0F;
+    const int data1 = static_cast<int>((message >> 8) & 0x7F);
+    const int data2 = static_cast<int>((message >> 16) & 0x7F);
+    if (status == kSystemReset) {
+        fluid_synth_system_reset(synth);
+        return;
+    }
+    switch (status & 0xF0) {
+    case kNoteOff:
+        fluid_synth_noteoff(synth, channel, data1);
+        break;
+    case kNoteOn:
+        fluid_synth_noteon(synth, channel, data1, data2); // velocity 0 is a note off
+        break;
+    case kKeyPressure:
+        fluid_synth_key_pressure(synth, channel, data1, data2);
+        break;
+    case kController:
+        if (data1 != kBankSelect && data1 != kBankSelectLow) {
+            fluid_synth_cc(synth, channel, data1, data2);
+        }
+        break;
+    case kChannelPressure:
+        fluid_synth_channel_pressure(synth, channel, data1);
+        break;
+    case kPitchBend:
+        fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7));
+        break;
+    default:
+        break; // program changes are the caller's; other system messages carry no sound
+    }
+}
+
+void SynthEngine::SetEffects(uint16_t reverbType, uint16_t chorusType) {
+    if (!Ok()) {
+        return;
+    }
+    fluid_synth_t* synth = synth_.get();
+    const ReverbProgram& reverb = ReverbProgramOf(reverbType);
+    fluid_synth_set_reverb_group_roomsize(synth, -1, reverb.roomSize);
+    fluid_synth_set_reverb_group_damp(synth, -1, reverb.damping);
+    fluid_synth_set_reverb_group_width(synth, -1, reverb.width);
+    fluid_synth_set_reverb_group_level(synth, -1, reverb.level);
+    const ChorusProgram& chorus = ChorusProgramOf(chorusType);
+    fluid_synth_set_chorus_group_nr(synth, -1, chorus.voices);
+    fluid_synth_set_chorus_group_level(synth, -1, chorus.level);
+    fluid_synth_set_chorus_group_speed(synth, -1, chorus.speedHz);
+    fluid_synth_set_chorus_group_depth(synth, -1, chorus.depthMs);
+    fluid_synth_set_chorus_group_type(synth, -1, chorus.triangle ? FLUID_CHORUS_MOD_TRIANGLE : FLUID_CHORUS_MOD_SINE);
+}
+
+void SynthEngine::Render(std::span<float> left, std::span<float> right) {
+    const size_t frames = std::min(left.size(), right.size());
+    if (!Ok() || frames == 0) {
+        return;
+    }
+    fluid_synth_write_float(synth_.get(), static_cast<int>(frames), left.data(), 0, 1, right.data(), 0, 1);
+}
+
+int SynthEngine::ActiveVoices() const {
+    return Ok() ? fluid_synth_get_active_voice_count(synth_.get()) : 0;
+}
+
+} // namespace card::synth
