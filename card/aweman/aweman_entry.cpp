@@ -2,16 +2,21 @@
 // the platform while it is loaded: the EMU8000 registers on the port bus, the synthesizer's input as
 // the "card" MIDI target.
 #include "card_midi_target.h"
+#include "card_settings.h"
 #include "card_state_file.h"
+#include "card_synth.h"
 #include "emu8000_registers.h"
 #include "manager_dispatch.h"
 #include "platform/paths.h"
 #include "platform/port_bus.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 namespace {
+
+using card::synth::CardSynth;
 
 // The card state lives in the Windows directory; it is read at the first request, once the host
 // has set up its directories.
@@ -20,12 +25,45 @@ struct Card {
     card::CardModel model{platform::WindowsDirectoryHost() / card::kCardStateFileName, cache};
     card::ManagerDispatch dispatch{model};
     std::mutex mutex;
+    std::shared_ptr<CardSynth> synth;
+
+    ~Card() {
+        model.SetObserver(nullptr);
+        synth.reset(); // the recording, if any, is completed here
+    }
 };
 
 Card& TheCard() {
     static Card card;
     return card;
 }
+
+// The synthesizer starts with the card's first request or the first open of its MIDI input,
+// whichever comes first; it loads its SoundFonts and starts its audio behind the caller's back.
+std::shared_ptr<CardSynth> TheSynth() {
+    static std::once_flag once;
+    Card& card = TheCard();
+    std::call_once(once, [&card] {
+        std::lock_guard lock(card.mutex);
+        card.synth =
+            std::make_shared<CardSynth>(card.model, card::synth::ParseAudioSetting(card::AudioSettingText()));
+    });
+    return card.synth;
+}
+
+// An open of the "card" MIDI device; after the card has gone, it takes and drops messages.
+class SynthInput final : public platform::MidiOutputPort {
+public:
+    explicit SynthInput(std::weak_ptr<CardSynth> synth) : synth_(std::move(synth)) {}
+    void Send(uint32_t message) override {
+        if (const auto synth = synth_.lock()) {
+            synth->Send(message);
+        }
+    }
+
+private:
+    std::weak_ptr<CardSynth> synth_;
+};
 
 struct RegistersOnBus {
     card::Emu8000Registers registers;
@@ -34,13 +72,14 @@ struct RegistersOnBus {
 };
 
 RegistersOnBus registersOnBus;
-card::CardMidiTarget midiTarget;
+card::CardMidiTarget midiTarget{[] { return std::make_shared<SynthInput>(TheSynth()); }};
 
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int32_t AWEManager(uint32_t connection, uint16_t message,
                                                                      intptr_t param1, intptr_t param2) {
     try {
+        TheSynth();
         Card& card = TheCard();
         std::lock_guard lock(card.mutex);
         return card.dispatch.Handle(connection, message, param1, param2);

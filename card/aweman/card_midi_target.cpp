@@ -2,7 +2,7 @@
 
 namespace card {
 
-CardMidiTarget::CardMidiTarget()
-    : registration_(kCardMidiTarget, platform::MidiOutputFactory([input = input_] { return input; })) {}
+CardMidiTarget::CardMidiTarget(platform::MidiOutputFactory open)
+    : registration_(kCardMidiTarget, std::move(open)) {}
 
 } // namespace card

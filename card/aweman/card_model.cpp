@@ -300,7 +300,8 @@ SlotSound CardModel::SoundOf(int bank, int slot) {
     const auto found = contents_.banks.find(static_cast<uint16_t>(bank));
     if (found != contents_.banks.end()) {
         const BankContent& content = found->second;
-        if (const auto loaded = content.slots.find(static_cast<uint16_t>(slot)); loaded != content.slots.end()) {
+        if (const auto loaded = content.slots.find(static_cast<uint16_t>(slot));
+            loaded != content.slots.end()) {
             const auto source = SourceOf(loaded->second.path, loaded->second.source);
             return source ? SlotSound{SlotSound::From::OwnLoad, *source} : SlotSound{};
         }

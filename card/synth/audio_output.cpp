@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <alsa/asoundlib.h>
-#include <mutex>
 #include <cctype>
 
 namespace card::synth {
@@ -36,11 +35,11 @@ bool DriverCompiledIn(fluid_settings_t* settings, const std::string& name) {
         const std::string& name;
         bool found = false;
     } search{name};
-    fluid_settings_foreach_option(
-        settings, "audio.driver", &search, [](void* data, const char*, const char* option) {
-            auto* wanted = static_cast<Search*>(data);
-            wanted->found = wanted->found || wanted->name == option;
-        });
+    fluid_settings_foreach_option(settings, "audio.driver", &search,
+                                  [](void* data, const char*, const char* option) {
+                                      auto* wanted = static_cast<Search*>(data);
+                                      wanted->found = wanted->found || wanted->name == option;
+                                  });
     return search.found;
 }
 
@@ -113,11 +112,14 @@ std::string AudioOutput::TryDriver(SynthEngine& engine, const std::string& name)
     if (!DriverCompiledIn(engine.Settings(), name)) {
         return "not available in this FluidSynth";
     }
-    static std::once_flag quietAlsa;
-    std::call_once(quietAlsa, [] { snd_lib_error_set_handler(IgnoreAlsaError); });
     ForgetFluidError();
     fluid_settings_setstr(engine.Settings(), "audio.driver", name.c_str());
+    // ALSA's handler is the process's: the one that was there comes back, so no pointer into the
+    // card library stays behind when it is unloaded.
+    const snd_lib_error_handler_t previous = snd_lib_error;
+    snd_lib_error_set_handler(IgnoreAlsaError);
     driver_.reset(new_fluid_audio_driver(engine.Settings(), engine.Synth()));
+    snd_lib_error_set_handler(previous);
     if (driver_ == nullptr) {
         const std::string reason = FirstFluidError();
         return reason.empty() ? "it did not start" : reason;

@@ -27,10 +27,12 @@ std::string EmulationStatus(int emulation, bool played) {
                " and there is no system General MIDI SoundFont (package timgm6mb-soundfont)";
     }
     if (!played) {
-        return "Bank 0 (" + name + ") is empty: " + font.file->string() + " is no SoundFont the card can play";
+        return "Bank 0 (" + name + ") is empty: " + font.file->string() +
+               " is no SoundFont the card can play";
     }
     if (font.fallback) {
-        return "Bank 0 (" + name + "): the system General MIDI SoundFont " + font.file->string() + ", since " +
+        return "Bank 0 (" + name + "): the system General MIDI SoundFont " + font.file->string() +
+               ", since " +
                (font.configured.empty() ? key + " names no SoundFont" : font.configured + " is missing");
     }
     return "Bank 0 (" + name + "): " + font.configured;
@@ -48,15 +50,15 @@ CardSynth::CardSynth(CardModel& model, const AudioSetting& audio, const EngineOp
             plan.file || std::any_of(plan.slots.begin(), plan.slots.end(), [](const SlotSound& sound) {
                 return sound.from != SlotSound::From::Nothing;
             });
-        if (holdsSomething) {
+        if (bank == 0 || holdsSomething) { // bank 0 always, so its status line says what it plays
             plans.push_back(std::move(plan));
         }
     }
     model.SetObserver(this);
-    jobs_.Post([this, audio] {
-        audio_ = AudioOutput(engine_, audio);
-        SetStatus(kAudioLine, audio_.Status());
-    });
+    // The audio output starts here, not on the worker: audio and MIDI drivers load their plugins,
+    // and a worker doing that could not be stopped while the card library is being unloaded.
+    audio_ = AudioOutput(engine_, audio);
+    SetStatus(kAudioLine, audio_.Status());
     // What the card held when it was switched off plays again; bank 0 first.
     jobs_.Post([this, plans = std::move(plans)] {
         for (const BankPlan& plan : plans) {
@@ -118,7 +120,8 @@ void CardSynth::SlotChanged(int bank, int slot) {
 }
 
 void CardSynth::EffectsChanged() {
-    jobs_.Post([this, reverb = model_.Reverb(), chorus = model_.Chorus()] { engine_.SetEffects(reverb, chorus); });
+    jobs_.Post(
+        [this, reverb = model_.Reverb(), chorus = model_.Chorus()] { engine_.SetEffects(reverb, chorus); });
 }
 
 void CardSynth::InstallBank(const BankPlan& plan, std::optional<PlayableImage> image) {
@@ -141,13 +144,14 @@ void CardSynth::InstallBank(const BankPlan& plan, std::optional<PlayableImage> i
             }
             slotFonts_.erase({plan.bank, slot});
             table.Set(plan.bank, slot,
-                      sound.from == SlotSound::From::BankFile ? FromBankFile(plan.bank, sound.preset) : std::nullopt);
+                      sound.from == SlotSound::From::BankFile ? FromBankFile(plan.bank, sound.preset)
+                                                              : std::nullopt);
         }
         if (plan.bank == 0) {
             for (int kit = 0; kit < kTablePrograms; ++kit) {
                 const PresetNumber number{kDrumKitBank, static_cast<uint16_t>(kit)};
-                const bool present =
-                    image && std::find(image->presets.begin(), image->presets.end(), number) != image->presets.end();
+                const bool present = image && std::find(image->presets.begin(), image->presets.end(),
+                                                        number) != image->presets.end();
                 table.SetDrumKit(kit, font && present ? std::optional<FontPreset>({*font, kDrumKitBank, kit})
                                                       : std::nullopt);
             }
@@ -157,9 +161,10 @@ void CardSynth::InstallBank(const BankPlan& plan, std::optional<PlayableImage> i
     for (int slot = 0; slot < kTablePrograms; ++slot) {
         const SlotSound& sound = plan.slots[static_cast<size_t>(slot)];
         if (sound.from == SlotSound::From::OwnLoad && slotFonts_.count({plan.bank, slot}) == 0) {
-            InstallSlot({plan.bank, slot,
-                         ReadPlayableImage(sound.preset.file, PresetNumber{sound.preset.bank, sound.preset.program}),
-                         sound});
+            InstallSlot(
+                {plan.bank, slot,
+                 ReadPlayableImage(sound.preset.file, PresetNumber{sound.preset.bank, sound.preset.program}),
+                 sound});
         }
     }
     UnloadUnused();

@@ -23,7 +23,7 @@ namespace card::synth {
 class CardSynth final : public CardObserver {
 public:
     // Starts playing what the model holds now and follows its changes; call with the model's lock
-    // held. The audio output starts on the worker.
+    // held. The audio output starts at once, the SoundFonts load on the worker.
     CardSynth(CardModel& model, const AudioSetting& audio, const EngineOptions& options = {});
     ~CardSynth() override;
 

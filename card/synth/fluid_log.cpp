@@ -9,6 +9,7 @@ namespace {
 
 std::mutex mutex;
 std::string firstError;
+int captures = 0;
 
 void KeepError(int, const char* message, void*) {
     std::lock_guard lock(mutex);
@@ -19,14 +20,21 @@ void KeepError(int, const char* message, void*) {
 
 } // namespace
 
-void CaptureFluidLog() {
-    static std::once_flag once;
-    std::call_once(once, [] {
+FluidLogCapture::FluidLogCapture() {
+    std::lock_guard lock(mutex);
+    if (captures++ == 0) {
         fluid_set_log_function(FLUID_ERR, KeepError, nullptr);
         fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
         fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
         fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
-    });
+    }
+}
+
+FluidLogCapture::~FluidLogCapture() {
+    std::lock_guard lock(mutex);
+    if (--captures == 0) {
+        fluid_set_log_function(FLUID_ERR, fluid_default_log_function, nullptr);
+    }
 }
 
 void ForgetFluidError() {

@@ -8,6 +8,7 @@ JobQueue::~JobQueue() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        jobs_.clear();
     }
     changed_.notify_all();
     thread_.join();
@@ -30,8 +31,8 @@ void JobQueue::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (jobs_.empty()) {
-            return; // stopping, and nothing is left to do
+        if (stopping_) {
+            return;
         }
         auto job = std::move(jobs_.front());
         jobs_.pop_front();

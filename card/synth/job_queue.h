@@ -12,7 +12,7 @@ namespace card::synth {
 class JobQueue {
 public:
     JobQueue();
-    ~JobQueue(); // runs what is queued, then stops
+    ~JobQueue(); // finishes the job that runs and drops the rest
     JobQueue(const JobQueue&) = delete;
     JobQueue& operator=(const JobQueue&) = delete;
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <mutex>
 
 namespace card::synth {
@@ -11,16 +10,17 @@ namespace {
 
 constexpr const char* kNamePrefix = "kestravo-memory-font:";
 
-struct Registry {
-    std::mutex mutex;
-    std::map<std::string, FontImage> images;
-    uint64_t next = 1;
+// The name and image a load on this thread is opening, both held by its MemoryFontName: FluidSynth
+// opens a font within the call that loads it, on the caller's thread. Plain pointers, so the thread
+// keeps nothing that would pin the card library in memory.
+struct PendingImage {
+    const std::string* name = nullptr;
+    const FontImage* image = nullptr;
 };
 
-Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
-}
+thread_local PendingImage pending;
+uint64_t nextName = 1;
+std::mutex nameMutex;
 
 struct OpenImage {
     FontImage image;
@@ -28,13 +28,10 @@ struct OpenImage {
 };
 
 void* Open(const char* name) {
-    if (name == nullptr) {
+    if (name == nullptr || pending.name == nullptr || *pending.name != name) {
         return nullptr;
     }
-    Registry& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
-    const auto found = registry.images.find(name);
-    return found == registry.images.end() ? nullptr : new OpenImage{found->second};
+    return new OpenImage{*pending.image};
 }
 
 // FluidSynth wants every byte it asks for: a read past the end reads nothing and fails.
@@ -84,16 +81,16 @@ void AddMemoryFontLoader(fluid_synth_t* synth, fluid_settings_t* settings) {
 }
 
 MemoryFontName::MemoryFontName(FontImage image) {
-    Registry& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
-    name_ = kNamePrefix + std::to_string(registry.next++);
-    registry.images.emplace(name_, std::move(image));
+    {
+        std::lock_guard lock(nameMutex);
+        name_ = kNamePrefix + std::to_string(nextName++);
+    }
+    image_ = std::move(image);
+    pending = PendingImage{&name_, &image_};
 }
 
 MemoryFontName::~MemoryFontName() {
-    Registry& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
-    registry.images.erase(name_);
+    pending = PendingImage{};
 }
 
 } // namespace card::synth

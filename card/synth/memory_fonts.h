@@ -1,8 +1,8 @@
 #pragma once
 // SoundFont 2 images in memory, handed to FluidSynth's own SoundFont loader through its file
 // callbacks: the loader added by AddMemoryFontLoader opens an image by the name its MemoryFontName
-// gives it, while that name exists. FluidSynth reads every sample while it loads a font, so an
-// image is needed only for the duration of the load.
+// gives it, on the thread that made the name, while the name exists. FluidSynth reads every sample
+// while it loads a font, so an image is needed only for the duration of the load.
 #include <cstdint>
 #include <fluidsynth.h>
 #include <memory>
@@ -27,6 +27,7 @@ public:
 
 private:
     std::string name_;
+    FontImage image_;
 };
 
 } // namespace card::synth

@@ -27,7 +27,6 @@ constexpr int kBankSelectLow = 32;
 } // namespace
 
 SynthEngine::SynthEngine(const EngineOptions& options) : sampleRate_(options.sampleRate) {
-    CaptureFluidLog();
     settings_.reset(new_fluid_settings());
     if (settings_ == nullptr) {
         return;
@@ -129,7 +128,8 @@ void SynthEngine::SetEffects(uint16_t reverbType, uint16_t chorusType) {
     fluid_synth_set_chorus_group_level(synth, -1, chorus.level);
     fluid_synth_set_chorus_group_speed(synth, -1, chorus.speedHz);
     fluid_synth_set_chorus_group_depth(synth, -1, chorus.depthMs);
-    fluid_synth_set_chorus_group_type(synth, -1, chorus.triangle ? FLUID_CHORUS_MOD_TRIANGLE : FLUID_CHORUS_MOD_SINE);
+    fluid_synth_set_chorus_group_type(synth, -1,
+                                      chorus.triangle ? FLUID_CHORUS_MOD_TRIANGLE : FLUID_CHORUS_MOD_SINE);
 }
 
 void SynthEngine::Render(std::span<float> left, std::span<float> right) {

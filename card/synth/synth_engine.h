@@ -3,6 +3,7 @@
 // It knows nothing of banks and slots: the caller chooses the preset each channel plays. Every call
 // is safe from any thread (FluidSynth's API serialises them).
 #include "fluid_handles.h"
+#include "fluid_log.h"
 #include "memory_fonts.h"
 
 #include <cstdint>
@@ -46,6 +47,7 @@ public:
     fluid_settings_t* Settings() const { return settings_.get(); }
 
 private:
+    FluidLogCapture logCapture_; // first: FluidSynth's errors are kept from the start to the end
     double sampleRate_;
     FluidSettings settings_;
     FluidSynth synth_;

@@ -1,6 +1,7 @@
 #include "sbk_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <stdexcept>
 
@@ -38,6 +39,21 @@ SbkBuilder::SbkBuilder() {
 SbkBuilder& SbkBuilder::AddPreset(std::string name, uint16_t preset, uint16_t bank, uint32_t sampleWords) {
     presets_.push_back({std::move(name), preset, bank, sampleWords});
     return *this;
+}
+
+SbkBuilder& SbkBuilder::AddSoundingPreset(std::string name, uint16_t preset, uint16_t bank,
+                                          std::vector<int16_t> samples) {
+    const auto words = static_cast<uint32_t>(samples.size());
+    presets_.push_back({std::move(name), preset, bank, words, std::move(samples)});
+    return *this;
+}
+
+std::vector<int16_t> SineCycles(uint32_t words, double cyclesPerWord) {
+    std::vector<int16_t> samples(words);
+    for (uint32_t i = 0; i < words; ++i) {
+        samples[i] = static_cast<int16_t>(16000.0 * std::sin(2.0 * M_PI * cyclesPerWord * i));
+    }
+    return samples;
 }
 
 SbkBuilder& SbkBuilder::SetInfo(std::string id, std::string_view text) {
@@ -87,7 +103,10 @@ Bytes SbkBuilder::InfoList() const {
 Bytes SbkBuilder::SmplData() const {
     Bytes out;
     for (const auto& preset : presets_) {
-        out.resize(out.size() + 2 * (preset.sampleWords + kGuardWords), 0);
+        for (int16_t word : preset.samples) {
+            PutU16(out, static_cast<uint16_t>(word));
+        }
+        out.resize(out.size() + 2 * (preset.sampleWords - preset.samples.size() + kGuardWords), 0);
     }
     return out;
 }

@@ -18,14 +18,22 @@ struct SbkPreset {
     std::string name;
     uint16_t preset = 0;
     uint16_t bank = 0;
-    uint32_t sampleWords = 0; // length of the preset's sample; 16 silent words follow each sample
+    uint32_t sampleWords = 0;       // length of the preset's sample; 16 silent words follow each sample
+    std::vector<int16_t> samples{}; // the sample's words; silence when empty
 };
+
+// `words` sample words of a sine at half of full scale with `cyclesPerWord` cycles per word (at
+// 44100 words per second, 0.01 cycles per word sound 441 Hz).
+std::vector<int16_t> SineCycles(uint32_t words, double cyclesPerWord);
 
 class SbkBuilder {
 public:
     SbkBuilder();
 
     SbkBuilder& AddPreset(std::string name, uint16_t preset = 0, uint16_t bank = 0, uint32_t sampleWords = 0);
+    // A preset whose sample holds these words.
+    SbkBuilder& AddSoundingPreset(std::string name, uint16_t preset, uint16_t bank,
+                                  std::vector<int16_t> samples);
     // Sets an INFO sub-chunk (replacing one of the same id); text is stored zero-terminated, even size.
     SbkBuilder& SetInfo(std::string id, std::string_view text);
     SbkBuilder& SetInfoBytes(std::string id, Bytes data);

@@ -1,0 +1,158 @@
+// The card's synthesizer plays what the card holds: measured in sound rendered offline.
+#include "soundfont/generator_table.h"
+#include "soundfont/sbk_files.h"
+#include "synth_fixture.h"
+#include "wav_builder.h"
+
+#include <gtest/gtest.h>
+
+namespace cardtest {
+namespace {
+
+constexpr const char* kSystemGm = "/usr/share/sounds/sf2/default-GM.sf2";
+// Below this a note is silence (what is left of an earlier note's reverb); a played note is far above.
+constexpr double kSilence = 1e-6;
+constexpr double kSound = 1.0;
+
+class CardSynthTest : public SynthTest {
+protected:
+    // A WAV file of a sine turned into a one-preset SBK file, as the upload of a WAV entry does.
+    std::string WavInstrument(const std::string& name, double hertz, uint32_t rate = 44100,
+                              int16_t mode = 1) {
+        const uint32_t frames = rate; // one second
+        std::vector<int16_t> samples(frames);
+        for (uint32_t i = 0; i < frames; ++i) {
+            samples[i] = static_cast<int16_t>(12000.0 * std::sin(2.0 * M_PI * hertz * i / rate));
+        }
+        testsupport::WriteBytes(
+            home.Root() / (name + ".WAV"),
+            testsupport::BuildWav({.channels = 1, .sampleRate = rate}, testsupport::Pcm16(samples)));
+        const std::string sbk = (home.Root() / (name + ".SBK")).string();
+        soundfont::SetGeneratorTableEntry(-1, 0);
+        EXPECT_EQ(
+            soundfont::WriteSbkFile(sbk.c_str(), (home.Root() / (name + ".WAV")).c_str(), name.c_str(), mode),
+            0);
+        return "C:\\" + name + ".SBK";
+    }
+
+    // The pitch of a key held for half a second, measured after its attack.
+    double PitchOf(int channel, int key) {
+        NoteOn(channel, key);
+        Render(0.05);
+        const double hertz = Frequency(Render(0.4));
+        NoteOff(channel, key);
+        Render(0.5);
+        return hertz;
+    }
+
+    double EnergyOf(int channel, int key) {
+        NoteOn(channel, key);
+        const double energy = Energy(Render(0.3));
+        NoteOff(channel, key);
+        Render(0.5);
+        return energy;
+    }
+};
+
+TEST_F(CardSynthTest, AWavInstrumentInBank1PlaysItsPitchAtTheRootKeyAndAnOctaveAbove) {
+    ASSERT_EQ(model->LoadInstrument(1, 0, WavInstrument("SINE440", 440.0), 0), card::kSuccess);
+    synth->Flush();
+    Select(0, 1, 0);
+    EXPECT_NEAR(PitchOf(0, 60), 440.0, 2.0);
+    EXPECT_NEAR(PitchOf(0, 72), 880.0, 4.0);
+}
+
+TEST_F(CardSynthTest, AWavConvertedAt22kHzKeepsItsPitch) {
+    ASSERT_EQ(model->LoadInstrument(1, 0, WavInstrument("SINE22", 440.0, 22050, 5), 0), card::kSuccess);
+    synth->Flush();
+    Select(0, 1, 0);
+    EXPECT_NEAR(PitchOf(0, 60), 440.0, 2.0);
+}
+
+TEST_F(CardSynthTest, AnUploadedBankPlaysAndFallsSilentWhenCleared) {
+    const auto sbk = WriteSbk(
+        testsupport::SbkBuilder().AddSoundingPreset("Tone", 0, 0, testsupport::SineCycles(44100, 0.01)),
+        "TONE.SBK");
+    Select(0, 2, 0);
+    EXPECT_LT(EnergyOf(0, 60), kSilence) << "nothing plays before the upload";
+    ASSERT_EQ(model->LoadBank(2, sbk), card::kSuccess);
+    synth->Flush();
+    EXPECT_GT(EnergyOf(0, 60), kSound) << "the bank plays at the next note, without a new program change";
+    ASSERT_EQ(model->ClearBank(2), card::kSuccess);
+    synth->Flush();
+    EXPECT_LT(EnergyOf(0, 60), kSilence);
+}
+
+TEST_F(CardSynthTest, BankSelectAndProgramChangePickTheSlot) {
+    ASSERT_EQ(model->LoadInstrument(3, 10, WavInstrument("LOW", 220.0), 0), card::kSuccess);
+    ASSERT_EQ(model->LoadInstrument(3, 11, WavInstrument("HIGH", 330.0), 0), card::kSuccess);
+    synth->Flush();
+    const struct {
+        int bank, program;
+        double hertz;
+    } cases[] = {{3, 11, 330.0}, {3, 10, 220.0}, {3, 11, 330.0}};
+    for (const auto& each : cases) {
+        Select(4, each.bank, each.program);
+        EXPECT_NEAR(PitchOf(4, 60), each.hertz, 2.0) << "bank " << each.bank << " program " << each.program;
+    }
+    Select(4, 4, 11);
+    EXPECT_LT(EnergyOf(4, 60), kSilence) << "an empty bank plays nothing";
+}
+
+TEST_F(CardSynthTest, ARestartedCardPlaysWhatItHeld) {
+    const auto sbk = WriteSbk(
+        testsupport::SbkBuilder().AddSoundingPreset("Tone", 5, 0, testsupport::SineCycles(44100, 0.01)),
+        "TONE.SBK");
+    ASSERT_EQ(model->LoadInstrument(7, 1, sbk, 5), card::kSuccess);
+    synth.reset();
+    model = Restart();
+    StartSynth();
+    Select(0, 7, 1);
+    EXPECT_NEAR(PitchOf(0, 60), 441.0, 2.0);
+}
+
+TEST_F(CardSynthTest, ReverbTypeChangesTheTail) {
+    ASSERT_EQ(model->LoadInstrument(1, 0, WavInstrument("SINE440", 440.0), 0), card::kSuccess);
+    synth->Flush();
+    Select(0, 1, 0);
+    synth->Send(0x7F5BB0); // reverb send full
+    const auto tail = [this](uint16_t reverb) {
+        EXPECT_EQ(model->SetEffectTypes(reverb, 0), card::kSuccess);
+        synth->Flush();
+        Render(1.0); // the last tail dies away
+        NoteOn(0, 60);
+        Render(0.3);
+        NoteOff(0, 60);
+        Render(0.05); // the note's own release
+        return Energy(Render(1.0));
+    };
+    const double room = tail(0);
+    const double hall = tail(4);
+    EXPECT_GT(room, 0.0);
+    EXPECT_GT(hall, 2 * room) << "Hall 2 rings on longer than Room 1";
+}
+
+TEST_F(CardSynthTest, Bank0PlaysTheSystemGeneralMidiPiano) {
+    if (!std::filesystem::exists(kSystemGm)) {
+        GTEST_SKIP() << kSystemGm << " is not installed (package timgm6mb-soundfont)";
+    }
+    synth.reset();
+    setenv("KESTRAVO_GM_SOUNDFONT", kSystemGm, 1);
+    StartSynth();
+    EXPECT_NE(model->InstrumentName(0, 0).value_or("").find("Piano"), std::string::npos);
+    Select(0, 0, 0);
+    EXPECT_GT(EnergyOf(0, 60), kSound);
+    EXPECT_GT(EnergyOf(9, 38), kSound) << "the drum channel plays the standard kit";
+    EXPECT_NE(synth->Status()[0].find("system General MIDI SoundFont"), std::string::npos)
+        << synth->Status()[0];
+}
+
+TEST_F(CardSynthTest, WithoutAnyGeneralMidiSoundFontBank0IsEmptyAndSaysWhy) {
+    Select(0, 0, 0);
+    EXPECT_LT(EnergyOf(0, 60), kSilence);
+    EXPECT_NE(synth->Status()[0].find("is empty"), std::string::npos) << synth->Status()[0];
+    EXPECT_EQ(synth->Status()[1], "Audio: none (Audio=none)");
+}
+
+} // namespace
+} // namespace cardtest
