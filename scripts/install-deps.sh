@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  librtmidi-dev libasound2-dev libfluidsynth-dev
+  librtmidi-dev libasound2-dev libfluidsynth-dev timgm6mb-soundfont
   clang libclang-rt-14-dev
   python3 awesfx sox
   desktop-file-utils
