@@ -1,0 +1,124 @@
+// The card as the user hears it: the program started with the card's sound recorded into a WAV file
+// (SBWIN.INI "AWE32" "Audio=file:..."), a bank with a WAV entry uploaded from the bank list's popup
+// menu, a key of the keyboard window pressed and the program closed. The recording holds the note at
+// the pitch of the WAV file.
+#include "program_session.h"
+#include "unattended_run.h"
+#include "wav_builder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace {
+
+constexpr int kRate = 44100;
+
+std::vector<int16_t> Sine(int frames, double hertz) {
+    std::vector<int16_t> samples(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        samples[static_cast<size_t>(i)] =
+            static_cast<int16_t>(12000 * std::sin(2 * M_PI * hertz * i / kRate));
+    return samples;
+}
+
+// The left channel of a 16-bit stereo WAV file; empty when it is none.
+std::vector<int16_t> LeftChannel(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto u32 = [&](size_t at) {
+        return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                     bytes[at + 3] << 24);
+    };
+    std::vector<int16_t> left;
+    for (size_t at = 12; at + 8 <= bytes.size(); at += 8 + u32(at + 4) + (u32(at + 4) & 1)) {
+        if (std::string(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + 4) !=
+            "data")
+            continue;
+        const size_t end = std::min<size_t>(bytes.size(), at + 8 + u32(at + 4));
+        for (size_t frame = at + 8; frame + 4 <= end; frame += 4)
+            left.push_back(static_cast<int16_t>(bytes[frame] | bytes[frame + 1] << 8));
+        break;
+    }
+    return left;
+}
+
+// From the rising zero crossings of the loud part of the sound.
+double Pitch(const std::vector<int16_t>& sound) {
+    size_t first = 0;
+    while (first < sound.size() && std::abs(sound[first]) < 2000)
+        ++first;
+    first += kRate / 20; // past the attack
+    const size_t last = std::min(sound.size(), first + kRate / 4);
+    double begin = -1, end = -1;
+    int crossings = 0;
+    for (size_t i = first + 1; i < last; ++i) {
+        if (sound[i - 1] < 0 && sound[i] >= 0) {
+            const double at = static_cast<double>(i - 1) + sound[i - 1] / double(sound[i - 1] - sound[i]);
+            begin = begin < 0 ? at : begin;
+            end = at;
+            ++crossings;
+        }
+    }
+    return crossings < 2 ? 0 : (crossings - 1) * kRate / (end - begin);
+}
+
+class SilentPrompts : public kestravo::ui::UnattendedPrompts {
+public:
+    std::vector<std::string> shown;
+    void ShowMessage(const std::string& text) override { shown.push_back(text); }
+};
+
+TEST(ProgramSound, AKeyOfTheKeyboardWindowIsRecordedAtThePitchOfTheUploadedWav) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_EQ(kestravo::ui::PrepareUnattendedHome(home.path()), QString());
+    const QDir root(home.path());
+    ASSERT_TRUE(root.mkpath("SND"));
+    testsupport::WriteBytes(root.filePath("SND/A440.WAV").toStdString(),
+                            testsupport::BuildWav({.channels = 1, .sampleRate = kRate},
+                                                  testsupport::Pcm16(Sine(2 * kRate, 440))));
+    std::ofstream(root.filePath("SND/SONG.AWB").toStdString(), std::ios::binary)
+        << "[AWE]\r\nBank=1\r\n[Instrument-List]\r\n"
+           "Instrument1=000:001 - C:\\SND\\A440.WAV/44 KHz - Mono [001]\r\n";
+    const std::string recording = root.filePath("CARD.WAV").toStdString();
+    std::ofstream(root.filePath("windows/SBWIN.INI").toStdString(), std::ios::binary)
+        << "[AWE32]\r\nAudio=file:" << recording << "\r\n";
+
+    SilentPrompts prompts;
+    {
+        kestravo::ui::ProgramSession session(prompts);
+        ASSERT_TRUE(session.ok()) << session.error();
+        ASSERT_TRUE(session.Start({root.filePath("SND/SONG.AWB")}));
+        ASSERT_TRUE(kestravo::ui::WaitForFirstActivation(session.window(), 10000));
+        kestravo::ui::MainWindow& window = session.window();
+        QAction* upload = window.findChild<QAction*>("poplstBank(0)");
+        ASSERT_NE(upload, nullptr);
+        window.RecomputeMenuStates();
+        upload->trigger();
+        ASSERT_TRUE(prompts.shown.empty()) << prompts.shown.front();
+
+        window.keyboard().OpenKeyboard();
+        window.keyboard().SelectKeyboardInstrument(0, 1);
+        ASSERT_NE(window.keyboardForm(), nullptr);
+        auto* middleC = window.keyboardForm()->findChild<QWidget*>("btKey(0)"); // the root key, note 60
+        ASSERT_NE(middleC, nullptr);
+        QTest::qWait(300);
+        QTest::mousePress(middleC, Qt::LeftButton);
+        QTest::qWait(800);
+        QTest::mouseRelease(middleC, Qt::LeftButton);
+        QTest::qWait(200);
+        EXPECT_TRUE(window.close());
+    } // the program ends: the card completes its recording
+
+    const std::vector<int16_t> left = LeftChannel(recording);
+    ASSERT_GT(left.size(), static_cast<size_t>(kRate)) << "at least a second recorded";
+    EXPECT_NEAR(Pitch(left), 440.0, 2.0);
+}
+
+} // namespace
