@@ -77,7 +77,7 @@ TEST_F(MainControllerTest, DataFileMissingEndsAfterPlacementAndWinIniWereApplied
     EXPECT_EQ(window.rect.left, 100) << "Left -1 keeps the designed left edge";
     EXPECT_EQ(window.rect.top, 300);
     EXPECT_NE(home.Read("windows/WIN.INI").find("INI=C:\\KESTRAVO\\KESTRAVO.INI"), std::string::npos);
-    EXPECT_FALSE(seams.Called("UpdateBankList 0"));
+    EXPECT_EQ(talmiron.CallsStartingWith("AWEGETUSERBANK"), 0) << "no bank list without the data file";
 }
 
 TEST_F(MainControllerTest, LoadStepRegistersAndAppliesTheSettings) {
@@ -88,7 +88,10 @@ TEST_F(MainControllerTest, LoadStepRegistersAndAppliesTheSettings) {
         "[URL]\r\nFile1=C:\\A.AWB\r\nFile3=C:\\C.AWB\r\n");
     ASSERT_EQ(controller().lifeCycle().LoadStep(), LifeCycle::LoadOutcome::Run);
 
-    EXPECT_EQ(talmiron.calls, (std::vector<std::string>{"AWETESTMANAGER", "AWEREGISTERHANDLE(7,-1)"}));
+    ASSERT_GE(talmiron.calls.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(talmiron.calls.begin(), talmiron.calls.begin() + 3),
+              (std::vector<std::string>{"AWETESTMANAGER", "AWEREGISTERHANDLE(7,-1)", "AWEGETFX"}))
+        << "the card's effect types are shown";
     EXPECT_TRUE(window.dropsAccepted);
     EXPECT_EQ(model.state.sbkEditor, "C:\\SB16\\SBKEDIT.EXE");
     EXPECT_EQ(model.state.wavEditor, "");
@@ -107,8 +110,9 @@ TEST_F(MainControllerTest, LoadStepRegistersAndAppliesTheSettings) {
     EXPECT_EQ(model.state.recentFiles.at(1), "C:\\A.AWB");
     EXPECT_EQ(model.state.recentFiles.at(2), "");
     EXPECT_EQ(model.state.recentFiles.at(3), "C:\\C.AWB");
-    EXPECT_TRUE(seams.Called("ShowEffectLists"));
-    EXPECT_EQ(seams.calls.back(), "UpdateBankList 0");
+    EXPECT_EQ(talmiron.CallsStartingWith("AWEGETUSERBANK"), 128) << "the bank list, with bank 0 shown";
+    EXPECT_EQ(model.bankCombo.selectedBank(), 0);
+    EXPECT_EQ(talmiron.calls.back(), "AWEQUERYDRAM");
     EXPECT_TRUE(prompts.shown.empty());
 }
 
@@ -135,10 +139,11 @@ TEST_F(MainControllerTest, FirstActivationDoesTheStartUpWorkOnce) {
     EXPECT_TRUE(model.state.keyboardOpen);
     ASSERT_EQ(model.soundFontParameters.size(), 2u);
     EXPECT_EQ(model.soundFontParameters[1].awbKey, "Pan");
-    EXPECT_EQ(model.fxDescriptions.reverb[0].name, "Room");
-    ASSERT_EQ(model.fxSets.size(), 2u) << "no FX.DAT: the factory sets";
-    EXPECT_EQ(model.fxSets[0].values[0], 0xB488u);
-    EXPECT_TRUE(seams.Called("SelectFirstFxKind"));
+    EXPECT_EQ(model.fx.descriptions.reverb[0].name, "Room");
+    ASSERT_EQ(model.fx.sets.size(), 2u) << "no FX.DAT: the factory sets";
+    EXPECT_EQ(model.fx.sets[0].values[0], 0xB488u);
+    EXPECT_EQ(model.fx.kind, FxSet::Reverb) << "the reverb sets are listed";
+    EXPECT_EQ(model.fx.name, "Factory Hall");
     EXPECT_TRUE(peers.Called("SelectKeyboardInstrument 0,0")) << "a new bank: nothing chosen";
     EXPECT_EQ(window.title, "new - KESTRAVO V 2.49");
     EXPECT_EQ(prompts.shown, std::vector<std::string>{kPentorixQuestion});
@@ -385,7 +390,7 @@ TEST_F(MainControllerTest, CloseStepInItsOrder) {
     seams.available = true;
     model.state.fxChanged = true;
     model.state.keyboardOpen = true;
-    model.fxSets[0].name = "Renamed";
+    model.fx.sets[0].name = "Renamed";
     model.state.recentFiles.Add("c:\\banks\\rock.awb");
     prompts.yesNo = {true};
     talmiron.calls.clear();
@@ -424,19 +429,21 @@ TEST_F(MainControllerTest, FxSetsThatCannotBeSavedAreReported) {
 TEST_F(MainControllerTest, DroppedFilesOpenByType) {
     Start();
     seams.available = true;
+    controller().awe32().ChooseBank(2);
     home.Write("BANKS/ROCK.AWB", "[AWE]\r\nBank=0\r\n");
-    const std::pair<const char*, const char*> cases[] = {
-        {"C:\\SBK\\PIANO.SBK", "LoadSbkIntoBank C:\\SBK\\PIANO.SBK"},
-        {"C:\\WAV\\DRUM.WAV", nullptr},
-        {"C:\\BANKS\\rock.awb", nullptr},
+    const std::pair<const char*, bool> cases[] = {
+        {"C:\\SBK\\PIANO.SBK", true},
+        {"C:\\WAV\\DRUM.WAV", false},
+        {"C:\\BANKS\\rock.awb", false},
     };
-    for (const auto& [dropped, expected] : cases) {
+    for (const auto& [dropped, loadedIntoBank] : cases) {
         talmiron.droppedFile = dropped;
-        seams.calls.clear();
+        talmiron.calls.clear();
         controller().routing().FilesDropped(3);
-        EXPECT_EQ(talmiron.calls.back(), "AWEGETDROPPEDFILE(3,256)");
-        EXPECT_EQ(seams.calls, expected ? std::vector<std::string>{expected} : std::vector<std::string>{})
+        EXPECT_EQ(talmiron.calls.front(), "AWEGETDROPPEDFILE(3,256)");
+        EXPECT_EQ(talmiron.Called("AWELOADUSERBANK(2," + std::string(dropped) + ")"), loadedIntoBank)
             << dropped;
+        EXPECT_EQ(talmiron.calls.size() > 1, loadedIntoBank) << dropped;
     }
     EXPECT_EQ(model.state.currentBankFile, "new");
     talmiron.droppedFile = "  C:\\BANKS\\ROCK.AWB  ";
@@ -454,7 +461,7 @@ TEST_F(MainControllerTest, PostedMessagesReachTheirSeams) {
     EXPECT_EQ(talmiron.calls.back(), "AWECHECKMIDIDATA(4210065)");
     EXPECT_EQ(seams.calls.back(), "ShowKey 61,64");
     controller().routing().PostedMessage(kWmUserNotify, 0, 0);
-    EXPECT_EQ(seams.calls.back(), "ShowEffectTypes");
+    EXPECT_EQ(talmiron.calls.back(), "AWEGETFX");
     controller().routing().PostedMessage(kWmUserLoadBank, 0, 1234);
     EXPECT_EQ(seams.calls.back(), "SwitchBankBySysEx 1234");
 

@@ -106,15 +106,6 @@ public:
     SeamResult SwitchBankBySysEx(intptr_t value) override {
         return Note("SwitchBankBySysEx " + std::to_string(value));
     }
-    SeamResult UpdateBankList(int bank) override { return Note("UpdateBankList " + std::to_string(bank)); }
-    SeamResult ShowBankInformation(int bank) override {
-        return Note("ShowBankInformation " + std::to_string(bank));
-    }
-    SeamResult LoadSbkIntoBank(const std::string& path) override { return Note("LoadSbkIntoBank " + path); }
-    SeamResult ShowEffectLists() override { return Note("ShowEffectLists"); }
-    SeamResult SelectFirstFxKind() override { return Note("SelectFirstFxKind"); }
-    SeamResult ShowEffectTypes() override { return Note("ShowEffectTypes"); }
-    SeamResult RelistFxParameters() override { return Note("RelistFxParameters"); }
     void OpenKeyboard() override;
     void CloseKeyboard() override;
     void HideKeyboard() override { Note("HideKeyboard"); }

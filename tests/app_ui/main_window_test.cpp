@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -234,6 +235,7 @@ TEST_F(MainWindowTest, F1OpensTheHelpOfTheVisibleTab) {
 
 TEST_F(MainWindowTest, ShortcutsReachTheirSeams) {
     Start();
+    prompts.files = {std::nullopt};
     QWidget* focus = Find<QListView>("lstBank");
     focus->setFocus();
     QTest::keyClick(focus, Qt::Key_U, Qt::ControlModifier);
@@ -241,8 +243,10 @@ TEST_F(MainWindowTest, ShortcutsReachTheirSeams) {
     QTest::keyClick(focus, Qt::Key_L, Qt::ControlModifier);
     // The upload of the (empty) bank ends with the emulation selected again.
     EXPECT_TRUE(fake.Called("AWESETEMULATION(-1)"));
-    EXPECT_TRUE(seams.Called("UpdateBankList 7"));
-    EXPECT_TRUE(seams.Called("LoadSbkIntoBank "));
+    EXPECT_EQ(Find<QComboBox>("cbBank")->currentIndex(), 7) << "Ctrl+7 shows bank 7";
+    EXPECT_TRUE(fake.Called("AWEGETUSERINSTRUMENT(7,0,60)"));
+    ASSERT_EQ(prompts.openRequests.size(), 1u);
+    EXPECT_EQ(prompts.openRequests[0].title, "Load SBK-File") << "Ctrl+L asks for the file to load";
 }
 
 TEST_F(MainWindowTest, FileMenuShowsTheUsedRecentPlacesAndOpensThem) {
@@ -385,6 +389,7 @@ class DropTest : public MainWindowTest, public ::testing::WithParamInterface<Dro
 
 TEST_P(DropTest, TheFirstDroppedFileOpensByItsType) {
     Start();
+    window->controller().awe32().ChooseBank(2);
     EXPECT_TRUE(window->QWidget::acceptDrops());
     // Qt hands a drop to the innermost control that takes drops: none may, so the window gets it.
     for (QWidget* control : window->findChildren<QWidget*>())
@@ -406,9 +411,9 @@ TEST_P(DropTest, TheFirstDroppedFileOpensByItsType) {
     std::vector<std::string> opened;
     if (window->model().state.currentBankFile != "new")
         opened.push_back("LoadBank " + window->model().state.currentBankFile);
-    for (const std::string& call : seams.calls)
-        if (call.rfind("LoadSbkIntoBank", 0) == 0)
-            opened.push_back(call);
+    for (const std::string& call : fake.calls)
+        if (call.rfind("AWELOADUSERBANK(2,", 0) == 0)
+            opened.push_back("LoadSbkIntoBank " + call.substr(18, call.size() - 19));
     if (GetParam().expectedCall.empty())
         EXPECT_TRUE(opened.empty());
     else
@@ -435,9 +440,10 @@ TEST_F(MainWindowTest, MessagesPostedFromAnotherThreadAreHandledInTheWindow) {
     });
     poster.join();
     // Queued, not handled in the posting thread.
-    EXPECT_FALSE(seams.Called("ShowEffectTypes"));
+    const int shownTypes = fake.CallsStartingWith("AWEGETFX");
+    EXPECT_FALSE(seams.Called("SwitchBankBySysEx 5"));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(seams.Called("ShowEffectTypes"));
+    EXPECT_EQ(fake.CallsStartingWith("AWEGETFX"), shownTypes + 1) << "6025 shows the effect types again";
     EXPECT_TRUE(seams.Called("SwitchBankBySysEx 5"));
     EXPECT_TRUE(fake.Called("AWECHECKMIDIDATA(6569104)"));
     // Note 60 is btKey(0) with the root key C4, held at 100 / 127 of full red.

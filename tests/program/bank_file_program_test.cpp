@@ -103,9 +103,9 @@ TEST(ProgramBank, StartsWithTheCommandLineBankAddsAnEntryAndSavesUnderANewName) 
                                                                   : record.defaultValue;
         waveSection += record.awbKey + "=" + value + "\r\n";
     }
-    // No bank panel lists the card's banks yet: cbBank has no selection.
+    // The bank panel lists the card's banks with bank 0 selected; the effect selections are the file's.
     const std::string expected =
-        "[AWE]\r\nBank=-1\r\nReverb=2\r\nChorus=1\r\nChorusFX=\r\nReverbFX=Hall\r\n\r\n"
+        "[AWE]\r\nBank=0\r\nReverb=2\r\nChorus=1\r\nChorusFX=\r\nReverbFX=Hall\r\n\r\n"
         "[Instrument-List]\r\n"
         "Instrument1=000:000 - C:\\SND\\GM.SBK/Piano [000]\r\n"
         "Instrument2=001:000 - C:\\SND\\PIANO.WAV/22 KHz - Mono [005]\r\n"

@@ -3,6 +3,7 @@
 // card's sample memory, and the operations of its popup menu. Every refresh asks the card again.
 #include "awe32_model.h"
 #include "bank_combo_model.h"
+#include "bank_peers.h"
 #include "options.h"
 #include "sorted_list_model.h"
 #include "status_line.h"
@@ -44,13 +45,13 @@ enum class Awe32MenuItem {
 // "Load SBK-File": the open dialog starting in the default path of SBK files.
 FileDialogRequest LoadSbkDialogRequest(const std::string& sbkDefaultPath);
 
-class Awe32Panel {
+class Awe32Panel : public SynthBanks {
 public:
     Awe32Panel(Awe32Models models, const TalmironApi& talmiron, UserPrompts& prompts, Awe32Peers peers);
 
     // Rebuilds cbBank from the card and selects `bank` (a number the list does not have keeps the
     // selection), which shows that bank's instruments.
-    void UpdateBankList(int bank);
+    void UpdateBankList(int bank) override;
     // Fills lstAWE with the instruments of `bank` up to the first failing request, and the DRAM line.
     void ShowBankInformation(int bank);
     // The user picked a line of cbBank.
@@ -66,11 +67,11 @@ public:
     // An item of its submenu "Synth Emulation" (0 General MIDI to 3 User Synth).
     void EmulationChosen(int emulation);
 
-    // The single operations, also used by the virtual bank file.
+    // The single operations; the virtual bank file refreshes and clears all banks too.
     void RefreshBank();
     void ClearBank();
-    void RefreshAllBanks();
-    void ClearAllUserBanks();
+    void RefreshAllBanks() override;
+    void ClearAllUserBanks() override;
 
 private:
     std::string BankLineOf(int bank, bool holdsLoadedEntries) const;

@@ -32,9 +32,10 @@ WindowState StateFromSetting(int value) {
 } // namespace
 
 LifeCycle::LifeCycle(MainModel& model, const TalmironApi& talmiron, UserPrompts& prompts, WindowHost& window,
-                     HelpViewer& help, Seams seams, MainServices& services, BankFile& bankFile)
+                     HelpViewer& help, Seams seams, MainServices& services, BankFile& bankFile,
+                     SynthPanels panels)
     : model_(model), talmiron_(talmiron), prompts_(prompts), window_(window), help_(help), seams_(seams),
-      services_(services), bankFile_(bankFile) {
+      services_(services), bankFile_(bankFile), panels_(panels) {
     model_.options.setClickAction([this](Option option, bool checked) { ApplyOption(option, checked); });
 }
 
@@ -52,7 +53,7 @@ LifeCycle::LoadOutcome LifeCycle::LoadStep() {
     state.midiActive = false;
     state.firstActivation = true;
 
-    seams_.fxPanel->ShowEffectLists();
+    panels_.fx.types().ShowEffectTypes();
     state.sbkEditor = platform::ReadProfileText("General", "SBKEdit", "", kSbwinIni);
     state.wavEditor = platform::ReadProfileText("General", "WAVEdit", "", kSbwinIni);
 
@@ -61,7 +62,7 @@ LifeCycle::LoadOutcome LifeCycle::LoadStep() {
         prompts_.ShowMessage(kDataFileMissing);
         return LoadOutcome::EndAfterClose;
     }
-    seams_.bankPanel->UpdateBankList(0);
+    panels_.awe32.UpdateBankList(0);
     return LoadOutcome::Run;
 }
 
@@ -123,12 +124,7 @@ void LifeCycle::FirstActivation() {
         StatusScope status(model_.status, "Initiating SF Parameters");
         model_.soundFontParameters = ReadSoundFontParameters(state.files.dataFile);
     }
-    model_.fxDescriptions = ReadFxDescriptions(state.files.dataFile);
-    {
-        StatusScope status(model_.status, "Loading FX Sets");
-        model_.fxSets = LoadFxSets(state.files.FxSetFileToRead(), state.files.dataFile, talmiron_.AWEUTILHEX);
-    }
-    seams_.fxPanel->SelectFirstFxKind();
+    panels_.fx.factory().LoadEffectData(state.files, model_.status);
 
     if (state.commandLine.empty()) {
         bankFile_.NewVirtualBank();
@@ -204,15 +200,8 @@ void LifeCycle::CloseStep() {
     talmiron_.AWEREGISTERHANDLE(0, -1);
     help_.WinHelp(state.files.helpFile, HelpCommand::Quit, 0);
     SaveSettings();
-    if (saveFx) {
-        bool saved = false;
-        {
-            StatusScope status(model_.status, "Saving FX Parameters");
-            saved = SaveFxSets(state.files.fxSetFile, model_.fxSets);
-        }
-        if (!saved) {
-            prompts_.ShowMessage(kFxNotSaved);
-        }
+    if (saveFx && !panels_.fx.factory().SaveEffectSets(state.files.fxSetFile, model_.status)) {
+        prompts_.ShowMessage(kFxNotSaved);
     }
     if (state.keyboardOpen) {
         seams_.keyboard->CloseKeyboard();
@@ -251,11 +240,11 @@ void LifeCycle::ApplyOption(Option option, bool checked) {
         break;
     case Option::DisplayUsed:
         if (model_.bankCombo.selectedBank() >= 0) {
-            seams_.bankPanel->ShowBankInformation(model_.bankCombo.selectedBank());
+            panels_.awe32.ShowBankInformation(model_.bankCombo.selectedBank());
         }
         break;
     case Option::KnownFX:
-        seams_.fxPanel->RelistFxParameters();
+        panels_.fx.factory().KnownFxChanged();
         break;
     default:
         break;

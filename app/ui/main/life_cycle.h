@@ -5,6 +5,7 @@
 #include "main_model.h"
 #include "main_services.h"
 #include "seams.h"
+#include "synth_panels.h"
 #include "talmiron_api.h"
 #include "user_prompts.h"
 #include "window_host.h"
@@ -20,7 +21,7 @@ public:
     };
 
     LifeCycle(MainModel& model, const TalmironApi& talmiron, UserPrompts& prompts, WindowHost& window,
-              HelpViewer& help, Seams seams, MainServices& services, BankFile& bankFile);
+              HelpViewer& help, Seams seams, MainServices& services, BankFile& bankFile, SynthPanels panels);
 
     // Runs once before the window is first shown; also forms the file names and reads the settings.
     LoadOutcome LoadStep();
@@ -52,6 +53,7 @@ private:
     Seams seams_;
     MainServices& services_;
     BankFile& bankFile_;
+    SynthPanels panels_;
     bool inFirstActivation_ = false;
 };
 

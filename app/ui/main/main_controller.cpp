@@ -7,20 +7,28 @@ BankModels MainController::BankModelsOf(MainModel& model) {
             model.bankCombo, model.status};
 }
 
-BankPeers MainController::WithUpload(BankPeers peers, BankUpload& upload) {
-    peers.upload = &upload;
+BankPeers MainController::WithOwnParts(BankPeers peers) {
+    peers.upload = &upload_;
+    peers.synthBanks = &awe32_;
+    peers.effects = &fx_;
     return peers;
 }
 
 MainController::MainController(MainModel& model, const TalmironApi& talmiron, UserPrompts& prompts,
                                WindowHost& window, HelpViewer& help, Seams seams, BankPeers peers)
-    : waves_(model.waveSets, model.soundFontParameters, talmiron, model.status),
-      upload_(BankModelsOf(model), talmiron, prompts, waves_, *peers.synthBanks),
+    : awe32_(
+          {model.bankCombo, model.awe32, model.bankList, model.options, model.defaultPaths[0], model.status},
+          talmiron, prompts,
+          {[this] { upload_.UploadVirtualBank(); }, [this] { bank_.CheckLoadedInstruments(); },
+           [this](int program, int bank) { peers_.keyboard->SelectKeyboardInstrument(program, bank); }}),
+      fx_(model.fx, talmiron, model.options, model.state.fxChanged),
+      waves_(model.waveSets, model.soundFontParameters, talmiron, model.status),
+      upload_(BankModelsOf(model), talmiron, prompts, waves_, awe32_), peers_(WithOwnParts(peers)),
       services_(model, prompts, window, seams, bankFile_, upload_),
-      bank_(BankModelsOf(model), talmiron, WithUpload(peers, upload_), services_),
-      bankFile_(BankModelsOf(model), talmiron, WithUpload(peers, upload_), services_, prompts, bank_),
-      lifeCycle_(model, talmiron, prompts, window, help, seams, services_, bankFile_),
-      routing_(talmiron, seams, services_, bankFile_) {
+      bank_(BankModelsOf(model), talmiron, peers_, services_),
+      bankFile_(BankModelsOf(model), talmiron, peers_, services_, prompts, bank_),
+      lifeCycle_(model, talmiron, prompts, window, help, seams, services_, bankFile_, {awe32_, fx_}),
+      routing_(talmiron, seams, services_, bankFile_, {awe32_, fx_}) {
     upload_.setVirtualBank(&bank_);
 }
 

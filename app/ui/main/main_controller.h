@@ -2,9 +2,11 @@
 // The main window's logic in its parts: the life cycle, the window services, the message routing,
 // and the virtual bank with its file. The window owns one controller and calls the part an event
 // belongs to.
+#include "awe32_panel.h"
 #include "bank_file.h"
 #include "bank_peers.h"
 #include "bank_upload.h"
+#include "fx_panel.h"
 #include "life_cycle.h"
 #include "main_model.h"
 #include "main_services.h"
@@ -31,14 +33,22 @@ public:
     VirtualBank& bank() { return bank_; }
     VirtualBankUpload& upload() { return upload_; }
     BankFile& bankFile() { return bankFile_; }
+    Awe32Panel& awe32() { return awe32_; }
+    FxPanel& fx() { return fx_; }
 
 private:
     static BankModels BankModelsOf(MainModel& model);
+    // The given peers with the controller's own parts in their places: the upload, the bank panel and
+    // the effects tab.
+    BankPeers WithOwnParts(BankPeers peers);
 
-    static BankPeers WithUpload(BankPeers peers, BankUpload& upload);
-
+    // The panels come first: the upload and the bank have them as peers. They call the upload, the
+    // bank and the peers only after construction.
+    Awe32Panel awe32_;
+    FxPanel fx_;
     WaveConversion waves_;
     VirtualBankUpload upload_;
+    BankPeers peers_;
     // The services and the bank file use each other; the services only keep a reference to it.
     MainServices services_;
     VirtualBank bank_;

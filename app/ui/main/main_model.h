@@ -1,9 +1,10 @@
 #pragma once
 // Everything the main window shows or keeps, as plain models; the Qt views mirror them.
 #include "app_state.h"
+#include "awe32_model.h"
 #include "bank_combo_model.h"
 #include "data_file.h"
-#include "fx_data.h"
+#include "fx_model.h"
 #include "options.h"
 #include "sorted_list_model.h"
 #include "status_line.h"
@@ -23,8 +24,8 @@ struct MainModel {
     StatusLine status;                                       // panStatus(0) and panStatus(1)
     std::array<std::string, 2> defaultPaths{"C:\\", "C:\\"}; // txtDefaultPath(0) SBK/WAV, (1) AWB
     SoundFontParameterTable soundFontParameters;
-    FxDescriptions fxDescriptions;
-    FxSetTable fxSets;
+    Awe32Model awe32;       // lstAWE and the DRAM line of the "&AWE32" tab
+    FxModel fx;             // the "F&X" tab: effect types, FX sets and the FX Factory's controls
     std::string initUpload; // the hidden label InitUpload
 };
 

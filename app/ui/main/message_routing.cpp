@@ -31,8 +31,8 @@ DropKind DropKindFor(const std::string& path) {
 }
 
 MessageRouting::MessageRouting(const TalmironApi& talmiron, Seams seams, MainServices& services,
-                               BankFile& bankFile)
-    : talmiron_(talmiron), seams_(seams), services_(services), bankFile_(bankFile) {}
+                               BankFile& bankFile, SynthPanels panels)
+    : talmiron_(talmiron), seams_(seams), services_(services), bankFile_(bankFile), panels_(panels) {}
 
 void MessageRouting::FilesDropped(uint16_t drop) {
     std::array<char, kDroppedFileCapacity> buffer;
@@ -48,7 +48,7 @@ void MessageRouting::OpenDroppedFile(const std::string& path) {
         bankFile_.LoadBank(path);
         break;
     case DropKind::SbkFile:
-        services_.Report(seams_.bankPanel->LoadSbkIntoBank(path), "Loading SBK files into a bank");
+        panels_.awe32.LoadSbkIntoBank(path);
         break;
     case DropKind::Ignored:
         break;
@@ -61,7 +61,7 @@ void MessageRouting::PostedMessage(uint16_t message, uint16_t, intptr_t lParam) 
         services_.Report(seams_.bankFile->SwitchBankBySysEx(lParam), "Switching banks by SysEx");
         break;
     case kWmUserNotify:
-        seams_.fxPanel->ShowEffectTypes();
+        panels_.fx.types().ShowEffectTypes();
         break;
     case kMmMimData: {
         uint16_t note = 0;

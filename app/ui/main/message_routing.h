@@ -3,6 +3,7 @@
 #include "bank_file.h"
 #include "main_services.h"
 #include "seams.h"
+#include "synth_panels.h"
 #include "talmiron_api.h"
 
 #include <cstdint>
@@ -22,7 +23,8 @@ DropKind DropKindFor(const std::string& path);
 
 class MessageRouting {
 public:
-    MessageRouting(const TalmironApi& talmiron, Seams seams, MainServices& services, BankFile& bankFile);
+    MessageRouting(const TalmironApi& talmiron, Seams seams, MainServices& services, BankFile& bankFile,
+                   SynthPanels panels);
 
     // A drop: the drop handle; only its first file is opened.
     void FilesDropped(uint16_t drop);
@@ -35,6 +37,7 @@ private:
     Seams seams_;
     MainServices& services_;
     BankFile& bankFile_;
+    SynthPanels panels_;
 };
 
 } // namespace kestravo

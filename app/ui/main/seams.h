@@ -34,39 +34,6 @@ public:
     virtual SeamResult CopySysExToClipboard() = 0;
 };
 
-// The AWE32 bank panel.
-class BankPanelSeam {
-public:
-    virtual ~BankPanelSeam() = default;
-    virtual SeamResult UpdateBankList(int bank) = 0;
-    // Re-lists the instruments of a bank ("Display only used patches" was clicked).
-    virtual SeamResult ShowBankInformation(int bank) = 0;
-    // "" asks for the file with a dialog.
-    virtual SeamResult LoadSbkIntoBank(const std::string& dosPath) = 0;
-    virtual SeamResult RefreshBank() = 0;
-    virtual SeamResult ClearBank() = 0;
-    virtual SeamResult SetEmulation(int emulation) = 0;
-    virtual SeamResult RefreshAllBanks() = 0;
-    virtual SeamResult ClearAllUserBanks() = 0;
-};
-
-// The effects tab (the FX data itself is loaded by the core).
-class FxPanelSeam {
-public:
-    virtual ~FxPanelSeam() = default;
-    // Fills the reverb, chorus and FX lists and shows the card's current effect types.
-    virtual SeamResult ShowEffectLists() = 0;
-    // Selects the first entry of cbFX, listing its sets.
-    virtual SeamResult SelectFirstFxKind() = 0;
-    // WM_USER_NOTIFY: the card's current effect types again.
-    virtual SeamResult ShowEffectTypes() = 0;
-    // " Display only known FX parameters" was clicked: re-lists the parameters of the shown kind.
-    virtual SeamResult RelistFxParameters() = 0;
-    virtual SeamResult LoadSettingToCard() = 0;
-    virtual SeamResult CreateSet() = 0;
-    virtual SeamResult DeleteSet() = 0;
-};
-
 // The folder list of the sound-file browser.
 class BrowserSeam {
 public:
@@ -85,12 +52,7 @@ public:
 };
 
 // One implementation of every seam that honestly does nothing.
-class NotAvailableSeams : public BankFileSeam,
-                          public EntrySeam,
-                          public BankPanelSeam,
-                          public FxPanelSeam,
-                          public BrowserSeam,
-                          public DialogSeam {
+class NotAvailableSeams : public BankFileSeam, public EntrySeam, public BrowserSeam, public DialogSeam {
 public:
     // Until the browser exists, a folder counts as shown when it exists.
     bool SetBrowserFolder(const std::string& dosPath) override;
@@ -98,21 +60,6 @@ public:
     SeamResult SetPatchIndex() override { return SeamResult::NotAvailableYet; }
     SeamResult SetBankIndex() override { return SeamResult::NotAvailableYet; }
     SeamResult CopySysExToClipboard() override { return SeamResult::NotAvailableYet; }
-    SeamResult UpdateBankList(int) override { return SeamResult::NotAvailableYet; }
-    SeamResult ShowBankInformation(int) override { return SeamResult::NotAvailableYet; }
-    SeamResult LoadSbkIntoBank(const std::string&) override { return SeamResult::NotAvailableYet; }
-    SeamResult RefreshBank() override { return SeamResult::NotAvailableYet; }
-    SeamResult ClearBank() override { return SeamResult::NotAvailableYet; }
-    SeamResult SetEmulation(int) override { return SeamResult::NotAvailableYet; }
-    SeamResult RefreshAllBanks() override { return SeamResult::NotAvailableYet; }
-    SeamResult ClearAllUserBanks() override { return SeamResult::NotAvailableYet; }
-    SeamResult ShowEffectLists() override { return SeamResult::NotAvailableYet; }
-    SeamResult SelectFirstFxKind() override { return SeamResult::NotAvailableYet; }
-    SeamResult ShowEffectTypes() override { return SeamResult::NotAvailableYet; }
-    SeamResult RelistFxParameters() override { return SeamResult::NotAvailableYet; }
-    SeamResult LoadSettingToCard() override { return SeamResult::NotAvailableYet; }
-    SeamResult CreateSet() override { return SeamResult::NotAvailableYet; }
-    SeamResult DeleteSet() override { return SeamResult::NotAvailableYet; }
     SeamResult ShowSbkInfo(const std::string&) override { return SeamResult::NotAvailableYet; }
     SeamResult ExportPatchList() override { return SeamResult::NotAvailableYet; }
     SeamResult ShowAbout() override { return SeamResult::NotAvailableYet; }
@@ -122,16 +69,12 @@ public:
 struct Seams {
     BankFileSeam* bankFile;
     EntrySeam* entries;
-    BankPanelSeam* bankPanel;
-    FxPanelSeam* fxPanel;
     KeyboardControl* keyboard; // the virtual keyboard: the one the main window owns
     BrowserSeam* browser;
     DialogSeam* dialogs;
 
     // The keyboard is not a seam: its owner puts it in.
-    static Seams AllFrom(NotAvailableSeams& none) {
-        return {&none, &none, &none, &none, nullptr, &none, &none};
-    }
+    static Seams AllFrom(NotAvailableSeams& none) { return {&none, &none, nullptr, &none, &none}; }
 };
 
 } // namespace kestravo

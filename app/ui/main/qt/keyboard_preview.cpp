@@ -34,7 +34,6 @@ bool KeyboardPreview::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool KeyboardPreview::Handle(const QKeyEvent& key) {
-    MainServices& services = context_.controller.services();
     const bool ctrl = key.modifiers() & Qt::ControlModifier;
     const int code = key.key();
     if (code == Qt::Key_F1) {
@@ -49,7 +48,7 @@ bool KeyboardPreview::Handle(const QKeyEvent& key) {
     if (!ctrl)
         return false;
     if (code >= Qt::Key_0 && code <= Qt::Key_9) {
-        services.Report(context_.seams.bankPanel->UpdateBankList(code - Qt::Key_0), "The AWE32 bank list");
+        context_.controller.awe32().UpdateBankList(code - Qt::Key_0);
         return true;
     }
     switch (code) {
@@ -63,7 +62,7 @@ bool KeyboardPreview::Handle(const QKeyEvent& key) {
         context_.controller.upload().UploadVirtualBank();
         return true;
     case Qt::Key_L:
-        services.Report(context_.seams.bankPanel->LoadSbkIntoBank(""), "Load SBK-File");
+        context_.controller.awe32().LoadSbkIntoBank("");
         return true;
     default:
         return false;

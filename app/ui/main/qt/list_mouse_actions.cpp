@@ -12,9 +12,9 @@ namespace kestravo::ui {
 ListMouseActions::ListMouseActions(MainContext& context) : QObject(context.window), context_(context) {
     const MainControls& controls = context_.controls;
     const std::pair<QAbstractItemView*, const char*> lists[] = {
-        {controls.lstBank, "poplstBankMain"}, {controls.lstInstr, "poplstInstrMain"},
-        {controls.lstAWE, "poplstAWEMain"},   {controls.lstDir, "popLstDirMain"},
-        {controls.lstSbk, "poplstSBKMain"},   {controls.lstFX, "poplstFXMain"},
+        {controls.lstBank, "poplstBankMain"},     {controls.lstInstr, "poplstInstrMain"},
+        {controls.awe32.lstAWE, "poplstAWEMain"}, {controls.lstDir, "popLstDirMain"},
+        {controls.lstSbk, "poplstSBKMain"},       {controls.fx.lstFX, "poplstFXMain"},
     };
     for (const auto& [list, popup] : lists) {
         list->viewport()->installEventFilter(this);

@@ -117,25 +117,17 @@ void ConnectBankPopups(MainContext& c) {
                       [&c, &bank] { bank.AddEntries(c.browser.ChosenInstruments(), true); });
     menus.OnTriggered("poplstInstr(2)", [&c, &bank] { bank.ReplaceEntries(c.browser.ChosenInstruments()); });
 
-    BankPanelSeam& panel = *c.seams.bankPanel;
-    menus.OnTriggered("poplstAWE(0)", upload);
-    menus.OnTriggered("poplstAWE(1)",
-                      [&c, &panel] { c.controller.services().Report(panel.RefreshBank(), "Refresh Bank"); });
-    menus.OnTriggered("poplstAWE(2)",
-                      [&c, &panel] { c.controller.services().Report(panel.ClearBank(), "Clear Bank"); });
-    menus.OnTriggered("poplstAWE(3)", [&c, &panel] {
-        c.controller.services().Report(panel.LoadSbkIntoBank(""), "Load SBK-File");
-    });
-    menus.OnTriggered("poplstAWE(6)", [&c, &panel] {
-        c.controller.services().Report(panel.RefreshAllBanks(), "Refresh all Banks");
-    });
-    menus.OnTriggered("poplstAWE(7)", [&c, &panel] {
-        c.controller.services().Report(panel.ClearAllUserBanks(), "Clear all user Banks");
-    });
+    Awe32Panel& panel = c.controller.awe32();
+    const std::pair<int, Awe32MenuItem> items[] = {
+        {0, Awe32MenuItem::UploadVirtualBank}, {1, Awe32MenuItem::RefreshBank},
+        {2, Awe32MenuItem::ClearBank},         {3, Awe32MenuItem::LoadSbkFile},
+        {6, Awe32MenuItem::RefreshAllBanks},   {7, Awe32MenuItem::ClearAllUserBanks}};
+    for (const auto& [position, item] : items)
+        menus.OnTriggered(MenuItemName("poplstAWE", position),
+                          [&panel, item = item] { panel.MenuItemChosen(item); });
     for (int emulation = 0; emulation < 4; ++emulation)
-        menus.OnTriggered(MenuItemName("poplstAWEem", emulation), [&c, &panel, emulation] {
-            c.controller.services().Report(panel.SetEmulation(emulation), "Synth Emulation");
-        });
+        menus.OnTriggered(MenuItemName("poplstAWEem", emulation),
+                          [&panel, emulation] { panel.EmulationChosen(emulation); });
 }
 
 void ConnectBrowserAndFxPopups(MainContext& c) {
@@ -170,19 +162,13 @@ void ConnectBrowserAndFxPopups(MainContext& c) {
         if (!StartExternalProgram(QString::fromStdString(editor), QString::fromStdString(file)))
             c.prompts.ShowMessage(kCannotStart);
     });
-    menus.OnTriggered("poplstSBK(2)", [&c] {
-        c.controller.services().Report(c.seams.bankPanel->LoadSbkIntoBank(c.browser.CurrentFile()),
-                                       "Load SBK");
-    });
+    menus.OnTriggered("poplstSBK(2)",
+                      [&c] { c.controller.awe32().LoadSbkIntoBank(c.browser.CurrentFile()); });
 
-    FxPanelSeam& fx = *c.seams.fxPanel;
-    menus.OnTriggered("poplstFX(0)", [&c, &fx] {
-        c.controller.services().Report(fx.LoadSettingToCard(), "Load setting to AWE32");
-    });
-    menus.OnTriggered("poplstFX(2)",
-                      [&c, &fx] { c.controller.services().Report(fx.CreateSet(), "Create Set"); });
-    menus.OnTriggered("poplstFX(3)",
-                      [&c, &fx] { c.controller.services().Report(fx.DeleteSet(), "Delete Set"); });
+    FxFactory& fx = c.controller.fx().factory();
+    menus.OnTriggered("poplstFX(0)", [&fx] { fx.LoadSettingToCard(); });
+    menus.OnTriggered("poplstFX(2)", [&fx] { fx.CreateSet(); });
+    menus.OnTriggered("poplstFX(3)", [&fx] { fx.DeleteSet(); });
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #pragma once
 // The controls of the main window, by their design names. The window owns them (Qt parents);
 // this struct only gives the other pieces of the window named access to them.
+#include "awe32_tab.h"
+#include "fx_tab.h"
+
 #include <array>
 
 class QCheckBox;
@@ -31,23 +34,8 @@ struct MainControls {
     QListWidget* lstSbk = nullptr;
     QListWidget* lstInstr = nullptr;
 
-    // "&AWE32"
-    QComboBox* cbBank = nullptr;
-    QListWidget* lstAWE = nullptr;
-    QFrame* panAWEInfo = nullptr;
-    QLabel* txtDRAM = nullptr;
-
-    // "F&X"
-    QComboBox* cbReverb = nullptr;
-    QComboBox* cbChorus = nullptr;
-    QComboBox* cbFX = nullptr;
-    QListWidget* lstFX = nullptr;
-    QLineEdit* cFXName = nullptr;
-    QComboBox* cbFXParam = nullptr;
-    QLineEdit* cParValue = nullptr;
-    QLabel* cParBits = nullptr;
-    QLabel* cFxInfo = nullptr;
-    QPushButton* btDefaultFX = nullptr;
+    Awe32Controls awe32; // "&AWE32"
+    FxControls fx;       // "F&X"
 
     // "&Options"
     QCheckBox* chkAutomaticOnChange = nullptr;
@@ -67,8 +55,6 @@ MainControls BuildMainLayout(QWidget* window);
 
 // The pages of mTab, each filling its part of `controls`.
 void BuildBankTab(QWidget* page, MainControls& controls);
-void BuildAweTab(QWidget* page, MainControls& controls);
-void BuildFxTab(QWidget* page, MainControls& controls);
 void BuildOptionsTab(QWidget* page, MainControls& controls);
 
 } // namespace kestravo::ui

@@ -27,6 +27,14 @@ QLabel* MakeStatusField(QWidget* parent, int index, const char* text) {
     return field;
 }
 
+void BuildAweTab(QWidget* page, MainControls& controls) {
+    controls.awe32 = BuildAwe32Page(page);
+}
+
+void BuildFxTab(QWidget* page, MainControls& controls) {
+    controls.fx = BuildFxPage(page);
+}
+
 } // namespace
 
 MainControls BuildMainLayout(QWidget* window) {

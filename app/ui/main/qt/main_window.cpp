@@ -1,6 +1,5 @@
 #include "main_window.h"
 
-#include "bank_combo_view.h"
 #include "keyboard_preview.h"
 #include "list_model_view.h"
 #include "list_mouse_actions.h"
@@ -78,7 +77,8 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
     statusView_ = std::make_unique<StatusView>(model_.status, controls_.panStatus[0], controls_.panStatus[1]);
     optionsView_ = new OptionsView(*context_);
     new ListModelView(model_.bankList, controls_.lstBank);
-    new BankComboView(model_.bankCombo, controls_.cbBank);
+    new Awe32View(controller_.awe32(), model_.bankCombo, model_.awe32, controls_.awe32);
+    new FxView(controller_.fx().types(), controller_.fx().factory(), model_.fx, controls_.fx);
     ConnectMenuCommands(*context_);
     menus_->SetBeforeOpen([this] { RecomputeMenuStates(); });
     new ListMouseActions(*context_);
@@ -107,8 +107,8 @@ void MainWindow::RecomputeMenuStates() {
     inputs.browserFile = context_->browser.CurrentFile();
     for (char letter : platform::ListDrives())
         inputs.drives.push_back(std::string(1, static_cast<char>(std::tolower(letter))) + ":");
-    inputs.fxSetsListed = controls_.lstFX->count();
-    inputs.fxSetSelected = controls_.lstFX->currentRow() >= 0;
+    inputs.fxSetsListed = static_cast<int>(model_.fx.lines.size());
+    inputs.fxSetSelected = model_.fx.selectedLine >= 0;
     menus_->Apply(ComputeMenuStates(inputs));
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Shows the core's cbBank model in the drop-down list and hands the user's choice back to it.
+// Shows the cbBank model in the drop-down list and hands the user's choice to `chosen`.
 #include "bank_combo_model.h"
 
 #include <QObject>
+#include <functional>
 
 class QComboBox;
 
@@ -11,7 +12,7 @@ namespace kestravo::ui {
 class BankComboView : public QObject {
     Q_OBJECT
 public:
-    BankComboView(BankComboModel& model, QComboBox* combo);
+    BankComboView(BankComboModel& model, QComboBox* combo, std::function<void(int bank)> chosen);
     ~BankComboView() override;
 
 private:

@@ -5,10 +5,10 @@
 
 namespace kestravo::ui {
 
-BankComboView::BankComboView(BankComboModel& model, QComboBox* combo)
+BankComboView::BankComboView(BankComboModel& model, QComboBox* combo, std::function<void(int bank)> chosen)
     : QObject(combo), model_(model), combo_(combo) {
     model_.setChangeHandler([this] { Show(); });
-    connect(combo_, &QComboBox::activated, this, [this](int position) { model_.select(position); });
+    connect(combo_, &QComboBox::activated, this, std::move(chosen));
     Show();
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+// The effects tab's logic in one piece: the default types, the FX Factory and what a virtual bank
+// file keeps of them (the selected types and the names of the sets last applied).
+#include "bank_peers.h"
+#include "default_fx.h"
+#include "fx_factory.h"
+
+namespace kestravo {
+
+class FxPanel : public EffectSelection {
+public:
+    FxPanel(FxModel& model, const TalmironApi& talmiron, const OptionBoxes& options, bool& fxChanged)
+        : model_(model), types_(model, talmiron), factory_(model, talmiron, options, fxChanged) {}
+
+    DefaultFx& types() { return types_; }
+    FxFactory& factory() { return factory_; }
+
+    // EffectSelection: a bank file chooses types as the user does and names the sets to apply.
+    int reverbType() const override { return model_.reverbType; }
+    int chorusType() const override { return model_.chorusType; }
+    void SelectReverbType(int position) override { types_.ChooseReverbType(position); }
+    void SelectChorusType(int position) override { types_.ChooseChorusType(position); }
+    std::string reverbSetName() const override { return model_.lastReverbSet; }
+    std::string chorusSetName() const override { return model_.lastChorusSet; }
+    void ApplyReverbSet(const std::string& name) override { ApplySet(model_.lastReverbSet, name); }
+    void ApplyChorusSet(const std::string& name) override { ApplySet(model_.lastChorusSet, name); }
+
+private:
+    void ApplySet(std::string& lastSetName, const std::string& name) {
+        lastSetName = name;
+        factory_.ApplyFxSetByName(name);
+        model_.Changed();
+    }
+
+    FxModel& model_;
+    DefaultFx types_;
+    FxFactory factory_;
+};
+
+} // namespace kestravo
