@@ -452,7 +452,7 @@ TEST_F(MainControllerTest, DroppedFilesOpenByType) {
     EXPECT_TRUE(prompts.shown.empty());
 }
 
-TEST_F(MainControllerTest, PostedMessagesReachTheirSeams) {
+TEST_F(MainControllerTest, MidiAndEffectMessagesReachTheKeyboardAndTheEffects) {
     Start();
     talmiron.midiIsNoteOn = true;
     talmiron.midiNote = 61;
@@ -462,13 +462,53 @@ TEST_F(MainControllerTest, PostedMessagesReachTheirSeams) {
     EXPECT_EQ(seams.calls.back(), "ShowKey 61,64");
     controller().routing().PostedMessage(kWmUserNotify, 0, 0);
     EXPECT_EQ(talmiron.calls.back(), "AWEGETFX");
-    controller().routing().PostedMessage(kWmUserLoadBank, 0, 1234);
-    EXPECT_EQ(seams.calls.back(), "SwitchBankBySysEx 1234");
 
     talmiron.midiIsNoteOn = false;
     const size_t before = seams.calls.size();
     controller().routing().PostedMessage(kMmMimData, 0, 0x3D81);
     EXPECT_EQ(seams.calls.size(), before) << "only note-ons are shown";
+}
+
+// 6024: the path at lParam, read through AWEUTILGETCHAR, goes through load bank with its question
+// and messages.
+TEST_F(MainControllerTest, SysExBankSwitchLoadsTheNamedBankAsTheUserWould) {
+    Start();
+    home.Write("BANKS/ROCK.AWB", "[AWE]\r\nBank=0\r\n");
+    home.Write("BANKS/JAZZ.AWB", "[AWE]\r\nBank=0\r\n");
+    static const char rock[] = "C:\\BANKS\\ROCK.AWB";
+    static const char jazz[] = "C:\\BANKS\\JAZZ.AWB";
+    static const char missing[] = "C:\\BANKS\\GONE.AWB";
+    static const char empty[] = "";
+    auto request = [this](const char* path) {
+        controller().routing().PostedMessage(kWmUserLoadBank, 0, reinterpret_cast<intptr_t>(path));
+    };
+
+    request(rock);
+    EXPECT_EQ(model.state.currentBankFile, rock);
+    EXPECT_EQ(window.title, "ROCK.AWB - KESTRAVO V 2.49");
+
+    // The current bank again: nothing happens, even after the file changed on disk.
+    home.Write("BANKS/ROCK.AWB", "[AWE]\r\nBank=5\r\n");
+    model.state.bankChanged = true;
+    request(rock);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_TRUE(model.state.bankChanged);
+
+    // Unsaved changes: the question of ConfirmDiscard, whose Cancel keeps the bank.
+    prompts.yesNoCancel = {Answer::Cancel, Answer::No};
+    request(jazz);
+    EXPECT_EQ(prompts.shown, std::vector<std::string>{kBankQuestion});
+    EXPECT_EQ(model.state.currentBankFile, rock);
+    request(jazz);
+    EXPECT_EQ(model.state.currentBankFile, jazz);
+
+    prompts.shown.clear();
+    request(missing);
+    EXPECT_EQ(prompts.shown, std::vector<std::string>{"File does not exist !"});
+    request(empty);
+    request(nullptr);
+    EXPECT_EQ(prompts.shown.size(), 1u) << "an empty request is ignored";
+    EXPECT_EQ(model.state.currentBankFile, jazz);
 }
 
 TEST_F(MainControllerTest, InitUploadActsOnceOnANonEmptyMarker) {

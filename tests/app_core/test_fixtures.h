@@ -103,9 +103,6 @@ public:
     // Every seam and the keyboard from this recorder.
     Seams All();
 
-    SeamResult SwitchBankBySysEx(intptr_t value) override {
-        return Note("SwitchBankBySysEx " + std::to_string(value));
-    }
     void OpenKeyboard() override;
     void CloseKeyboard() override;
     void HideKeyboard() override { Note("HideKeyboard"); }

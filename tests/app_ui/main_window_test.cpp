@@ -3,12 +3,15 @@
 #include "main_menus.h"
 #include "piano_key.h"
 #include "platform/messages.h"
+#include "sysex_text.h"
 #include "ui_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -432,22 +435,37 @@ TEST_F(MainWindowTest, MessagesPostedFromAnotherThreadAreHandledInTheWindow) {
     fake.midiIsNoteOn = true;
     fake.midiNote = 60;
     fake.midiVelocity = 100;
+    home.Write("BANKS/ROCK.AWB", "[AWE]\r\nBank=0\r\n");
+    static const char bank[] = "C:\\BANKS\\ROCK.AWB"; // the SysEx driver's text
     const platform::WindowHandle handle = window->windowHandle();
     std::thread poster([handle] {
         platform::PostMessage(handle, 6025, 0, 0);
-        platform::PostMessage(handle, 6024, 0, 5);
+        platform::PostMessage(handle, 6024, 0, reinterpret_cast<intptr_t>(bank));
         platform::PostMessage(handle, 963, 0, 0x643C90);
     });
     poster.join();
     // Queued, not handled in the posting thread.
     const int shownTypes = fake.CallsStartingWith("AWEGETFX");
-    EXPECT_FALSE(seams.Called("SwitchBankBySysEx 5"));
+    EXPECT_EQ(window->windowTitle(), "new - KESTRAVO V 2.49");
     QCoreApplication::processEvents();
     EXPECT_EQ(fake.CallsStartingWith("AWEGETFX"), shownTypes + 1) << "6025 shows the effect types again";
-    EXPECT_TRUE(seams.Called("SwitchBankBySysEx 5"));
+    EXPECT_EQ(window->windowTitle(), "ROCK.AWB - KESTRAVO V 2.49");
     EXPECT_TRUE(fake.Called("AWECHECKMIDIDATA(6569104)"));
     // Note 60 is btKey(0) with the root key C4, held at 100 / 127 of full red.
     EXPECT_EQ(window->keyboardForm()->key(0)->colour(), QColor(201, 0, 0));
+}
+
+TEST_F(MainWindowTest, CopySysExPutsTheBankFilesMessageOnTheDesktopClipboard) {
+    Start();
+    QGuiApplication::clipboard()->setText("before");
+    window->menus().Item("poplstBank(7)")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "F0 41 57 45 6E 65 77 F7") << "the new bank's text";
+
+    window->model().state.currentBankFile = "C:\\M\xC3\x9CSIK.AWB";
+    QGuiApplication::clipboard()->setText("before");
+    window->menus().Item("poplstBank(7)")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    EXPECT_EQ(prompts.shown, std::vector<std::string>{kSysExNeedsAscii});
 }
 
 TEST_F(MainWindowTest, DeactivationClosesMidiUnlessKeptActive) {

@@ -1,5 +1,6 @@
 #include "message_routing.h"
 
+#include "bank_switch.h"
 #include "platform/text_helpers.h"
 
 #include <array>
@@ -58,7 +59,10 @@ void MessageRouting::OpenDroppedFile(const std::string& path) {
 void MessageRouting::PostedMessage(uint16_t message, uint16_t, intptr_t lParam) {
     switch (message) {
     case kWmUserLoadBank:
-        services_.Report(seams_.bankFile->SwitchBankBySysEx(lParam), "Switching banks by SysEx");
+        // The SysEx driver asks for a bank: loaded as the user's choice of it would be.
+        if (const std::string path = BankSwitchPath(talmiron_, lParam); !path.empty()) {
+            bankFile_.LoadBank(path);
+        }
         break;
     case kWmUserNotify:
         panels_.fx.types().ShowEffectTypes();

@@ -17,21 +17,12 @@ std::string NotAvailableMessage(const std::string& what);
 // Shows NotAvailableMessage(what) for a refusal; true when the seam did its work.
 bool ReportSeam(UserPrompts& prompts, SeamResult result, const std::string& what);
 
-// Switching virtual bank files by SysEx.
-class BankFileSeam {
-public:
-    virtual ~BankFileSeam() = default;
-    // WM_USER_LOADBANK: a bank switch asked for by the SysEx driver (lParam of the message).
-    virtual SeamResult SwitchBankBySysEx(intptr_t value) = 0;
-};
-
-// The dialogs of the virtual bank list and the SysEx text.
+// The dialogs of the virtual bank list.
 class EntrySeam {
 public:
     virtual ~EntrySeam() = default;
     virtual SeamResult SetPatchIndex() = 0; // opens "Instrument Index"
     virtual SeamResult SetBankIndex() = 0;  // opens "Bank Index"
-    virtual SeamResult CopySysExToClipboard() = 0;
 };
 
 // The folder list of the sound-file browser.
@@ -52,14 +43,12 @@ public:
 };
 
 // One implementation of every seam that honestly does nothing.
-class NotAvailableSeams : public BankFileSeam, public EntrySeam, public BrowserSeam, public DialogSeam {
+class NotAvailableSeams : public EntrySeam, public BrowserSeam, public DialogSeam {
 public:
     // Until the browser exists, a folder counts as shown when it exists.
     bool SetBrowserFolder(const std::string& dosPath) override;
-    SeamResult SwitchBankBySysEx(intptr_t) override { return SeamResult::NotAvailableYet; }
     SeamResult SetPatchIndex() override { return SeamResult::NotAvailableYet; }
     SeamResult SetBankIndex() override { return SeamResult::NotAvailableYet; }
-    SeamResult CopySysExToClipboard() override { return SeamResult::NotAvailableYet; }
     SeamResult ShowSbkInfo(const std::string&) override { return SeamResult::NotAvailableYet; }
     SeamResult ExportPatchList() override { return SeamResult::NotAvailableYet; }
     SeamResult ShowAbout() override { return SeamResult::NotAvailableYet; }
@@ -67,14 +56,13 @@ public:
 
 // Where each seam comes from; all default to one NotAvailableSeams.
 struct Seams {
-    BankFileSeam* bankFile;
     EntrySeam* entries;
     KeyboardControl* keyboard; // the virtual keyboard: the one the main window owns
     BrowserSeam* browser;
     DialogSeam* dialogs;
 
     // The keyboard is not a seam: its owner puts it in.
-    static Seams AllFrom(NotAvailableSeams& none) { return {&none, &none, nullptr, &none, &none}; }
+    static Seams AllFrom(NotAvailableSeams& none) { return {&none, nullptr, &none, &none}; }
 };
 
 } // namespace kestravo

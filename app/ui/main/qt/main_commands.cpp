@@ -5,6 +5,8 @@
 #include "main_menus.h"
 #include "main_window.h"
 #include "platform/text_helpers.h"
+#include "qt_clipboard.h"
+#include "sysex_text.h"
 #include "wave_parameters_dialog.h"
 
 #include <QWidget>
@@ -106,8 +108,10 @@ void ConnectBankPopups(MainContext& c) {
         c.controller.services().Report(entries.SetBankIndex(), "Set Bank Index");
     });
     menus.OnTriggered("poplstBank(5)", [&c] { OpenWaveParameters(c); });
-    menus.OnTriggered("poplstBank(7)", [&c, &entries] {
-        c.controller.services().Report(entries.CopySysExToClipboard(), "Copy SysEx to Clipboard");
+    menus.OnTriggered("poplstBank(7)", [&c] {
+        QtClipboard clipboard;
+        CopySysExToClipboard(c.model.state.currentBankFile, c.model.state.files.settingsFile, clipboard,
+                             c.prompts);
     });
 
     // The entry operations run under an empty status text (the hourglass) themselves.
