@@ -1,6 +1,7 @@
 #include "virtual_keyboard.h"
 
 #include "controller_list.h"
+#include "entry_text.h"
 #include "platform/text_helpers.h"
 #include "settings.h"
 
@@ -136,9 +137,8 @@ void VirtualKeyboard::SelectKeyboardInstrument(int program, int bank) {
         std::array<char, kInstrumentNameCapacity> name{};
         talmiron_.AWEGETUSERINSTRUMENT(bank_, program_, name.data(), kInstrumentNameCapacity);
         name.back() = '\0';
-        // No separator occurs in a zero-cut text: the field is the whole name without its blanks.
         caption_ = std::string(kKeyboardCaption) + " - " +
-                   platform::Field(platform::ZeroCut(std::string_view(name.data(), name.size())), 0, '\0');
+                   TrimBlanks(platform::ZeroCut(std::string_view(name.data(), name.size())));
         window_->setCaption(caption_);
     }
     Send(kControlChange, kBankSelect, bank_);
