@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -453,6 +454,31 @@ TEST_F(MainWindowTest, MessagesPostedFromAnotherThreadAreHandledInTheWindow) {
     EXPECT_TRUE(fake.Called("AWECHECKMIDIDATA(6569104)"));
     // Note 60 is btKey(0) with the root key C4, held at 100 / 127 of full red.
     EXPECT_EQ(window->keyboardForm()->key(0)->colour(), QColor(201, 0, 0));
+}
+
+TEST_F(MainWindowTest, ABankSwitchWaitsForALongOperationAndForADialog) {
+    Start();
+    home.Write("BANKS/ROCK.AWB", "[AWE]\r\nBank=0\r\n");
+    home.Write("BANKS/JAZZ.AWB", "[AWE]\r\nBank=0\r\n");
+    static const char rock[] = "C:\\BANKS\\ROCK.AWB";
+    static const char jazz[] = "C:\\BANKS\\JAZZ.AWB";
+    const platform::WindowHandle handle = window->windowHandle();
+    {
+        StatusScope upload(window->model().status, "Initate Upload");
+        platform::PostMessage(handle, 6024, 0, reinterpret_cast<intptr_t>(rock));
+        QTest::qWait(120);
+        EXPECT_EQ(window->windowTitle(), "new - KESTRAVO V 2.49") << "not during the operation";
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == "ROCK.AWB - KESTRAVO V 2.49"; }));
+
+    QDialog dialog(window.get());
+    dialog.setModal(true);
+    dialog.show();
+    platform::PostMessage(handle, 6024, 0, reinterpret_cast<intptr_t>(jazz));
+    QTest::qWait(120);
+    EXPECT_EQ(window->windowTitle(), "ROCK.AWB - KESTRAVO V 2.49") << "not while a dialog is open";
+    dialog.close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == "JAZZ.AWB - KESTRAVO V 2.49"; }));
 }
 
 TEST_F(MainWindowTest, CopySysExPutsTheBankFilesMessageOnTheDesktopClipboard) {

@@ -23,12 +23,16 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <cctype>
 
 namespace kestravo::ui {
 
 namespace {
+
+// How long a bank switch request waits before it is looked at again.
+constexpr int kBankSwitchRetryMs = 50;
 
 // A fixed dialog frame with a minimise box and a control menu, without a maximise box.
 constexpr Qt::WindowFlags kMainWindowFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -86,6 +90,12 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
     qApp->installEventFilter(keyboardPreview_);
 
     hook_->SetHandler([this](const platform::PostedMessage& message) {
+        // Loading a bank in the middle of a dialog or of an upload would pull the bank from under
+        // it: the request waits in the queue and is looked at again a little later.
+        if (message.message == kWmUserLoadBank && !ReadyForBankSwitch()) {
+            QTimer::singleShot(kBankSwitchRetryMs, hook_, [this, message] { hook_->Queue(message); });
+            return;
+        }
         controller_.routing().PostedMessage(message.message, message.wParam, message.lParam);
     });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainWindow::ApplicationStateChanged);
@@ -95,6 +105,11 @@ MainWindow::~MainWindow() {
     qApp->removeEventFilter(keyboardPreview_);
     // The views below the client area let go of the models here, while the models still live.
     delete takeCentralWidget();
+}
+
+bool MainWindow::ReadyForBankSwitch() const {
+    return isEnabled() && QApplication::activeModalWidget() == nullptr &&
+           QApplication::activePopupWidget() == nullptr && !model_.status.busy();
 }
 
 void MainWindow::ShowOptions() {

@@ -85,6 +85,8 @@ protected:
 
 private:
     void ApplicationStateChanged(Qt::ApplicationState state);
+    // No dialog is open, no popup menu, no long operation runs and the window takes input.
+    bool ReadyForBankSwitch() const;
 
     MainModel model_;
     MainControls controls_;
