@@ -3,8 +3,12 @@
 // simulated card, shown on the open virtual keyboard. For every note: the time from its arrival to
 // the first paint of its key after it, which shows that note or a later one of the same key. Each
 // note changes its key's colour (the keys are held and released in turn), so each one needs a paint.
-// Also the longest stall of the event loop during the burst, seen by a 1 ms timer.
+// Also the longest stall of the event loop during the burst, seen by a 1 ms timer, and the processor
+// time the user-interface thread spent on the burst (handling and painting), which a busy machine
+// does not stretch the way it stretches waiting times.
 //   bench_keyboard_notes [bursts]          (default 5 bursts; goal: every note painted within 16 ms)
+// The waits include the scheduler's: on a machine busy with other work, `chrt -f 20 bench_keyboard_notes`
+// shows the program's own latency.
 #include "application.h"
 #include "main_window.h"
 #include "piano_key.h"
@@ -14,13 +18,12 @@
 #include "unattended_run.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +36,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kNotes = 1000;
 constexpr int kLowestNote = 60; // root key C4
 constexpr double kGoalMs = 16.0;
+constexpr int kSettleMs = 200; // after the last note: time for it to be handled and painted
 
 // Remembers when each key was painted.
 class PaintClock : public QObject {
@@ -51,15 +55,22 @@ struct Burst {
     std::vector<double> latenciesMs; // by note
     int unpainted = 0;
     double longestStallMs = 0;
+    double uiThreadCpuMs = 0;
 };
+
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 Burst RunBurst(PaintClock& clock, int burst) {
     for (auto& times : clock.paints)
         times.clear();
     std::vector<Clock::time_point> arrivals(kNotes);
-    std::atomic<bool> sent{false};
 
     Burst result;
+    const double cpuAtStart = ThreadCpuMs();
     Clock::time_point lastTick = Clock::now();
     QTimer ticks;
     ticks.setInterval(1);
@@ -71,6 +82,8 @@ Burst RunBurst(PaintClock& clock, int burst) {
     });
     ticks.start();
 
+    // The event loop runs (and sleeps when idle) until the notes were sent and had time to be shown.
+    QEventLoop loop;
     std::thread sender([&] {
         for (int i = 0; i < kNotes; ++i) {
             const int key = i % kestravo::kKeyCount;
@@ -81,17 +94,14 @@ Burst RunBurst(PaintClock& clock, int burst) {
             arrivals[static_cast<size_t>(i)] = Clock::now();
             platform::LoopbackInject(message);
         }
-        sent = true;
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { QTimer::singleShot(kSettleMs, &loop, &QEventLoop::quit); },
+            Qt::QueuedConnection);
     });
-    const QDeadlineTimer deadline(10000);
-    while (!sent && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    loop.exec();
     sender.join();
-    // Let the last notes be handled and painted.
-    const QDeadlineTimer settle(200);
-    while (!settle.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     ticks.stop();
+    result.uiThreadCpuMs = ThreadCpuMs() - cpuAtStart;
 
     for (int i = 0; i < kNotes; ++i) {
         const auto& paints = clock.paints[static_cast<size_t>(i % kestravo::kKeyCount)];
@@ -157,10 +167,11 @@ int main(int argc, char* argv[]) {
         worstStall = std::max(worstStall, result.longestStallMs);
         unpainted += result.unpainted;
         std::printf(
-            "burst %d: %d notes, median %6.2f ms, max %6.2f ms, %d unpainted, longest stall %6.2f ms\n",
+            "burst %d: %d notes, median %6.2f ms, max %6.2f ms, %d unpainted, longest stall %6.2f ms, "
+            "UI thread busy %5.2f ms\n",
             burst + 1, kNotes, Percentile(result.latenciesMs, 0.5),
             *std::max_element(result.latenciesMs.begin(), result.latenciesMs.end()), result.unpainted,
-            result.longestStallMs);
+            result.longestStallMs, result.uiThreadCpuMs);
     }
     const double worst = *std::max_element(all.begin(), all.end());
     std::printf("arrival to paint over %zu notes: median %.2f ms, p99 %.2f ms, max %.2f ms (goal %.0f ms); "
