@@ -1,4 +1,5 @@
-// Renders the main window once per tab, the virtual keyboard with two keys held and the wave
+// Renders the main window once per tab (the AWE32 tab with the General MIDI SoundFont in user bank 2,
+// the FX tab with a chorus set), the virtual keyboard with two keys held and the wave
 // parameter dialog into PNG files:
 // kestravo_screenshots <folder>.
 // Runs on Qt's offscreen platform in a private home with the simulated card next to the program.
@@ -13,6 +14,34 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <fstream>
+
+namespace {
+
+// The system's General MIDI SoundFont, as the card reaches it through drive Z:.
+constexpr const char* kGmSoundFont = "Z:\\usr\\share\\sounds\\sf2\\default-GM.sf2";
+
+// A card with 8 MB of sample memory, so that the General MIDI SoundFont fits into a user bank.
+void GiveTheCardEightMegabytes(const QString& home) {
+    std::ofstream(QDir(home).filePath("windows/SBWIN.INI").toStdString(), std::ios::app)
+        << "[AWE32]\r\nDRAM=8192\r\n";
+}
+
+// The AWE32 tab with a loaded user bank, the FX tab with a chorus set and its 32-bit parameter.
+void ShowThePanelsWithContent(kestravo::ui::MainWindow& window) {
+    kestravo::Awe32Panel& banks = window.controller().awe32();
+    banks.ChooseBank(2);
+    banks.LoadSbkIntoBank(kGmSoundFont);
+    kestravo::FxFactory& sets = window.controller().fx().factory();
+    sets.ChooseKind(kestravo::FxSet::Chorus);
+    const auto& lines = window.model().fx.lines;
+    for (size_t line = 0; line < lines.size(); ++line)
+        if (lines[line].text == "Short Delay")
+            sets.SelectLine(static_cast<int>(line));
+    sets.SelectParameter(3);
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -32,6 +61,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    GiveTheCardEightMegabytes(home.path());
     kestravo::ui::UnattendedPrompts prompts;
     kestravo::ui::ProgramSession session(prompts);
     if (!session.ok()) {
@@ -44,6 +74,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    ShowThePanelsWithContent(window);
     const char* files[] = {"tab0-bankmanager.png", "tab1-awe32.png", "tab2-fx.png", "tab3-options.png"};
     QTabWidget* tabs = window.controls().mTab;
     for (int tab = 0; tab < tabs->count(); ++tab) {
