@@ -3,8 +3,8 @@
 #include "platform/paths.h"
 
 #include <algorithm>
-#include <fstream>
 #include <cstring>
+#include <fstream>
 
 namespace kestravo::testing {
 
@@ -188,11 +188,12 @@ TalmironApi FakeTalmiron::Install() {
         return text == nullptr ? 0 : static_cast<uint8_t>(text[position]);
     };
     api.AWELOADUSERINSTRUMENT = [](int16_t bank, int16_t instrument, const char* path, int16_t source) {
-        return CardChange("AWELOADUSERINSTRUMENT(" + std::to_string(bank) + "," + std::to_string(instrument) + "," +
-                          std::string(path) + "," + std::to_string(source) + ")");
+        return CardChange("AWELOADUSERINSTRUMENT(" + std::to_string(bank) + "," + std::to_string(instrument) +
+                          "," + std::string(path) + "," + std::to_string(source) + ")");
     };
     api.AWESETGENTABLE = [](int16_t id, int16_t value) { Record("AWESETGENTABLE" + Args({id, value})); };
-    api.AWEWRITESBK = [](const char* outFile, const char* wavFile, const char* presetName, int16_t mode) -> int16_t {
+    api.AWEWRITESBK = [](const char* outFile, const char* wavFile, const char* presetName,
+                         int16_t mode) -> int16_t {
         Record("AWEWRITESBK(" + std::string(wavFile) + "," + presetName + "," + std::to_string(mode) + ")");
         live->writtenSbkFiles.push_back(outFile);
         if (auto host = platform::HostPathForWrite(outFile)) {
