@@ -1,9 +1,9 @@
 #include "card_state_file.h"
 
 #include "card_settings.h"
+#include "platform/whole_file.h"
 
 #include <charconv>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -11,6 +11,8 @@ namespace card {
 
 namespace {
 constexpr const char* kHeader = "AWECARD\t1";
+// Far more than 128 banks of 128 slots with long paths need; a larger file is no card state.
+constexpr size_t kLargestStateFile = 64u << 20;
 
 std::string Clean(const std::string& text) {
     std::string cleaned = text;
@@ -87,9 +89,13 @@ void ReadLine(const std::vector<std::string>& fields, CardContents& contents) {
 } // namespace
 
 std::optional<CardContents> ReadCardState(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    const auto text = platform::ReadRegularFile(file, kLargestStateFile);
+    if (!text) {
+        return std::nullopt;
+    }
+    std::istringstream in(*text);
     std::string line;
-    if (!in || !std::getline(in, line) || line != kHeader) {
+    if (!std::getline(in, line) || line != kHeader) {
         return std::nullopt;
     }
     CardContents contents;

@@ -10,7 +10,8 @@ namespace card {
 
 inline constexpr const char* kCardStateFileName = "AWECARD.DAT";
 
-// nullopt when the file is missing or not a card state file; damaged lines are skipped.
+// nullopt when the file is missing, no regular file of a sensible size or not a card state file;
+// damaged lines are skipped.
 std::optional<CardContents> ReadCardState(const std::filesystem::path& file);
 std::string FormatCardState(const CardContents& contents);
 

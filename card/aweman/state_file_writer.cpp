@@ -1,7 +1,8 @@
 #include "state_file_writer.h"
 
+#include "platform/file_replace.h"
+
 #include <chrono>
-#include <fstream>
 
 namespace card {
 
@@ -9,24 +10,6 @@ namespace {
 // How long the changes must pause before the file is written.
 constexpr auto kQuietTime = std::chrono::milliseconds(20);
 } // namespace
-
-bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    return !error;
-}
 
 StateFileWriter::StateFileWriter(std::filesystem::path file)
     : file_(std::move(file)), thread_([this] { Run(); }) {}
@@ -81,7 +64,7 @@ void StateFileWriter::WritePending(std::unique_lock<std::mutex>& lock) {
     pending_.reset();
     writing_ = true;
     lock.unlock();
-    WriteFileAtomically(file_, text);
+    platform::ReplaceFile(file_, text);
     lock.lock();
     writing_ = false;
     changed_.notify_all();

@@ -1,7 +1,8 @@
 #pragma once
 // Writes the card state file behind the card's back: each change hands over the whole new text,
 // and a writer thread puts the latest one on disk once the changes pause, so an upload of 128
-// slots costs a few file writes instead of 128. Every write replaces the file atomically.
+// slots costs a few file writes instead of 128. Every write goes through the platform's replace, so
+// readers in other processes see the old state or the new one.
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -34,8 +35,5 @@ private:
     bool stopping_ = false;
     std::thread thread_;
 };
-
-// Writes a temporary file next to `file` and renames it over `file`.
-bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text);
 
 } // namespace card

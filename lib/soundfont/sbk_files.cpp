@@ -1,12 +1,12 @@
 #include "soundfont/sbk_files.h"
 
+#include "platform/file_replace.h"
 #include "platform/paths.h"
 #include "soundfont/sbk_reader.h"
 #include "soundfont/sbk_writer.h"
 #include "soundfont/wave_probe.h"
 
 #include <cstring>
-#include <system_error>
 
 namespace soundfont {
 
@@ -32,13 +32,12 @@ std::optional<FourCC> ChunkIdArgument(const char* chunkId) {
     return FourCC::Of(std::string_view(chunkId, 4));
 }
 
-// Writes next to the final name and renames over it only when complete, so a failed write never
-// leaves a half file (nor destroys a file of that name).
+// Writes through the platform's replace, so a failed or interrupted write never leaves a half file
+// (nor destroys a file of that name), and two writers of one file never mix their bytes.
 SbkWriteResult WriteCompleteFile(const std::filesystem::path& target, ByteSource* wav,
                                  std::string_view presetName, ConversionMode mode) {
-    std::filesystem::path partial = target;
-    partial += ".part";
-    auto sink = FileSink::Create(partial);
+    const auto replacement = platform::FileReplacement::Begin(target);
+    auto sink = replacement ? FileSink::Over(replacement->Descriptor()) : nullptr;
     if (!sink) {
         return SbkWriteResult::CannotCreate;
     }
@@ -51,18 +50,10 @@ SbkWriteResult WriteCompleteFile(const std::filesystem::path& target, ByteSource
         complete = false;
     }
     complete = sink->Close() && complete;
-    std::error_code ignored;
     if (!complete) {
-        std::filesystem::remove(partial, ignored);
         return SbkWriteResult::WriteFailed;
     }
-    std::error_code renamed;
-    std::filesystem::rename(partial, target, renamed);
-    if (renamed) {
-        std::filesystem::remove(partial, ignored);
-        return SbkWriteResult::CannotCreate;
-    }
-    return SbkWriteResult::Written;
+    return replacement->Commit() ? SbkWriteResult::Written : SbkWriteResult::CannotCreate;
 }
 
 } // namespace

@@ -32,6 +32,11 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
+// "C:\SBK\" names a folder, and so does "C:\SBK\GOOD.SBK\": never the file GOOD.SBK.
+bool NamesAFolder(std::string_view dosPath) {
+    return !dosPath.empty() && IsSeparator(dosPath.back());
+}
+
 // The host names no file by a longer component or path. Such a path is refused whole rather than
 // cut: the part that fits could name another file.
 bool PathFitsTheHost(size_t length) {
@@ -161,11 +166,15 @@ std::optional<fs::path> ResolveDosPath(std::string_view dosPath) {
     if (found != split->components.size() || !Exists(path)) {
         return std::nullopt;
     }
+    std::error_code error;
+    if (NamesAFolder(dosPath) && !fs::is_directory(path, error)) {
+        return std::nullopt;
+    }
     return path;
 }
 
 std::optional<fs::path> HostPathForWrite(std::string_view dosPath) {
-    const auto split = Split(dosPath);
+    const auto split = NamesAFolder(dosPath) ? std::nullopt : Split(dosPath);
     if (!split) {
         return std::nullopt;
     }

@@ -1,7 +1,7 @@
 #include "profile_store.h"
 
-#include "atomic_file.h"
 #include "folder_lock.h"
+#include "platform/file_replace.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -83,6 +83,17 @@ TEST_F(Paths, HostPathForWriteResolvesWhatExists) {
     EXPECT_FALSE(platform::HostPathForWrite("Q:\\X"));
 }
 
+TEST_F(Paths, APathEndingInASeparatorNamesAFolderNeverAFile) {
+    for (const char* file : {"C:\\SOUNDS\\PIANO.SBK\\", "C:\\SOUNDS\\PIANO.SBK/", "C:\\SOUNDS\\NEW.SBK\\"}) {
+        EXPECT_FALSE(platform::ResolveDosPath(file)) << file;
+        EXPECT_FALSE(platform::FileExists(file)) << file;
+        EXPECT_FALSE(platform::HostPathForWrite(file)) << file;
+    }
+    EXPECT_FALSE(platform::ResolveDosPath((home / "Sounds/Piano.sbk/").string()));
+    EXPECT_EQ(platform::ResolveDosPath("C:\\SOUNDS\\DRUMS\\"), home / "Sounds/Drums");
+    EXPECT_EQ(platform::ResolveDosPath("C:\\"), home);
+}
+
 TEST_F(Paths, HostPathsBecomeDosPathsThroughTheLongestDrive) {
     EXPECT_EQ(platform::DosPathFor(home / "Sounds/Piano.sbk"), "C:\\Sounds\\Piano.sbk");
     EXPECT_EQ(platform::DosPathFor(home / "Sounds/./x/../Piano.sbk"), "C:\\Sounds\\Piano.sbk");

@@ -5,7 +5,8 @@
 // ".." are applied to the text, and ".." never climbs above the folder of a drive. A path without a
 // drive letter is taken from the application directory (the program's current folder).
 // A path the host cannot name (a component over NAME_MAX, the host path over PATH_MAX) names
-// nothing: it is refused whole, never cut.
+// nothing: it is refused whole, never cut. A path that ends with "\" (or "/") names a folder, never
+// a file: "C:\SBK\GOOD.SBK\" opens nothing and is written to by no one.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,7 +21,8 @@ namespace platform {
 // of several names that match without case, the first in byte order wins: "PIANO.SBK" before
 // "Piano.sbk" before "piano.sbk").
 std::optional<std::filesystem::path> ResolveDosPath(std::string_view dosPath);
-// The host path to create or overwrite: existing components resolved as above, the rest as given.
+// The host path of a file to create or overwrite: existing components resolved as above, the rest
+// as given; nullopt for a path that names a folder.
 std::optional<std::filesystem::path> HostPathForWrite(std::string_view dosPath);
 // The DOS path of a host path ("C:\SOUNDS\PIANO.SBK", a drive root "C:\"), through the drive whose
 // folder is the longest that covers the path; nullopt when no drive covers it.

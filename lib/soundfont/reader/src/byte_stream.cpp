@@ -75,10 +75,14 @@ bool FileSource::Seek(uint64_t position) {
     return true;
 }
 
-std::unique_ptr<FileSink> FileSink::Create(const std::filesystem::path& path) {
+std::unique_ptr<FileSink> FileSink::Over(int descriptor) {
     constexpr size_t kWriteBufferBytes = 256 * 1024;
-    std::FILE* file = std::fopen(path.c_str(), "wbe");
+    const int own = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    std::FILE* file = own < 0 ? nullptr : ::fdopen(own, "wb");
     if (file == nullptr) {
+        if (own >= 0) {
+            ::close(own);
+        }
         return nullptr;
     }
     auto buffer = std::make_unique<char[]>(kWriteBufferBytes);

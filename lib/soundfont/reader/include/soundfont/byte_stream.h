@@ -78,11 +78,12 @@ private:
     uint64_t position_ = 0;
 };
 
-// Buffered writing of a new file.
+// Buffered writing into a file open for writing, such as the temporary file of a replacement.
 class FileSink final : public ByteSink {
 public:
-    // Creates (or truncates) the file; nullptr when it cannot be created.
-    static std::unique_ptr<FileSink> Create(const std::filesystem::path& path);
+    // Writes at the descriptor's position; the descriptor stays open and its owner's. nullptr when
+    // it cannot be written through.
+    static std::unique_ptr<FileSink> Over(int descriptor);
     ~FileSink() override;
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;

@@ -1,0 +1,131 @@
+// The card state file as other processes and outside hands may leave it: several cards writing it
+// at once, a writer killed at any moment, a pipe or a device where the file or a temporary should be.
+#include "card_model.h"
+#include "card_state_file.h"
+#include "child_process.h"
+#include "kill_during_writes.h"
+#include "platform/whole_file.h"
+#include "sbk_builder.h"
+#include "state_file_writer.h"
+#include "temporary_home.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using card::kSuccess;
+
+class CardStateFileTest : public ::testing::Test {
+protected:
+    fs::path StateFile() const { return home.Windows() / card::kCardStateFileName; }
+
+    // A state of more than 64 KB: 128 slots with long paths; `variant` tells the writers apart.
+    static std::string LargeState(int variant) {
+        card::CardContents contents;
+        contents.reverb = static_cast<uint16_t>(variant);
+        for (uint16_t slot = 0; slot < 128; ++slot) {
+            contents.banks[1].slots[slot] = {"Preset " + std::to_string(slot),
+                                             "C:\\" + std::string(600, 'A' + variant % 26) + ".SBK", 0, 1000};
+        }
+        return card::FormatCardState(contents);
+    }
+
+    // A card that loads a bank and goes away again, in a process of its own: 0 when it did so.
+    std::optional<int> CardInAChild(const std::function<void()>& prepare = [] {}) {
+        return testsupport::RunInChild(
+            [&] {
+                prepare();
+                testsupport::SbkBuilder().AddPreset("Piano", 0, 0, 100).WriteTo(home.Root() / "PIANO.SBK");
+                card::SbkCache cache;
+                card::CardModel model(StateFile(), cache);
+                return model.LoadBank(1, "C:\\PIANO.SBK") == kSuccess ? 0 : 1;
+            },
+            std::chrono::seconds(10));
+    }
+
+    synthtest::TemporaryHome home;
+};
+
+TEST_F(CardStateFileTest, ReadersSeeOneCardsWholeStateWhileSeveralWriteIt) {
+    std::vector<std::string> states;
+    std::vector<std::unique_ptr<testsupport::Child>> writers;
+    for (int variant = 0; variant < 3; ++variant) {
+        states.push_back(LargeState(variant));
+        ASSERT_GT(states.back().size(), 65536u);
+        writers.push_back(std::make_unique<testsupport::Child>([&, variant] {
+            card::StateFileWriter writer(StateFile());
+            while (true) {
+                writer.Submit(states[variant]);
+                writer.Flush();
+            }
+            return 0;
+        }));
+    }
+    int reads = 0;
+    int halfStates = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    while (std::chrono::steady_clock::now() < until) {
+        if (const auto text = platform::ReadRegularFile(StateFile(), 1u << 24)) {
+            halfStates += std::find(states.begin(), states.end(), *text) == states.end() ? 1 : 0;
+            ++reads;
+        }
+    }
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(halfStates, 0) << "of " << reads << " reads";
+}
+
+TEST_F(CardStateFileTest, KillDuringWritesLeavesAWholeStateAndNoTemporaries) {
+    const std::string first = LargeState(0);
+    const std::string second = LargeState(1);
+    card::StateFileWriter(StateFile()).Submit(first);
+    const int broken = testsupport::KillWhileWriting(
+        25,
+        [&](int round) {
+            card::StateFileWriter writer(StateFile());
+            writer.Submit(round % 2 == 0 ? first : second);
+        },
+        [&] {
+            const auto text = platform::ReadRegularFile(StateFile(), 1u << 24);
+            return text && (*text == first || *text == second);
+        });
+    EXPECT_EQ(broken, 0);
+    const std::vector<std::string> expected{card::kCardStateFileName};
+    EXPECT_EQ(testsupport::NamesInBesidesReplaceTemporaries(home.Windows()), expected)
+        << "a name nothing removes";
+    EXPECT_EQ(CardInAChild(), 0);
+    EXPECT_EQ(testsupport::NamesIn(home.Windows()), expected);
+}
+
+TEST_F(CardStateFileTest, APipeOrADeviceInPlaceOfTheStateIsNeitherWaitedOnNorRead) {
+    const fs::path temporary = StateFile().string() + ".tmp";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        fs::path planted;
+    };
+    const Case cases[] = {
+        {"the state file a pipe", [&] { mkfifo(StateFile().c_str(), 0644); }, StateFile()},
+        {"the state file a link to an endless device",
+         [&] {
+             fs::create_symlink("/dev/zero", StateFile());
+             const rlimit memory{1u << 30, 1u << 30}; // an endless read fails here, not in the machine
+             setrlimit(RLIMIT_AS, &memory);
+         },
+         StateFile()},
+        {"a pipe where the state's temporary used to be", [&] { mkfifo(temporary.c_str(), 0644); },
+         temporary},
+    };
+    for (const Case& c : cases) {
+        fs::remove(StateFile());
+        fs::remove(temporary);
+        EXPECT_EQ(CardInAChild(c.plant), 0) << c.what;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(c.planted)) &&
+                    !fs::is_regular_file(fs::symlink_status(c.planted)))
+            << c.what << ": left as it was";
+    }
+}
+
+} // namespace
