@@ -24,8 +24,9 @@ bool PlaceShippedFiles(const QDir& from, const QDir& to) {
     for (const QFileInfo& library : from.entryInfoList({"*.so"}, QDir::Files))
         if (!QFile::link(library.filePath(), to.filePath(library.fileName())))
             return false;
-    if (!QFile::copy(from.filePath("KESTRAVO.DAT"), to.filePath("KESTRAVO.DAT")))
-        return false;
+    for (const char* file : {"KESTRAVO.DAT", "KESTRAVO.MID"})
+        if (!QFile::copy(from.filePath(file), to.filePath(file)))
+            return false;
     const QDir help(from.filePath("help"));
     if (!to.mkpath("help"))
         return false;
