@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Renders one PNG per tab of the main window into docs/screenshots/ on Qt's offscreen platform.
+# Renders one PNG per tab of the main window, the SBK information dialog of a fixture bank and the
+# about box mid-animation into docs/screenshots/ on Qt's offscreen platform.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRAVO_BUILD_DIR:-$root/build}

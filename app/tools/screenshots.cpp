@@ -1,11 +1,14 @@
 // Renders the main window once per tab (the AWE32 tab with the General MIDI SoundFont in user bank 2,
-// the FX tab with a chorus set), the virtual keyboard with two keys held and the wave
-// parameter dialog into PNG files:
+// the FX tab with a chorus set), the virtual keyboard with two keys held, the wave parameter dialog,
+// the SBK information dialog of a fixture file and the about box mid-animation into PNG files:
 // kestravo_screenshots <folder>.
 // Runs on Qt's offscreen platform in a private home with the simulated card next to the program.
+#include "about_box.h"
 #include "application.h"
 #include "entry_text.h"
 #include "program_session.h"
+#include "sbk_builder.h"
+#include "sbk_info_dialog.h"
 #include "unattended_run.h"
 
 #include <QAction>
@@ -13,6 +16,7 @@
 #include <QDir>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <fstream>
 
@@ -39,6 +43,101 @@ void ShowThePanelsWithContent(kestravo::ui::MainWindow& window) {
         if (lines[line].text == "Short Delay")
             sets.SelectLine(static_cast<int>(line));
     sets.SelectParameter(3);
+}
+
+bool Save(QWidget& widget, const QDir& output, const char* file) {
+    QApplication::processEvents();
+    const QString path = output.filePath(file);
+    if (!widget.grab().save(path)) {
+        std::fprintf(stderr, "kestravo_screenshots: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+bool SaveTabs(kestravo::ui::MainWindow& window, const QDir& output) {
+    const char* files[] = {"tab0-bankmanager.png", "tab1-awe32.png", "tab2-fx.png", "tab3-options.png"};
+    QTabWidget* tabs = window.controls().mTab;
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        if (!Save(window, output, files[tab]))
+            return false;
+    }
+    return true;
+}
+
+// A white key (E of the lowest octave) and a black one (its F#) held with the mouse.
+bool SaveKeyboard(kestravo::ui::MainWindow& window, const QDir& output) {
+    kestravo::VirtualKeyboard& keyboard = window.keyboard();
+    keyboard.OpenKeyboard();
+    keyboard.KeyPressed(4);
+    keyboard.KeyPressed(6);
+    if (window.keyboardForm() == nullptr) {
+        std::fprintf(stderr, "kestravo_screenshots: the keyboard window did not open\n");
+        return false;
+    }
+    const bool saved = Save(*window.keyboardForm(), output, "keyboard-two-keys-held.png");
+    keyboard.CloseKeyboard();
+    return saved;
+}
+
+// "Set Wave Parameters" of a WAV entry, its root key and a parameter chosen.
+bool SaveWaveParameters(kestravo::ui::MainWindow& window, const QDir& output) {
+    kestravo::MainModel& model = window.model();
+    const std::string entry = kestravo::MakeEntryText(0, 1, "C:\\WAVES\\KICK.WAV", "22 KHz - Mono", 5);
+    model.bankList.setCurrentIndex(model.bankList.Add(entry));
+    model.waveSets.FindOrCreate(kestravo::EntryParameterSetKey(entry), model.soundFontParameters);
+    window.RecomputeMenuStates();
+    if (QAction* item = window.findChild<QAction*>("poplstBank(5)"))
+        item->trigger();
+    QApplication::processEvents();
+    QWidget* dialog = window.findChild<QWidget*>("DlgSetWave");
+    if (dialog == nullptr) {
+        std::fprintf(stderr, "kestravo_screenshots: the wave parameter dialog did not open\n");
+        return false;
+    }
+    return Save(*dialog, output, "wave-parameters.png");
+}
+
+// A bank with every INFO text, on drive C: (the private home).
+bool SaveSbkInfo(kestravo::ui::ProgramSession& session, const QDir& home, const QDir& output) {
+    testsupport::SbkBuilder()
+        .SetInfo("INAM", "Concert Grand")
+        .SetInfo("IPRD", "AWE32")
+        .SetInfo("IENG", "Jens Havelund")
+        .SetInfo("ICRD", "December 1995")
+        .SetInfo("ICOP", "(c) 1995 Orvela Software")
+        .SetInfo("ICMT", "Two grand pianos recorded dry in a small hall, with soft and hard hammers "
+                         "on separate layers.")
+        .AddPreset("Grand Piano", 0)
+        .AddPreset("Bright Piano", 1)
+        .WriteTo(home.filePath("GRAND.SBK").toStdString());
+    kestravo::ui::SbkInfoDialog dialog(&session.window());
+    dialog.ShowTexts(
+        kestravo::LoadSbkInfo(session.talmiron(), session.window().model().status, "C:\\GRAND.SBK"));
+    dialog.show();
+    return Save(dialog, output, "sbk-info.png");
+}
+
+// Half-way through the zoom, then with the credits scrolling.
+bool SaveAboutBox(kestravo::ui::ProgramSession& session, const QDir& output) {
+    kestravo::ui::MainWindow& window = session.window();
+    kestravo::ui::AboutBox box(window.dialogOwner(), session.talmiron(), window.model().state.files);
+    box.animationTimer()->stop();
+    box.show();
+    for (int tick = 0; tick < 14; ++tick)
+        box.AnimationTick();
+    if (!Save(box, output, "about-zoom.png"))
+        return false;
+    for (int tick = 14; tick < kestravo::kAboutZoomSteps + kestravo::kAboutFrameCount + 5; ++tick)
+        box.AnimationTick();
+    box.scrollTimer()->stop();
+    for (int tick = 0; tick < 230; ++tick)
+        box.ScrollTick();
+    const bool saved = Save(box, output, "about-credits.png");
+    box.close();
+    return saved;
 }
 
 } // namespace
@@ -73,50 +172,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "kestravo_screenshots: the main window did not start\n");
         return 1;
     }
-
     ShowThePanelsWithContent(window);
-    const char* files[] = {"tab0-bankmanager.png", "tab1-awe32.png", "tab2-fx.png", "tab3-options.png"};
-    QTabWidget* tabs = window.controls().mTab;
-    for (int tab = 0; tab < tabs->count(); ++tab) {
-        tabs->setCurrentIndex(tab);
-        QApplication::processEvents();
-        const QString path = output.filePath(files[tab]);
-        if (!window.grab().save(path)) {
-            std::fprintf(stderr, "kestravo_screenshots: cannot write %s\n", qPrintable(path));
-            return 1;
-        }
-        std::printf("%s\n", qPrintable(path));
-    }
-
-    // A white key (E of the lowest octave) and a black one (its F#) held with the mouse.
-    kestravo::VirtualKeyboard& keyboard = window.keyboard();
-    keyboard.OpenKeyboard();
-    keyboard.KeyPressed(4);
-    keyboard.KeyPressed(6);
-    QApplication::processEvents();
-    const QString path = output.filePath("keyboard-two-keys-held.png");
-    if (window.keyboardForm() == nullptr || !window.keyboardForm()->grab().save(path)) {
-        std::fprintf(stderr, "kestravo_screenshots: cannot write %s\n", qPrintable(path));
-        return 1;
-    }
-    std::printf("%s\n", qPrintable(path));
-    keyboard.CloseKeyboard();
-
-    // "Set Wave Parameters" of a WAV entry, its root key and a parameter chosen.
-    kestravo::MainModel& model = window.model();
-    const std::string entry = kestravo::MakeEntryText(0, 1, "C:\\WAVES\\KICK.WAV", "22 KHz - Mono", 5);
-    model.bankList.setCurrentIndex(model.bankList.Add(entry));
-    model.waveSets.FindOrCreate(kestravo::EntryParameterSetKey(entry), model.soundFontParameters);
-    window.RecomputeMenuStates();
-    if (QAction* item = window.findChild<QAction*>("poplstBank(5)"))
-        item->trigger();
-    QApplication::processEvents();
-    QWidget* dialog = window.findChild<QWidget*>("DlgSetWave");
-    const QString wavePath = output.filePath("wave-parameters.png");
-    if (dialog == nullptr || !dialog->grab().save(wavePath)) {
-        std::fprintf(stderr, "kestravo_screenshots: cannot write %s\n", qPrintable(wavePath));
-        return 1;
-    }
-    std::printf("%s\n", qPrintable(wavePath));
-    return 0;
+    const bool saved = SaveTabs(window, output) && SaveKeyboard(window, output) &&
+                       SaveWaveParameters(window, output) &&
+                       SaveSbkInfo(session, QDir(home.path()), output) && SaveAboutBox(session, output);
+    return saved ? 0 : 1;
 }

@@ -33,25 +33,13 @@ public:
     virtual bool SetBrowserFolder(const std::string& dosPath) = 0;
 };
 
-// Dialogs and windows of later work.
-class DialogSeam {
-public:
-    virtual ~DialogSeam() = default;
-    virtual SeamResult ShowSbkInfo(const std::string& dosPath) = 0;
-    virtual SeamResult ExportPatchList() = 0;
-    virtual SeamResult ShowAbout() = 0;
-};
-
 // One implementation of every seam that honestly does nothing.
-class NotAvailableSeams : public EntrySeam, public BrowserSeam, public DialogSeam {
+class NotAvailableSeams : public EntrySeam, public BrowserSeam {
 public:
     // Until the browser exists, a folder counts as shown when it exists.
     bool SetBrowserFolder(const std::string& dosPath) override;
     SeamResult SetPatchIndex() override { return SeamResult::NotAvailableYet; }
     SeamResult SetBankIndex() override { return SeamResult::NotAvailableYet; }
-    SeamResult ShowSbkInfo(const std::string&) override { return SeamResult::NotAvailableYet; }
-    SeamResult ExportPatchList() override { return SeamResult::NotAvailableYet; }
-    SeamResult ShowAbout() override { return SeamResult::NotAvailableYet; }
 };
 
 // Where each seam comes from; all default to one NotAvailableSeams.
@@ -59,10 +47,9 @@ struct Seams {
     EntrySeam* entries;
     KeyboardControl* keyboard; // the virtual keyboard: the one the main window owns
     BrowserSeam* browser;
-    DialogSeam* dialogs;
 
     // The keyboard is not a seam: its owner puts it in.
-    static Seams AllFrom(NotAvailableSeams& none) { return {&none, nullptr, &none, &none}; }
+    static Seams AllFrom(NotAvailableSeams& none) { return {&none, nullptr, &none}; }
 };
 
 } // namespace kestravo

@@ -1,15 +1,20 @@
 #include "main_commands.h"
 
+#include "about_box.h"
 #include "entry_text.h"
 #include "external_program.h"
 #include "main_menus.h"
 #include "main_window.h"
+#include "patch_list.h"
+#include "patch_list_export.h"
 #include "platform/text_helpers.h"
 #include "qt_clipboard.h"
+#include "sbk_info_dialog.h"
 #include "sysex_text.h"
 #include "wave_parameters_dialog.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -39,7 +44,10 @@ void ConnectFileMenu(MainContext& c) {
     menus.OnTriggered("mnuFile(2)", [&c] { c.controller.services().SaveBankfile(); });
     menus.OnTriggered("mnuFile(3)", [&c] { c.controller.services().SaveBankfileAs(); });
     menus.OnTriggered("mnuFile(5)", [&c] {
-        c.controller.services().Report(c.seams.dialogs->ExportPatchList(), "Export Patchlist for Cakewalk");
+        // The bank panel selects bank 0 when it lists the banks at load.
+        const int bank = std::max(0, c.model.bankCombo.selectedBank());
+        ExportPatchList(c.talmiron, c.prompts, c.model.status,
+                        {c.model.state.currentBankFile, bank, TodayShortDate()});
     });
     for (int place = 1; place <= RecentFiles::kPlaces; ++place)
         menus.OnTriggered(MenuItemName("mnuFile", 6 + place),
@@ -61,9 +69,7 @@ void ConnectUtilitiesAndHelp(MainContext& c) {
                       [&c] { c.help.WinHelp(c.model.state.files.helpFile, HelpCommand::HelpOnHelp, 0); });
     menus.OnTriggered("mnuHelp(1)",
                       [&c] { c.help.WinHelp(c.model.state.files.helpFile, HelpCommand::Index, 0); });
-    menus.OnTriggered("mnuHelp(3)", [&c] {
-        c.controller.services().Report(c.seams.dialogs->ShowAbout(), "The about box");
-    });
+    menus.OnTriggered("mnuHelp(3)", [&c] { ShowAboutBox(c.dialogOwner, c.talmiron, c.model.state.files); });
 }
 
 // "Set Wave Parameters" for the current entry, which becomes the only selected one: the main
@@ -155,8 +161,7 @@ void ConnectBrowserAndFxPopups(MainContext& c) {
                 "Changing the drive"));
 
     menus.OnTriggered("poplstSBK(0)", [&c] {
-        c.controller.services().Report(c.seams.dialogs->ShowSbkInfo(c.browser.CurrentFile()),
-                                       "Display File-Info");
+        ShowSbkInfoDialog(c.dialogOwner, c.talmiron, c.model.status, c.browser.CurrentFile());
     });
     menus.OnTriggered("poplstSBK(1)", [&c] {
         const std::string file = c.browser.CurrentFile();

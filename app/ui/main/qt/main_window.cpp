@@ -77,7 +77,7 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
     layout()->activate();
 
     context_.reset(new MainContext{model_, controller_, talmiron, prompts, help, seams_, browser, controls_,
-                                   *menus_, this});
+                                   *menus_, this, dialogOwner()});
     statusView_ = std::make_unique<StatusView>(model_.status, controls_.panStatus[0], controls_.panStatus[1]);
     optionsView_ = new OptionsView(*context_);
     new ListModelView(model_.bankList, controls_.lstBank);
@@ -185,6 +185,10 @@ void MainWindow::SetInputEnabled(bool enabled) {
 void MainWindow::CenterDialog(QWidget* dialog, bool onScreen) {
     PlaceCentred(dialog, this, onScreen);
     ApplyOnTop(dialog, false);
+}
+
+DialogOwner MainWindow::dialogOwner() {
+    return {this, [this](QWidget* dialog, bool onScreen) { CenterDialog(dialog, onScreen); }};
 }
 
 void MainWindow::acceptDrops() {

@@ -3,6 +3,7 @@
 // life-cycle logic needs (WindowHost) and turns Qt events into the calls of the MainController.
 // Menus, keys, popups and views are separate pieces wired here.
 #include "browser_commands.h"
+#include "dialog_owner.h"
 #include "main_controller.h"
 #include "main_controls.h"
 #include "main_model.h"
@@ -32,6 +33,7 @@ struct MainContext {
     MainControls& controls;
     MainMenus& menus;
     QWidget* window;
+    DialogOwner dialogOwner; // the window and its CenterDialog, for the features' dialogs
 };
 
 class MainWindow : public QMainWindow, public WindowHost {
@@ -61,6 +63,8 @@ public:
     // While a dialog that is not modal works on the window's data, the window takes no input; its
     // dialogs (its child windows) stay enabled.
     void SetInputEnabled(bool enabled);
+    // This window and its CenterDialog, for the dialogs of the features.
+    DialogOwner dialogOwner();
 
     // WindowHost
     uint16_t windowHandle() const override;

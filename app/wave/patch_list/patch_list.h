@@ -1,0 +1,31 @@
+#pragma once
+// The Cakewalk instrument definition (.INS) of one card bank: the names the synthesizer holds for
+// instruments 0 to 127 as a patch name list, every line ended by CR LF.
+#include "talmiron_api.h"
+
+#include <string>
+#include <vector>
+
+namespace kestravo {
+
+struct PatchName {
+    int instrument;
+    std::string name;
+};
+
+// "<file title of the bank file> Bank <bank>": "DRUMS.AWB Bank 1", "new Bank 0".
+std::string PatchListTitle(const std::string& currentBankFile, int bank);
+
+// The named instruments of a card bank, in ascending order: each name as the synthesizer service
+// reports it, cut at its first zero and without leading and trailing blanks; empty names are left out.
+std::vector<PatchName> ReadPatchNames(const TalmironApi& talmiron, int bank);
+
+// Today in the system's short date form (the locale's date, which the program takes from the
+// environment when it starts).
+std::string TodayShortDate();
+
+// The whole file: the nine heading lines, then "<instrument>=<name>" for each name.
+std::string PatchListText(const std::string& title, const std::string& date,
+                          const std::vector<PatchName>& names);
+
+} // namespace kestravo

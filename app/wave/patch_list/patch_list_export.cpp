@@ -1,0 +1,49 @@
+#include "patch_list_export.h"
+
+#include "patch_list.h"
+#include "platform/paths.h"
+
+namespace kestravo {
+
+namespace {
+constexpr const char* kOverwrite = "File already exists ! Overwrite ?";
+} // namespace
+
+FileDialogRequest PatchListDialogRequest() {
+    FileDialogRequest request;
+    request.title = "Export Cakewalk Patchlist";
+    request.fileName = "new.ins";
+    request.filter = "Cakewalk Patchlist (*.INS)|*.ins|All files (*.*)|*.*";
+    request.defaultExtension = "ins";
+    request.flags = kHideReadOnly | kPathMustExist;
+    return request;
+}
+
+std::string PatchListNotWrittenMessage(const std::string& dosPath) {
+    return "The Cakewalk-Patchlist could not be written to " + dosPath + " !";
+}
+
+PatchListOutcome ExportPatchList(const TalmironApi& talmiron, UserPrompts& prompts, StatusLine& status,
+                                 const PatchListSource& source) {
+    const auto file = prompts.ChooseFileToSave(PatchListDialogRequest());
+    if (!file) {
+        return PatchListOutcome::Cancelled;
+    }
+    if (platform::FileExists(*file) && !prompts.AskYesNo(kOverwrite)) {
+        return PatchListOutcome::Cancelled;
+    }
+    bool written = false;
+    {
+        StatusScope busy(status, kPatchListExporting);
+        const std::string title = PatchListTitle(source.currentBankFile, source.bank);
+        written = platform::ReplaceFile(
+            *file, PatchListText(title, source.date, ReadPatchNames(talmiron, source.bank)));
+    }
+    if (!written) {
+        prompts.ShowMessage(PatchListNotWrittenMessage(*file));
+        return PatchListOutcome::Failed;
+    }
+    return PatchListOutcome::Written;
+}
+
+} // namespace kestravo

@@ -1,0 +1,36 @@
+#pragma once
+// "Export Patchlist for Cakewalk ...": asks for the file, reads the names of the card bank selected in
+// the bank panel and writes the patch list. An existing file is replaced only by a complete new one.
+#include "status_line.h"
+#include "talmiron_api.h"
+#include "user_prompts.h"
+
+#include <string>
+
+namespace kestravo {
+
+inline constexpr const char* kPatchListExporting = "Exporting Cakewalk-Patchlist";
+
+// The save dialog: "Export Cakewalk Patchlist", "new.ins", default extension "ins".
+FileDialogRequest PatchListDialogRequest();
+
+// "The Cakewalk-Patchlist could not be written to <file> !"
+std::string PatchListNotWrittenMessage(const std::string& dosPath);
+
+// What the export reads from the rest of the program when it starts.
+struct PatchListSource {
+    std::string currentBankFile; // "new" for a bank never saved
+    int bank = 0;                // the selected line of cbBank
+    std::string date;            // the current date in the system's short form
+};
+
+enum class PatchListOutcome {
+    Cancelled, // the dialog was cancelled or the overwrite question answered No: nothing written
+    Written,
+    Failed // the file could not be written; the user was told and an existing file is unchanged
+};
+
+PatchListOutcome ExportPatchList(const TalmironApi& talmiron, UserPrompts& prompts, StatusLine& status,
+                                 const PatchListSource& source);
+
+} // namespace kestravo
