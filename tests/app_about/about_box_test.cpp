@@ -75,7 +75,7 @@ protected:
     kestravo::testing::TempHome home;
     std::vector<std::string> recorded;
     TalmironApi api = RecordingLibrary();
-    AppFiles files = AppFiles::For("C:\\KESTRAVO");
+    AppFiles files = AppFiles::For("C:\\KESTRAVO", "C:\\KESTRAVO");
 };
 
 TEST_F(AboutBoxTest, LoadsClosedMidiCentredWithItsDesignAndPlaysWhenShown) {

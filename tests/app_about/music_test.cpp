@@ -50,7 +50,7 @@ protected:
     TempHome home;
     Sequencer recorded;
     kestravo::TalmironApi api = RecordingLibrary();
-    kestravo::AppFiles files = kestravo::AppFiles::For("C:\\KESTRAVO");
+    kestravo::AppFiles files = kestravo::AppFiles::For("C:\\KESTRAVO", "C:\\KESTRAVO");
     AboutMusic music{api, files.settingsFile, files.applicationDirectory};
 };
 

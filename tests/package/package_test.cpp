@@ -159,6 +159,7 @@ TEST_F(Package, DesktopEntryAndBankFileTypeAreValid) {
     }
     EXPECT_NE(ReadFile(root / "usr/share/mime/packages/kestravo-bank.xml").find("<glob pattern=\"*.awb\"/>"),
               std::string::npos);
+    EXPECT_TRUE(fs::exists(root / "usr/share/kestravo/KESTRAVO.MID")) << "the about box's music";
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         EXPECT_TRUE(fs::exists(root / "usr/share/icons/hicolor" / name / "apps/kestravo.png")) << name;
