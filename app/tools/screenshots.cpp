@@ -97,7 +97,9 @@ bool SaveWaveParameters(kestravo::ui::MainWindow& window, const QDir& output) {
         std::fprintf(stderr, "kestravo_screenshots: the wave parameter dialog did not open\n");
         return false;
     }
-    return Save(*dialog, output, "wave-parameters.png");
+    const bool saved = Save(*dialog, output, "wave-parameters.png");
+    dialog->close();
+    return saved;
 }
 
 // A bank with every INFO text, on drive C: (the private home).
