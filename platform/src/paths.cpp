@@ -3,7 +3,6 @@
 #include "platform/paths.h"
 
 #include "ascii_case.h"
-#include "atomic_file.h"
 #include "drive_map.h"
 #include "host_lookup.h"
 
@@ -269,11 +268,6 @@ bool DeleteFile(std::string_view dosPath) {
     }
     detail::NoteOwnFileChange();
     return true;
-}
-
-bool ReplaceFile(std::string_view dosPath, std::string_view bytes) {
-    const auto path = HostPathForWrite(dosPath);
-    return path.has_value() && detail::ReplaceFile(*path, bytes);
 }
 
 } // namespace platform

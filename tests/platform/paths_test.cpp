@@ -206,17 +206,6 @@ TEST_F(Paths, DeletesFilesButNeverFolders) {
     EXPECT_TRUE(fs::is_directory(home / "Sounds/Drums"));
 }
 
-TEST_F(Paths, ReplacesAFileWholeThroughItsDosName) {
-    // The existing name is found without case; a new file is made in an existing folder.
-    EXPECT_TRUE(platform::ReplaceFile("C:\\SOUNDS\\PIANO.SBK", "new"));
-    EXPECT_TRUE(platform::ReplaceFile("C:\\SOUNDS\\NEW.INS", "a\r\nb\r\n"));
-    EXPECT_EQ(ReadFile(home / "Sounds/Piano.sbk"), "new");
-    EXPECT_EQ(ReadFile(home / "Sounds/NEW.INS"), "a\r\nb\r\n");
-    EXPECT_FALSE(platform::ReplaceFile("C:\\SOUNDS\\DRUMS", "x"));
-    EXPECT_TRUE(fs::is_directory(home / "Sounds/Drums"));
-    EXPECT_FALSE(platform::ReplaceFile("Q:\\NO\\DRIVE.INS", "x"));
-}
-
 TEST_F(Paths, DirectoriesComeFromTheEnvironment) {
     EXPECT_EQ(platform::ApplicationDirectory(), "C:\\KESTRAVO");
     EXPECT_EQ(platform::WindowsDirectory(), "C:\\WINDOWS");

@@ -1,6 +1,7 @@
 #include "patch_list_export.h"
 
 #include "patch_list.h"
+#include "platform/file_replace.h"
 #include "platform/paths.h"
 
 namespace kestravo {
@@ -36,8 +37,9 @@ PatchListOutcome ExportPatchList(const TalmironApi& talmiron, UserPrompts& promp
     {
         StatusScope busy(status, kPatchListExporting);
         const std::string title = PatchListTitle(source.currentBankFile, source.bank);
-        written = platform::ReplaceFile(
-            *file, PatchListText(title, source.date, ReadPatchNames(talmiron, source.bank)));
+        const std::string text = PatchListText(title, source.date, ReadPatchNames(talmiron, source.bank));
+        const auto path = platform::HostPathForWrite(*file);
+        written = path.has_value() && platform::ReplaceFile(*path, text);
     }
     if (!written) {
         prompts.ShowMessage(PatchListNotWrittenMessage(*file));

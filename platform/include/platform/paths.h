@@ -61,9 +61,6 @@ std::vector<char> ListDrives();
 bool FileExists(std::string_view dosPath);
 // Deletes a file (never a folder); false when it does not exist or cannot be deleted.
 bool DeleteFile(std::string_view dosPath);
-// Makes `bytes` the whole content of a file, creating it or replacing an existing one only once the
-// new content is complete on disk; false, with an existing file untouched, when it cannot be written.
-bool ReplaceFile(std::string_view dosPath, std::string_view bytes);
 
 // DOS paths without a trailing backslash ("C:\KESTRAVO", "C:" for a drive root); a folder that no
 // drive covers is given as its host path.
