@@ -2,11 +2,14 @@
 #include "application.h"
 #include "program_session.h"
 #include "qt_user_prompts.h"
+#include "sf2_export_command_line.h"
 #include "termination_signal.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    if (argc > 1 && std::string(argv[1]) == kestravo::kExportSf2Option)
+        return kestravo::RunSf2ExportCommandLine(std::vector<std::string>(argv + 2, argv + argc));
     QApplication application(argc, argv);
     kestravo::ui::SetUpApplication(application);
 

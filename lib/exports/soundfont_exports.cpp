@@ -1,6 +1,7 @@
 // The soundfont exports: each forwards in one line to the core; nothing thrown crosses the boundary.
 #include "boundary.h"
 #include "soundfont/sbk_files.h"
+#include "soundfont/sf2_export.h"
 #include "talmiron.h"
 
 namespace {
@@ -34,4 +35,12 @@ void AWESETGENTABLE(int16_t id, int16_t value) {
 int16_t AWEWRITESBK(const char* outFile, const char* wavFile, const char* presetName, int16_t mode) {
     return talmiron::Guarded<int16_t>(
         kSbkCannotCreate, [&] { return soundfont::WriteSbkFile(outFile, wavFile, presetName, mode); });
+}
+
+// 0 when the SoundFont 2 file was written, 1 cannot be created, 2 writing failed, 3 nothing to write.
+int16_t AWEWRITESF2(const char* outFile, const char* bankName, const AWESF2PRESET* presets, uint16_t count,
+                    int16_t* results) {
+    return talmiron::Guarded<int16_t>(kSbkCannotCreate, [&] {
+        return soundfont::WriteSf2File(outFile, bankName, presets, count, results);
+    });
 }

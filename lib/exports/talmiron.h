@@ -21,6 +21,24 @@ AWE_EXPORT void AWESETGENTABLE(int16_t id, int16_t value);
 AWE_EXPORT int16_t AWEWRITESBK(const char* outFile, const char* wavFile, const char* presetName,
                                int16_t mode);
 
+/* One preset of a SoundFont 2 export: the preset that program number `preset` names in `file` (of
+ * several, the one of the lowest bank, as a user bank loads it), placed at `bank` and `program`
+ * (0 to 127) under `name`. */
+typedef struct AWESF2PRESET {
+    int16_t bank;
+    int16_t program;
+    int16_t preset;
+    const char* file;
+    const char* name;
+} AWESF2PRESET;
+/* Writes the presets as one SoundFont 2.01 file (INAM bankName, ICRD today, ISFT this program), each
+ * sample once however many presets use it; the old file is replaced only by a complete new one.
+ * 0 written, 1 cannot be created (or may not be replaced), 2 writing failed, 3 no preset could be
+ * taken (nothing written). results[i] (count entries, may be NULL): 0 taken, 1 to 5 the SBK result
+ * code of reading its file, 6 no such preset (or one that plays nothing). */
+AWE_EXPORT int16_t AWEWRITESF2(const char* outFile, const char* bankName, const AWESF2PRESET* presets,
+                               uint16_t count, int16_t* results);
+
 /* Manager binding */
 AWE_EXPORT int16_t AWETESTMANAGER(void);
 AWE_EXPORT int16_t AWETESTDRIVER(void);

@@ -201,6 +201,17 @@ TalmironApi FakeTalmiron::Install() {
         }
         return 0;
     };
+    api.AWEWRITESF2 = [](const char* outFile, const char* bankName, const AWESF2PRESET* presets,
+                         uint16_t count, int16_t* results) -> int16_t {
+        std::string call = "AWEWRITESF2(" + std::string(outFile) + "," + bankName;
+        for (uint16_t i = 0; i < count; ++i) {
+            call += ",[" + std::to_string(presets[i].bank) + ":" + std::to_string(presets[i].program) + " " +
+                    std::to_string(presets[i].preset) + " " + presets[i].name + "]";
+            results[i] = live->sf2PresetResult;
+        }
+        Record(call + ")");
+        return live->sf2Result;
+    };
     api.AWECHECKMIDIDATA = [](uint32_t message, uint16_t* note, uint16_t* velocity) -> int16_t {
         Record("AWECHECKMIDIDATA" + Args({message}));
         if (!live->midiIsNoteOn) {

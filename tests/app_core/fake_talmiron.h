@@ -32,6 +32,9 @@ struct FakeTalmiron {
     std::vector<std::string> calls;
     // The output paths given to AWEWRITESBK, which writes a small file there.
     std::vector<std::string> writtenSbkFiles;
+    // The answers of AWEWRITESF2: for the whole file and for each preset.
+    int16_t sf2Result = 0;
+    int16_t sf2PresetResult = 0;
 
     // The card's banks and memory.
     std::map<int, std::string> bankNames; // AWEGETUSERBANK; "" when absent

@@ -22,7 +22,7 @@ TEST(TalmironBinding, ResolvesEveryExportByItsName) {
         },
         api);
     EXPECT_EQ(error, "");
-    EXPECT_EQ(asked.size(), 33u);
+    EXPECT_EQ(asked.size(), 34u);
     EXPECT_TRUE(asked.count("AWEGETSBKINSTRUMENTS") && asked.count("WEP") && asked.count("AWEUTILGETCHAR"));
     EXPECT_EQ(api.AWETESTMANAGER(), 42);
 }

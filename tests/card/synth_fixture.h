@@ -2,6 +2,7 @@
 // A card with its synthesizer and no audio output: tests render its sound offline and measure it.
 #include "card_fixture.h"
 #include "card_synth.h"
+#include "sound_measures.h"
 
 #include <cmath>
 #include <memory>
@@ -41,29 +42,8 @@ protected:
         return left;
     }
 
-    static double Energy(const std::vector<float>& sound) {
-        double sum = 0;
-        for (float value : sound) {
-            sum += static_cast<double>(value) * value;
-        }
-        return sum;
-    }
-
-    // Frequency from the rising zero crossings of the sound (interpolated between samples).
-    static double Frequency(const std::vector<float>& sound) {
-        double first = -1;
-        double last = -1;
-        int crossings = 0;
-        for (size_t i = 1; i < sound.size(); ++i) {
-            if (sound[i - 1] < 0 && sound[i] >= 0) {
-                const double at = static_cast<double>(i - 1) + sound[i - 1] / (sound[i - 1] - sound[i]);
-                first = first < 0 ? at : first;
-                last = at;
-                ++crossings;
-            }
-        }
-        return crossings < 2 ? 0 : (crossings - 1) * kRate / (last - first);
-    }
+    static double Energy(const std::vector<float>& sound) { return testsupport::Energy(sound); }
+    static double Frequency(const std::vector<float>& sound) { return testsupport::Frequency(sound, kRate); }
 
     std::unique_ptr<card::synth::CardSynth> synth;
 };

@@ -70,3 +70,28 @@ TEST_F(WaveDialogTest, OnlyWavEntriesHaveWaveParameters) {
 
 } // namespace
 } // namespace kestravo::ui::testing
+
+namespace kestravo::ui::testing {
+namespace {
+
+TEST_F(MainWindowTest, FileMenuOffersTheSoundFont2ExportAfterTheCakewalkExportForABankWithEntries) {
+    Start();
+    QAction* cakewalk = Find<QAction>("mnuFile(5)");
+    QAction* sf2 = Find<QAction>("mnuExportSf2");
+    ASSERT_NE(sf2, nullptr);
+    EXPECT_EQ(sf2->text(), "Export as SoundFont 2 ...");
+    const QList<QAction*> items =
+        cakewalk->associatedObjects().isEmpty()
+            ? QList<QAction*>()
+            : qobject_cast<QWidget*>(cakewalk->associatedObjects().front())->actions();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.indexOf(sf2), items.indexOf(cakewalk) + 1);
+    window->RecomputeMenuStates();
+    EXPECT_FALSE(sf2->isEnabled());
+    window->model().bankList.Add(MakeEntryText(0, 0, "C:\\SND\\PIANO.SBK", "Piano", 0));
+    window->RecomputeMenuStates();
+    EXPECT_TRUE(sf2->isEnabled());
+}
+
+} // namespace
+} // namespace kestravo::ui::testing

@@ -15,6 +15,7 @@ struct TalmironApi {
     decltype(&::AWETESTWAVEFILE) AWETESTWAVEFILE = nullptr;
     decltype(&::AWESETGENTABLE) AWESETGENTABLE = nullptr;
     decltype(&::AWEWRITESBK) AWEWRITESBK = nullptr;
+    decltype(&::AWEWRITESF2) AWEWRITESF2 = nullptr;
     decltype(&::AWETESTMANAGER) AWETESTMANAGER = nullptr;
     decltype(&::AWETESTDRIVER) AWETESTDRIVER = nullptr;
     decltype(&::WEP) WEP = nullptr;

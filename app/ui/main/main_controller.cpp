@@ -28,7 +28,9 @@ MainController::MainController(MainModel& model, const TalmironApi& talmiron, Us
       bank_(BankModelsOf(model), talmiron, peers_, services_),
       bankFile_(BankModelsOf(model), talmiron, peers_, services_, prompts, bank_),
       lifeCycle_(model, talmiron, prompts, window, help, seams, services_, bankFile_, {awe32_, fx_}),
-      routing_(talmiron, seams, services_, bankFile_, {awe32_, fx_}) {
+      routing_(talmiron, seams, services_, bankFile_, {awe32_, fx_}), sf2Export_(talmiron, waves_),
+      sf2ExportCommand_(model.bankList, model.state, model.defaultPaths[1], prompts, model.status,
+                        sf2Export_) {
     upload_.setVirtualBank(&bank_);
 }
 

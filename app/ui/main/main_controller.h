@@ -12,6 +12,7 @@
 #include "main_services.h"
 #include "message_routing.h"
 #include "seams.h"
+#include "sf2_export_command.h"
 #include "talmiron_api.h"
 #include "user_prompts.h"
 #include "virtual_bank.h"
@@ -32,6 +33,7 @@ public:
     MessageRouting& routing() { return routing_; }
     VirtualBank& bank() { return bank_; }
     VirtualBankUpload& upload() { return upload_; }
+    Sf2ExportCommand& sf2Export() { return sf2ExportCommand_; }
     BankFile& bankFile() { return bankFile_; }
     Awe32Panel& awe32() { return awe32_; }
     FxPanel& fx() { return fx_; }
@@ -55,6 +57,8 @@ private:
     BankFile bankFile_;
     LifeCycle lifeCycle_;
     MessageRouting routing_;
+    Sf2BankExport sf2Export_;
+    Sf2ExportCommand sf2ExportCommand_;
 };
 
 } // namespace kestravo

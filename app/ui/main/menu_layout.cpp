@@ -30,24 +30,36 @@ std::string MenuItemName(const std::string& array, int index) {
     return array + "(" + std::to_string(index) + ")";
 }
 
+// The File menu; the SoundFont 2 export follows the Cakewalk export under a name of its own, so the
+// classic items keep their numbers (the recent files are items 7 to 12).
+namespace {
+
+MenuDescription FileMenu() {
+    MenuDescription menu = Menu("mnuFileMain", "&File", "mnuFile",
+                                {{"&New Bankfile", "Ctrl+N"},
+                                 {"&Open Bankfile ...", "Ctrl+O"},
+                                 {"&Save Bankfile", "Ctrl+S"},
+                                 {"Save Bankfile &as ...", ""},
+                                 {"-", ""},
+                                 {"Export Patchlist for Cakewalk ...", ""},
+                                 {"-", ""},
+                                 {"&1", ""},
+                                 {"&2", ""},
+                                 {"&3", ""},
+                                 {"&4", ""},
+                                 {"&5", ""},
+                                 {"&6", ""},
+                                 {"-", ""},
+                                 {"&Exit", ""}});
+    menu.items.insert(menu.items.begin() + 6, {kExportSf2Item, "Export as SoundFont 2 ...", ""});
+    return menu;
+}
+
+} // namespace
+
 const std::vector<MenuDescription>& MenuBar() {
     static const std::vector<MenuDescription> menus = {
-        Menu("mnuFileMain", "&File", "mnuFile",
-             {{"&New Bankfile", "Ctrl+N"},
-              {"&Open Bankfile ...", "Ctrl+O"},
-              {"&Save Bankfile", "Ctrl+S"},
-              {"Save Bankfile &as ...", ""},
-              {"-", ""},
-              {"Export Patchlist for Cakewalk ...", ""},
-              {"-", ""},
-              {"&1", ""},
-              {"&2", ""},
-              {"&3", ""},
-              {"&4", ""},
-              {"&5", ""},
-              {"&6", ""},
-              {"-", ""},
-              {"&Exit", ""}}),
+        FileMenu(),
         Menu("mnuUtilMain", "&Utilities", "mnuUtil",
              {{"&Sound Mixer", "Ctrl+M"}, {"-", ""}, {"&Virtual Keyboard", "Ctrl+K"}}),
         Menu("mnuHelpMain", "&Help", "mnuHelp",

@@ -24,6 +24,9 @@ const std::vector<MenuDescription>& MenuBar();
 // popLstDirMain, poplstSBKMain, poplstFXMain.
 const std::vector<MenuDescription>& PopupMenus();
 
+// File menu "Export as SoundFont 2 ...", after the Cakewalk export.
+inline constexpr const char* kExportSf2Item = "mnuExportSf2";
+
 // "mnuFile" + "(" + index + ")".
 std::string MenuItemName(const std::string& array, int index);
 

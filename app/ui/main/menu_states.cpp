@@ -45,6 +45,8 @@ MenuStates ComputeMenuStates(const MenuInputs& in) {
         item.caption = recent.items[n - 1].caption;
     }
 
+    states[kExportSf2Item].enabled = in.bankEntries > 0;
+
     MenuItemState& keyboard = states["mnuUtil(2)"];
     keyboard.enabled = in.midiActive;
     keyboard.checked = in.keyboardOpen;

@@ -2,7 +2,7 @@
 
 #include "entry_text.h"
 #include "platform/text_helpers.h"
-#include "private_temp_file.h"
+#include "private_temp_folder.h"
 
 #include <algorithm>
 #include <limits>
@@ -37,22 +37,25 @@ void WaveConversion::FillGeneratorTable(const std::string& entryText) {
     }
 }
 
-bool WaveConversion::LoadWaveEntry(const std::string& entryText) {
+int16_t WaveConversion::WriteWaveSbk(const std::string& entryText, const std::string& sbkPath) {
+    StatusScope scope(status_, "Converting Wave-file");
+    FillGeneratorTable(entryText);
     const std::string wavFile = EntryFile(entryText);
-    PrivateTempFile temporary("TEMP.TMP");
-    {
-        StatusScope scope(status_, "Converting Wave-file");
-        FillGeneratorTable(entryText);
-        if (!temporary.ok()) {
-            return false;
-        }
-        const std::string presetName = UpperCase(platform::FileTitle(wavFile));
-        const auto mode = static_cast<int16_t>(EntryInstrumentNumber(entryText));
-        talmiron_.AWEWRITESBK(temporary.path().c_str(), wavFile.c_str(), presetName.c_str(), mode);
+    const std::string presetName = UpperCase(platform::FileTitle(wavFile));
+    const auto mode = static_cast<int16_t>(EntryInstrumentNumber(entryText));
+    return talmiron_.AWEWRITESBK(sbkPath.c_str(), wavFile.c_str(), presetName.c_str(), mode);
+}
+
+bool WaveConversion::LoadWaveEntry(const std::string& entryText) {
+    const PrivateTempFolder temporary;
+    if (!temporary.ok()) {
+        return false;
     }
+    const std::string sbk = temporary.PathOf("TEMP.TMP");
+    WriteWaveSbk(entryText, sbk);
     const auto patch = static_cast<int16_t>(EntryPatchIndex(entryText));
     const auto bank = static_cast<int16_t>(EntryBankIndex(entryText));
-    return talmiron_.AWELOADUSERINSTRUMENT(bank, patch, temporary.path().c_str(), 0) == 0;
+    return talmiron_.AWELOADUSERINSTRUMENT(bank, patch, sbk.c_str(), 0) == 0;
 }
 
 } // namespace kestravo

@@ -22,6 +22,9 @@ public:
     WaveConversion(const WaveParameterSets& sets, const SoundFontParameterTable& table,
                    const TalmironApi& talmiron, StatusLine& status);
     bool LoadWaveEntry(const std::string& entryText) override;
+    // The entry's WAV file as a one-preset SBK file at `sbkPath`, its wave parameter set applied (the
+    // SoundFont 2 export takes it from there too); the SBK writer's result.
+    int16_t WriteWaveSbk(const std::string& entryText, const std::string& sbkPath);
 
 private:
     void FillGeneratorTable(const std::string& entryText);

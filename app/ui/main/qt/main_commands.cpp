@@ -49,6 +49,7 @@ void ConnectFileMenu(MainContext& c) {
         ExportPatchList(c.talmiron, c.prompts, c.model.status,
                         {c.model.state.currentBankFile, bank, TodayShortDate()});
     });
+    menus.OnTriggered(kExportSf2Item, [&c] { c.controller.sf2Export().Run(); });
     for (int place = 1; place <= RecentFiles::kPlaces; ++place)
         menus.OnTriggered(MenuItemName("mnuFile", 6 + place),
                           [&c, place] { c.controller.services().OpenRecentFile(place); });

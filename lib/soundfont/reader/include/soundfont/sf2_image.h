@@ -28,6 +28,14 @@ struct Sf2Preset {
     uint16_t program = 0;
 };
 
+// The INFO texts of a written image beside its version and engine: INAM (a default when empty), and
+// ICRD and ISFT when given.
+struct Sf2Info {
+    std::string name;
+    std::string created;
+    std::string software;
+};
+
 struct Sf2Image {
     std::vector<uint8_t> bytes;
     std::vector<Sf2Preset> presets; // in file order

@@ -1,0 +1,90 @@
+#include "sf2_bank_export.h"
+
+#include "entry_text.h"
+#include "platform/paths.h"
+#include "private_temp_folder.h"
+
+namespace kestravo {
+
+namespace {
+
+constexpr int16_t kWritten = 0;
+constexpr int16_t kNothingToWrite = 3;
+
+std::string Listed(const std::vector<std::string>& entries) {
+    std::string text;
+    for (const std::string& entry : entries) {
+        text += "\n" + entry;
+    }
+    return text;
+}
+
+} // namespace
+
+std::string Sf2CannotWriteMessage(const std::string& outFile) {
+    return "The SoundFont 2 file " + outFile + " could not be written !";
+}
+
+Sf2ExportReport Sf2BankExport::Export(const std::vector<std::string>& entries, const std::string& bankName,
+                                      const std::string& outFile) {
+    Sf2ExportReport report;
+    const PrivateTempFolder converted;
+    // The texts the presets point at must live until the library has read them.
+    std::vector<std::string> files;
+    std::vector<std::string> names;
+    std::vector<std::string> taken;
+    files.reserve(entries.size());
+    names.reserve(entries.size());
+    for (const std::string& entry : entries) {
+        const std::string file = EntryFile(entry);
+        if (file.empty() || !platform::FileExists(file)) {
+            report.leftOut.push_back(entry);
+            continue;
+        }
+        if (IsWavFile(file)) {
+            const std::string sbk = converted.PathOf("WAVE" + std::to_string(files.size()) + ".SBK");
+            if (!converted.ok() || waves_.WriteWaveSbk(entry, sbk) != 0) {
+                report.leftOut.push_back(entry);
+                continue;
+            }
+            files.push_back(sbk);
+        } else {
+            files.push_back(file);
+        }
+        names.push_back(EntryDisplayName(entry));
+        taken.push_back(entry);
+    }
+    std::vector<AWESF2PRESET> presets;
+    for (size_t i = 0; i < taken.size(); ++i) {
+        const bool wav = IsWavFile(EntryFile(taken[i]));
+        presets.push_back({static_cast<int16_t>(EntryBankIndex(taken[i])),
+                           static_cast<int16_t>(EntryPatchIndex(taken[i])),
+                           static_cast<int16_t>(wav ? 0 : EntryInstrumentNumber(taken[i])), files[i].c_str(),
+                           names[i].c_str()});
+    }
+    std::vector<int16_t> results(presets.size(), 0);
+    const int16_t result = presets.empty()
+                               ? kNothingToWrite
+                               : talmiron_.AWEWRITESF2(outFile.c_str(), bankName.c_str(), presets.data(),
+                                                       static_cast<uint16_t>(presets.size()), results.data());
+    for (size_t i = 0; i < taken.size(); ++i) {
+        if (results[i] != 0) {
+            report.leftOut.push_back(taken[i]);
+        }
+    }
+    report.written = result == kWritten;
+    if (result == kNothingToWrite) {
+        report.message = entries.empty() ? "The virtual bank is empty: there is nothing to export !"
+                                         : "Nothing was exported: no entry's file is there or can be read:" +
+                                               Listed(report.leftOut);
+    } else if (!report.written) {
+        report.message = Sf2CannotWriteMessage(outFile);
+    } else if (!report.leftOut.empty()) {
+        report.message = "The SoundFont 2 file was written without these entries, whose files are missing or "
+                         "cannot be read:" +
+                         Listed(report.leftOut);
+    }
+    return report;
+}
+
+} // namespace kestravo

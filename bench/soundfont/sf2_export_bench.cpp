@@ -1,0 +1,47 @@
+// Exporting a virtual bank of 128 presets from one 30 MB SBK file as one SoundFont 2 file through the
+// library's export (goal: 0.3 s); the file is read once, each sample copied once.
+#include "sbk_builder.h"
+#include "talmiron.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPresets = 128;
+constexpr uint32_t kWordsPerPreset = 30u * 1024 * 1024 / 2 / kPresets;
+
+void BM_ExportSf2Bank(benchmark::State& state) {
+    std::string pattern = (fs::temp_directory_path() / "kestravo-sf2-bench-XXXXXX").string();
+    const fs::path root = ::mkdtemp(pattern.data());
+    testsupport::SbkBuilder sbk;
+    for (int i = 0; i < kPresets; ++i)
+        sbk.AddPreset("Preset " + std::to_string(i), static_cast<uint16_t>(i), 0, kWordsPerPreset);
+    const std::string source = (root / "BIG.SBK").string();
+    const std::string out = (root / "BANK.SF2").string();
+    sbk.WriteTo(source);
+    std::vector<std::string> names;
+    for (int i = 0; i < kPresets; ++i)
+        names.push_back("Entry " + std::to_string(i));
+    std::vector<AWESF2PRESET> presets;
+    for (int i = 0; i < kPresets; ++i)
+        presets.push_back({static_cast<int16_t>(i % 4), static_cast<int16_t>(i), static_cast<int16_t>(i),
+                           source.c_str(), names[static_cast<size_t>(i)].c_str()});
+    for (auto _ : state) {
+        if (AWEWRITESF2(out.c_str(), "BANK.AWB", presets.data(), kPresets, nullptr) != 0)
+            state.SkipWithError("the export failed");
+    }
+    state.counters["MB"] = static_cast<double>(fs::file_size(out)) / (1024.0 * 1024.0);
+    fs::remove_all(root);
+}
+BENCHMARK(BM_ExportSf2Bank)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();

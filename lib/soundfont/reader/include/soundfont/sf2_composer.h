@@ -1,0 +1,44 @@
+#pragma once
+// One SoundFont 2 file gathered from presets of several banks, each preset under a bank, program and
+// name of its own (a virtual bank exported whole). Each bank file is read once, and an instrument or
+// sample that several presets use is stored once. SoundFont 1 banks are converted as the card's
+// images are (sf2_image.h).
+#include "soundfont/byte_stream.h"
+#include "soundfont/sbk_reader.h"
+#include "soundfont/sf2_image.h"
+#include "soundfont/soundfont_bank.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace soundfont {
+
+// The preset a program number names in a bank, as the card loads it: of the presets with that
+// program, the one with the lowest bank number, the first of equals.
+std::optional<uint32_t> FindProgram(const SoundFontBank& bank, uint16_t program);
+
+class Sf2Composer {
+public:
+    Sf2Composer();
+    ~Sf2Composer();
+    Sf2Composer(const Sf2Composer&) = delete;
+    Sf2Composer& operator=(const Sf2Composer&) = delete;
+
+    // Makes the presets of a bank file available under `key` (its path); a key given again is not
+    // read again. Ok, or the SBK result code of reading its preset headers.
+    SbkResult AddBank(const std::string& key, std::unique_ptr<ByteSource> source);
+    // nullptr for a key that is no bank.
+    const SoundFontBank* Bank(const std::string& key) const;
+    // Takes the preset of that bank under the bank, program and name of `as`; false (and nothing
+    // taken) when the bank has no such preset or the preset plays nothing.
+    bool AddPreset(const std::string& key, uint32_t preset, const Sf2Preset& as);
+    // nullopt when the file would not fit a RIFF file.
+    std::optional<Sf2Image> Write(const Sf2Info& info) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace soundfont

@@ -1,0 +1,446 @@
+#include "sf2_builder.h"
+
+#include "soundfont/little_endian.h"
+#include "soundfont/riff_writer.h"
+
+#include <algorithm>
+
+namespace soundfont {
+
+namespace {
+
+constexpr size_t kSf2SampleHeaderSize = 46;
+constexpr uint32_t kGuardWords = 46; // zero words after each sample, as SoundFont 2 asks
+constexpr uint8_t kUnpitched = 255;
+constexpr int kSoundFont1NaturalPitch = 6000; // generator 55 of a sample recorded at 44100 Hz
+constexpr int kMaxCoarseTune = 120;
+constexpr uint16_t kRomSample = 0x8000;
+constexpr uint16_t kCompressedSample = 0x10;
+constexpr const char* kUnnamedBank = "Kestravo";
+
+namespace gen {
+constexpr uint16_t kKeyRange = 43;
+constexpr uint16_t kVelocityRange = 44;
+constexpr uint16_t kCoarseTune = 51;
+constexpr uint16_t kFineTune = 52;
+constexpr uint16_t kSoundFont1Pitch = 55;
+constexpr uint16_t kLast = 58;
+} // namespace gen
+
+namespace id {
+constexpr FourCC kSnam = FourCC::Of("snam");
+constexpr FourCC kPmod = FourCC::Of("pmod");
+constexpr FourCC kImod = FourCC::Of("imod");
+constexpr FourCC kIsng = FourCC::Of("isng");
+constexpr FourCC kIcrd = FourCC::Of("ICRD");
+constexpr FourCC kIsft = FourCC::Of("ISFT");
+} // namespace id
+
+// The generators SoundFont 2 defines; 41 and 53 end a zone and are written by the builder itself.
+bool KnownToSoundFont2(uint16_t generator) {
+    return generator <= gen::kLast && generator != 14 && (generator < 18 || generator > 20) &&
+           generator != 42 && generator != 49 && generator != gen::kSoundFont1Pitch &&
+           generator != generators::kInstrument && generator != generators::kSampleId;
+}
+
+std::vector<uint8_t> ChunkBytes(RiffReader& riff, const std::optional<ChunkInfo>& chunk) {
+    if (!chunk) {
+        return {};
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(chunk->AvailableSize()));
+    bytes.resize(riff.ReadData(*chunk, 0, bytes));
+    return bytes;
+}
+
+std::vector<ModulatorRecord> ModulatorTable(const std::vector<uint8_t>& bytes) {
+    std::vector<ModulatorRecord> records(bytes.size() / kSf2ModulatorSize);
+    for (size_t i = 0; i < records.size(); ++i) {
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * kSf2ModulatorSize), kSf2ModulatorSize,
+                    records[i].begin());
+    }
+    return records;
+}
+
+ZoneIndex ModulatorZones(const std::vector<Bag>& bags, size_t modulatorCount) {
+    std::vector<uint16_t> indexes;
+    indexes.reserve(bags.size());
+    for (const Bag& bag : bags) {
+        indexes.push_back(bag.modulatorIndex);
+    }
+    return ZoneIndex(indexes, static_cast<uint32_t>(modulatorCount));
+}
+
+} // namespace
+
+Extras ReadExtras(RiffReader& riff, const SoundFontBank& bank) {
+    Extras extras;
+    extras.samples.resize(bank.samples.size());
+    const auto form = riff.FindList(riff.WholeFile(), ids::kRiff, ids::kSfbk);
+    if (!form) {
+        return extras;
+    }
+    const auto sdta = riff.FindList(form->Children(), ids::kList, ids::kSdta);
+    const auto pdta = riff.FindList(form->Children(), ids::kList, ids::kPdta);
+    if (sdta) {
+        extras.smpl = riff.Find(sdta->Children(), ids::kSmpl);
+    }
+    if (bank.majorVersion >= 2) {
+        const std::vector<uint8_t> headers =
+            ChunkBytes(riff, pdta ? riff.Find(pdta->Children(), ids::kShdr) : std::nullopt);
+        for (size_t i = 0; i < extras.samples.size() && (i + 1) * kSf2SampleHeaderSize <= headers.size();
+             ++i) {
+            const uint8_t* record = headers.data() + i * kSf2SampleHeaderSize;
+            SampleDetails& details = extras.samples[i];
+            std::copy_n(record, kSampleNameSize, details.name.begin());
+            details.rate = LoadU32(record + 36);
+            details.rootKey = record[40];
+            details.correction = static_cast<int8_t>(record[41]);
+            details.type = LoadU16(record + 44);
+        }
+        if (pdta) {
+            extras.presetModulators =
+                ModulatorTable(ChunkBytes(riff, riff.Find(pdta->Children(), id::kPmod)));
+            extras.instrumentModulators =
+                ModulatorTable(ChunkBytes(riff, riff.Find(pdta->Children(), id::kImod)));
+        }
+    } else {
+        const std::vector<uint8_t> names =
+            ChunkBytes(riff, sdta ? riff.Find(sdta->Children(), id::kSnam) : std::nullopt);
+        for (size_t i = 0; i < extras.samples.size(); ++i) {
+            SampleDetails& details = extras.samples[i];
+            if ((i + 1) * kSampleNameSize <= names.size()) {
+                std::copy_n(names.begin() + static_cast<std::ptrdiff_t>(i * kSampleNameSize), kSampleNameSize,
+                            details.name.begin());
+            } else {
+                details.name = NameField::Of("Sample " + std::to_string(i + 1)).bytes;
+            }
+        }
+    }
+    extras.presetModulatorZones = ModulatorZones(bank.presetBags, extras.presetModulators.size());
+    extras.instrumentModulatorZones = ModulatorZones(bank.instrumentBags, extras.instrumentModulators.size());
+    return extras;
+}
+
+Sf2Source::Sf2Source(ByteSource& bytes, const SoundFontBank& bank)
+    : riff(bytes), bank(bank), extras(ReadExtras(riff, bank)), soundFont1(bank.majorVersion < 2) {}
+
+std::vector<Generator> Sf2Builder::ZoneGenerators(const Sf2Source& source,
+                                                  const std::vector<Generator>& table,
+                                                  RecordRange range) const {
+    std::optional<Generator> keyRange;
+    std::optional<Generator> velocityRange;
+    std::optional<int> coarse;
+    std::optional<int> fine;
+    std::optional<int> pitch;
+    std::vector<Generator> rest;
+    for (uint32_t g = range.begin; g < range.end && g < table.size(); ++g) {
+        const Generator& generator = table[g];
+        if (generator.id == gen::kKeyRange) {
+            keyRange = keyRange.value_or(generator);
+        } else if (generator.id == gen::kVelocityRange) {
+            velocityRange = velocityRange.value_or(generator);
+        } else if (source.soundFont1 && generator.id == gen::kSoundFont1Pitch) {
+            pitch = pitch.value_or(generator.amount);
+        } else if (source.soundFont1 && generator.id == gen::kCoarseTune) {
+            coarse = coarse.value_or(generator.amount);
+        } else if (source.soundFont1 && generator.id == gen::kFineTune) {
+            fine = fine.value_or(generator.amount);
+        } else if (KnownToSoundFont2(generator.id)) {
+            rest.push_back(generator);
+        }
+    }
+    if (coarse || fine || pitch) {
+        const int cents =
+            coarse.value_or(0) * 100 + fine.value_or(0) + (pitch ? kSoundFont1NaturalPitch - *pitch : 0);
+        const int semitones = std::clamp(cents / 100, -kMaxCoarseTune, kMaxCoarseTune);
+        rest.push_back({gen::kCoarseTune, static_cast<int16_t>(semitones)});
+        rest.push_back({gen::kFineTune, static_cast<int16_t>(cents % 100)});
+    }
+    std::vector<Generator> ordered;
+    ordered.reserve(rest.size() + 2);
+    if (keyRange) {
+        ordered.push_back(*keyRange);
+    }
+    if (velocityRange) {
+        ordered.push_back(*velocityRange);
+    }
+    ordered.insert(ordered.end(), rest.begin(), rest.end());
+    return ordered;
+}
+
+std::vector<ModulatorRecord> Sf2Builder::ZoneModulators(const Sf2Source& source,
+                                                        const std::vector<ModulatorRecord>& table,
+                                                        RecordRange range) const {
+    if (source.soundFont1) {
+        return {};
+    }
+    const auto end = std::min<size_t>(range.end, table.size());
+    const auto begin = std::min<size_t>(range.begin, end);
+    return {table.begin() + static_cast<std::ptrdiff_t>(begin),
+            table.begin() + static_cast<std::ptrdiff_t>(end)};
+}
+
+bool Sf2Builder::AddPreset(Sf2Source& source, uint32_t preset, const std::optional<Sf2Preset>& as) {
+    const SoundFontBank& bank_ = source.bank;
+    if (preset >= bank_.PresetCount()) {
+        return false;
+    }
+    PresetHeader header = bank_.presetHeaders[preset];
+    if (as) {
+        header.name = NameField::Of(as->name);
+        header.bank = as->bank;
+        header.preset = as->program;
+    }
+    header.bagIndex = static_cast<uint16_t>(presetZones_.size());
+    const size_t firstZone = presetZones_.size();
+    bool plays = false;
+    const RecordRange zones = bank_.PresetZones(preset);
+    for (uint32_t bag = zones.begin; bag < zones.end; ++bag) {
+        const RecordRange generators = bank_.PresetZoneGenerators(bag);
+        Zone zone{ZoneGenerators(source, bank_.presetGenerators, generators),
+                  ZoneModulators(source, source.extras.presetModulators,
+                                 source.extras.presetModulatorZones.Zone(bag))};
+        const auto instrument =
+            SoundFontBank::FindGenerator(bank_.presetGenerators, generators, generators::kInstrument);
+        if (instrument) {
+            const auto index = InstrumentIndex(source, *instrument);
+            if (!index) {
+                continue;
+            }
+            zone.generators.push_back({generators::kInstrument, static_cast<int16_t>(*index)});
+            plays = true;
+        } else if (bag != zones.begin) {
+            continue; // only the first zone may be a global one
+        }
+        presetZones_.push_back(std::move(zone));
+    }
+    if (as && !plays) {
+        presetZones_.resize(firstZone); // a preset taken on its own must play
+        return false;
+    }
+    presetHeaders_.push_back(header);
+    presets_.push_back({header.name.Text(), header.bank, header.preset});
+    return plays;
+}
+
+std::optional<uint16_t> Sf2Builder::InstrumentIndex(Sf2Source& source, uint16_t instrument) {
+    const SoundFontBank& bank_ = source.bank;
+    auto& instrumentIndexes_ = source.instrumentIndexes;
+    if (const auto known = instrumentIndexes_.find(instrument); known != instrumentIndexes_.end()) {
+        return known->second;
+    }
+    std::optional<uint16_t> index;
+    if (instrument < bank_.InstrumentCount()) {
+        const size_t firstZone = instrumentZones_.size();
+        bool plays = false;
+        const RecordRange zones = bank_.InstrumentZones(instrument);
+        for (uint32_t bag = zones.begin; bag < zones.end; ++bag) {
+            const RecordRange generators = bank_.InstrumentZoneGenerators(bag);
+            Zone zone{ZoneGenerators(source, bank_.instrumentGenerators, generators),
+                      ZoneModulators(source, source.extras.instrumentModulators,
+                                     source.extras.instrumentModulatorZones.Zone(bag))};
+            const auto sample =
+                SoundFontBank::FindGenerator(bank_.instrumentGenerators, generators, generators::kSampleId);
+            if (sample) {
+                const auto sampleIndex = SampleIndex(source, *sample);
+                if (!sampleIndex) {
+                    continue;
+                }
+                zone.generators.push_back({generators::kSampleId, static_cast<int16_t>(*sampleIndex)});
+                plays = true;
+            } else if (bag != zones.begin) {
+                continue;
+            }
+            instrumentZones_.push_back(std::move(zone));
+        }
+        if (plays) {
+            Instrument record = bank_.instruments[instrument];
+            record.bagIndex = static_cast<uint16_t>(firstZone);
+            index = static_cast<uint16_t>(instruments_.size());
+            instruments_.push_back(record);
+        } else {
+            instrumentZones_.resize(firstZone); // a lone global zone plays nothing
+        }
+    }
+    instrumentIndexes_[instrument] = index;
+    return index;
+}
+
+std::optional<uint16_t> Sf2Builder::SampleIndex(Sf2Source& from, uint16_t sample) {
+    const SoundFontBank& bank_ = from.bank;
+    const Extras& extras_ = from.extras;
+    auto& sampleIndexes_ = from.sampleIndexes;
+    if (const auto known = sampleIndexes_.find(sample); known != sampleIndexes_.end()) {
+        return known->second;
+    }
+    std::optional<uint16_t> index;
+    if (sample < bank_.samples.size() && extras_.smpl) {
+        const SampleHeader& source = bank_.samples[sample];
+        SampleDetails details = extras_.samples[sample];
+        const bool usable = source.start < source.end && source.end <= bank_.sampleWords &&
+                            (details.type & (kRomSample | kCompressedSample)) == 0;
+        if (usable) {
+            const uint32_t words = source.end - source.start;
+            const size_t offset = sampleData_.size();
+            sampleData_.resize(offset + (static_cast<size_t>(words) + kGuardWords) * 2, 0);
+            const size_t read =
+                from.riff.ReadData(*extras_.smpl, static_cast<uint64_t>(source.start) * 2,
+                                   std::span<uint8_t>(sampleData_.data() + offset, size_t{words} * 2));
+            if (read == size_t{words} * 2) {
+                const auto start = static_cast<uint32_t>(offset / 2);
+                const bool loopInside = source.loopStart >= source.start &&
+                                        source.loopStart < source.loopEnd && source.loopEnd <= source.end;
+                SampleHeader positions{start, start + words,
+                                       loopInside ? start + (source.loopStart - source.start) : start,
+                                       loopInside ? start + (source.loopEnd - source.start) : start + words};
+                if (from.soundFont1 || details.rate == 0) {
+                    details.rate = kSoundFont1Rate;
+                }
+                if (details.rootKey > 127 && details.rootKey != kUnpitched) {
+                    details.rootKey = kDefaultRootKey;
+                }
+                details.type = kMonoSample; // links between samples are not kept: each zone plays its own
+                index = static_cast<uint16_t>(samples_.size());
+                samples_.push_back({positions, details});
+            } else {
+                sampleData_.resize(offset);
+            }
+        }
+    }
+    sampleIndexes_[sample] = index;
+    return index;
+}
+
+namespace {
+
+// An INFO text: zero-terminated, even size, at most 256 bytes as SoundFont 2 asks.
+void WriteInfoText(RiffWriter& out, FourCC id, const std::string& text) {
+    const std::string cut = text.substr(0, 255);
+    LittleEndianWriter bytes;
+    bytes.Text(cut, (cut.size() + 2) & ~size_t{1});
+    out.WriteChunk(id, bytes.Data());
+}
+
+void WriteBagsAndZones(RiffWriter& out, FourCC bagId, FourCC modulatorId, FourCC generatorId,
+                       const std::vector<std::vector<Generator>>& generatorsOf,
+                       const std::vector<std::vector<ModulatorRecord>>& modulatorsOf) {
+    LittleEndianWriter bags;
+    LittleEndianWriter modulators;
+    LittleEndianWriter generators;
+    uint32_t generatorCount = 0;
+    uint32_t modulatorCount = 0;
+    for (size_t zone = 0; zone < generatorsOf.size(); ++zone) {
+        Bag{static_cast<uint16_t>(generatorCount), static_cast<uint16_t>(modulatorCount)}.WriteTo(bags);
+        for (const Generator& generator : generatorsOf[zone]) {
+            generator.WriteTo(generators);
+        }
+        for (const ModulatorRecord& modulator : modulatorsOf[zone]) {
+            modulators.Bytes(modulator);
+        }
+        generatorCount += static_cast<uint32_t>(generatorsOf[zone].size());
+        modulatorCount += static_cast<uint32_t>(modulatorsOf[zone].size());
+    }
+    Bag{static_cast<uint16_t>(generatorCount), static_cast<uint16_t>(modulatorCount)}.WriteTo(bags);
+    modulators.Zeros(kSf2ModulatorSize);
+    Generator{}.WriteTo(generators);
+    out.WriteChunk(bagId, bags.Data());
+    out.WriteChunk(modulatorId, modulators.Data());
+    out.WriteChunk(generatorId, generators.Data());
+}
+
+template <typename Zones>
+void Split(const Zones& zones, std::vector<std::vector<Generator>>& generators,
+           std::vector<std::vector<ModulatorRecord>>& modulators) {
+    for (const auto& zone : zones) {
+        generators.push_back(zone.generators);
+        modulators.push_back(zone.modulators);
+    }
+}
+
+} // namespace
+
+std::optional<Sf2Image> Sf2Builder::Write(const Sf2Info& info) const {
+    // Bag, generator and modulator indexes are 16 bits wide.
+    if (presetZones_.size() >= UINT16_MAX || instrumentZones_.size() >= UINT16_MAX ||
+        samples_.size() >= UINT16_MAX) {
+        return std::nullopt;
+    }
+    MemorySink sink;
+    RiffWriter out(sink);
+    out.CreateList(ids::kRiff, ids::kSfbk);
+
+    out.CreateList(ids::kList, ids::kInfo);
+    LittleEndianWriter version;
+    version.U16(2);
+    version.U16(1);
+    out.WriteChunk(ids::kIfil, version.Data());
+    LittleEndianWriter engine;
+    engine.Text("EMU8000", 8);
+    out.WriteChunk(id::kIsng, engine.Data());
+    WriteInfoText(out, ids::kInam, info.name.empty() ? kUnnamedBank : info.name);
+    if (!info.created.empty()) {
+        WriteInfoText(out, id::kIcrd, info.created);
+    }
+    if (!info.software.empty()) {
+        WriteInfoText(out, id::kIsft, info.software);
+    }
+    out.CloseChunk();
+
+    out.CreateList(ids::kList, ids::kSdta);
+    out.WriteChunk(ids::kSmpl, sampleData_);
+    out.CloseChunk();
+
+    out.CreateList(ids::kList, ids::kPdta);
+    LittleEndianWriter headers;
+    for (const PresetHeader& header : presetHeaders_) {
+        header.WriteTo(headers);
+    }
+    PresetHeader terminal;
+    terminal.name = NameField::Of("EOP");
+    terminal.bagIndex = static_cast<uint16_t>(presetZones_.size());
+    terminal.WriteTo(headers);
+    out.WriteChunk(ids::kPhdr, headers.Data());
+    std::vector<std::vector<Generator>> generators;
+    std::vector<std::vector<ModulatorRecord>> modulators;
+    Split(presetZones_, generators, modulators);
+    WriteBagsAndZones(out, ids::kPbag, id::kPmod, ids::kPgen, generators, modulators);
+
+    LittleEndianWriter instruments;
+    for (const Instrument& instrument : instruments_) {
+        instrument.WriteTo(instruments);
+    }
+    Instrument instrumentTerminal;
+    instrumentTerminal.name = NameField::Of("EOI");
+    instrumentTerminal.bagIndex = static_cast<uint16_t>(instrumentZones_.size());
+    instrumentTerminal.WriteTo(instruments);
+    out.WriteChunk(ids::kInst, instruments.Data());
+    generators.clear();
+    modulators.clear();
+    Split(instrumentZones_, generators, modulators);
+    WriteBagsAndZones(out, ids::kIbag, id::kImod, ids::kIgen, generators, modulators);
+
+    LittleEndianWriter samples;
+    for (const Sample& sample : samples_) {
+        samples.Bytes(sample.details.name);
+        samples.U32(sample.positions.start);
+        samples.U32(sample.positions.end);
+        samples.U32(sample.positions.loopStart);
+        samples.U32(sample.positions.loopEnd);
+        samples.U32(sample.details.rate);
+        samples.Bytes(
+            std::array<uint8_t, 2>{sample.details.rootKey, static_cast<uint8_t>(sample.details.correction)});
+        samples.U16(0); // no link
+        samples.U16(sample.details.type);
+    }
+    samples.Text("EOS", kSf2SampleHeaderSize);
+    out.WriteChunk(ids::kShdr, samples.Data());
+    out.CloseChunk();
+
+    out.CloseChunk();
+    if (!out.Ok()) {
+        return std::nullopt;
+    }
+    return Sf2Image{sink.Bytes(), presets_};
+}
+
+} // namespace soundfont

@@ -1,0 +1,92 @@
+#pragma once
+// The builder behind SoundFont 2 images: presets taken from one or more source banks, each source
+// read once, each of its instruments and samples copied once however many presets use them.
+#include "soundfont/riff_reader.h"
+#include "soundfont/sf2_image.h"
+
+#include <array>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace soundfont {
+
+inline constexpr size_t kSf2ModulatorSize = 10;
+inline constexpr size_t kSampleNameSize = 20;
+inline constexpr uint32_t kSoundFont1Rate = 44100;
+inline constexpr uint8_t kDefaultRootKey = 60;
+inline constexpr uint16_t kMonoSample = 1;
+
+using ModulatorRecord = std::array<uint8_t, kSf2ModulatorSize>;
+
+// What SoundFont 2 keeps of a sample beside its four positions.
+struct SampleDetails {
+    std::array<uint8_t, kSampleNameSize> name{};
+    uint32_t rate = kSoundFont1Rate;
+    uint8_t rootKey = kDefaultRootKey;
+    int8_t correction = 0;
+    uint16_t type = kMonoSample;
+};
+
+// What the bank's tables do not hold: sample names and details, modulators, the sample data chunk.
+struct Extras {
+    std::vector<SampleDetails> samples; // one per sample header
+    std::vector<ModulatorRecord> presetModulators;
+    std::vector<ModulatorRecord> instrumentModulators;
+    ZoneIndex presetModulatorZones;
+    ZoneIndex instrumentModulatorZones;
+    std::optional<ChunkInfo> smpl;
+};
+
+Extras ReadExtras(RiffReader& riff, const SoundFontBank& bank);
+
+// One source bank and where its instruments and samples went in the image (nullopt: plays nothing).
+struct Sf2Source {
+    Sf2Source(ByteSource& bytes, const SoundFontBank& bank);
+
+    RiffReader riff;
+    const SoundFontBank& bank;
+    const Extras extras;
+    const bool soundFont1;
+    std::map<uint16_t, std::optional<uint16_t>> instrumentIndexes;
+    std::map<uint16_t, std::optional<uint16_t>> sampleIndexes;
+};
+
+class Sf2Builder {
+public:
+    // Adds the preset as the source has it, or under the bank, program and name of `as`; a preset
+    // taken under new numbers that plays nothing is left out. True when the preset plays.
+    bool AddPreset(Sf2Source& source, uint32_t preset, const std::optional<Sf2Preset>& as = std::nullopt);
+    // nullopt when the image would not fit a RIFF file.
+    std::optional<Sf2Image> Write(const Sf2Info& info) const;
+
+private:
+    struct Zone {
+        std::vector<Generator> generators;
+        std::vector<ModulatorRecord> modulators;
+    };
+    struct Sample {
+        SampleHeader positions;
+        SampleDetails details;
+    };
+
+    // The zone's generators in SoundFont 2 order, without its instrument or sample.
+    std::vector<Generator> ZoneGenerators(const Sf2Source& source, const std::vector<Generator>& table,
+                                          RecordRange range) const;
+    std::vector<ModulatorRecord> ZoneModulators(const Sf2Source& source,
+                                                const std::vector<ModulatorRecord>& table,
+                                                RecordRange range) const;
+    // The new index of an instrument or sample, nullopt when it plays nothing.
+    std::optional<uint16_t> InstrumentIndex(Sf2Source& source, uint16_t instrument);
+    std::optional<uint16_t> SampleIndex(Sf2Source& source, uint16_t sample);
+
+    std::vector<Sf2Preset> presets_;
+    std::vector<PresetHeader> presetHeaders_;
+    std::vector<Zone> presetZones_;
+    std::vector<Instrument> instruments_;
+    std::vector<Zone> instrumentZones_;
+    std::vector<Sample> samples_;
+    std::vector<uint8_t> sampleData_;
+};
+
+} // namespace soundfont

@@ -1,0 +1,78 @@
+#include "soundfont/sf2_export.h"
+
+#include "platform/file_replace.h"
+#include "platform/paths.h"
+#include "soundfont/sf2_composer.h"
+
+#include <chrono>
+#include <ctime>
+#include <string_view>
+
+namespace soundfont {
+
+namespace {
+
+// ISFT: the program that made the file.
+constexpr const char* kSoftware = "KESTRAVO";
+
+// ICRD as SoundFont 2 writes dates: "December 21, 2026".
+std::string Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[40] = {};
+    std::strftime(text, sizeof text, "%B %e, %Y", &local);
+    std::string date(text);
+    if (const auto doubled = date.find("  "); doubled != std::string::npos) {
+        date.erase(doubled, 1); // %e pads single-digit days with a blank
+    }
+    return date;
+}
+
+int16_t TakePreset(Sf2Composer& composer, const AWESF2PRESET& preset) {
+    if (preset.file == nullptr || preset.bank < 0 || preset.bank > 127 || preset.program < 0 ||
+        preset.program > 127 || preset.preset < 0) {
+        return kSf2PresetMissing;
+    }
+    const std::string key(preset.file);
+    const auto host = platform::ResolveDosPath(key);
+    const SbkResult read = composer.AddBank(key, host ? FileSource::Open(*host) : nullptr);
+    if (read != SbkResult::Ok) {
+        return static_cast<int16_t>(read);
+    }
+    const auto index = FindProgram(*composer.Bank(key), static_cast<uint16_t>(preset.preset));
+    const Sf2Preset as{preset.name != nullptr ? preset.name : "", static_cast<uint16_t>(preset.bank),
+                       static_cast<uint16_t>(preset.program)};
+    return index && composer.AddPreset(key, *index, as) ? 0 : kSf2PresetMissing;
+}
+
+} // namespace
+
+int16_t WriteSf2File(const char* outFile, const char* bankName, const AWESF2PRESET* presets, uint16_t count,
+                     int16_t* results) {
+    const auto target = outFile != nullptr ? platform::HostPathForWrite(outFile) : std::nullopt;
+    if (!target) {
+        return static_cast<int16_t>(Sf2ExportResult::CannotCreate);
+    }
+    Sf2Composer composer;
+    bool any = false;
+    for (uint16_t i = 0; presets != nullptr && i < count; ++i) {
+        const int16_t result = TakePreset(composer, presets[i]);
+        any = any || result == 0;
+        if (results != nullptr) {
+            results[i] = result;
+        }
+    }
+    if (!any) {
+        return static_cast<int16_t>(Sf2ExportResult::NothingToWrite);
+    }
+    const auto image = composer.Write({bankName != nullptr ? bankName : "", Today(), kSoftware});
+    if (!image) {
+        return static_cast<int16_t>(Sf2ExportResult::WriteFailed);
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(image->bytes.data()), image->bytes.size());
+    return static_cast<int16_t>(platform::ReplaceFile(*target, bytes) ? Sf2ExportResult::Written
+                                                                      : Sf2ExportResult::CannotCreate);
+}
+
+} // namespace soundfont

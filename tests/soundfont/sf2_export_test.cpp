@@ -1,0 +1,144 @@
+// The SoundFont 2 export as the program calls it: presets of several banks at slots of their own,
+// read back by our reader and by FluidSynth, which plays every slot; a sample two presets use is
+// stored once; presets whose files are missing are left out, and nothing is written without any.
+#include "fluid_player.h"
+#include "sbk_builder.h"
+#include "scratch_folder.h"
+#include "sound_measures.h"
+#include "soundfont/byte_stream.h"
+#include "soundfont/soundfont_bank.h"
+#include "talmiron.h"
+#include "wav_builder.h"
+
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kRate = 44100.0;
+
+class Sf2ExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::SbkBuilder()
+            .AddSoundingPreset("Piano", 0, 0, testsupport::SineCycles(4000, 0.01))
+            .AddSoundingPreset("Strings", 48, 0, testsupport::SineCycles(6000, 0.02))
+            .WriteTo(File("A.SBK"));
+        testsupport::SbkBuilder()
+            .AddSoundingPreset("Organ", 5, 0, testsupport::SineCycles(3000, 0.015))
+            .WriteTo(File("B.SBK"));
+    }
+
+    std::string File(const std::string& name) const { return scratch.File(name); }
+
+    // The file read back by our reader.
+    soundfont::SoundFontBank ReadBack(const std::string& file) {
+        soundfont::SoundFontBank bank;
+        const auto source = soundfont::FileSource::Open(file);
+        EXPECT_NE(source, nullptr);
+        if (source) {
+            EXPECT_EQ(soundfont::ReadSoundFontBank(*source, bank), soundfont::SbkResult::Ok);
+        }
+        return bank;
+    }
+
+    std::string Info(const std::string& file, const char* id) {
+        char text[260] = {};
+        if (AWEGETSBKINFO(file.c_str(), id, reinterpret_cast<uint8_t*>(text), sizeof text - 1) != 0)
+            return "(none)";
+        return text;
+    }
+
+    testsupport::ScratchFolder scratch;
+};
+
+TEST_F(Sf2ExportTest, EveryPresetLandsAtItsSlotUnderItsNameAndReadsBack) {
+    const std::string a = File("A.SBK"), b = File("B.SBK"), out = File("OUT.SF2");
+    const AWESF2PRESET presets[] = {
+        {3, 0, 48, a.c_str(), "My Strings"}, {1, 7, 0, a.c_str(), "Grand"}, {1, 8, 5, b.c_str(), "Church"}};
+    int16_t results[3] = {-1, -1, -1};
+    ASSERT_EQ(AWEWRITESF2(out.c_str(), "SONG.AWB", presets, 3, results), 0);
+    EXPECT_EQ(std::vector<int16_t>(results, results + 3), (std::vector<int16_t>{0, 0, 0}));
+
+    const soundfont::SoundFontBank bank = ReadBack(out);
+    EXPECT_EQ(bank.majorVersion, 2);
+    ASSERT_EQ(bank.PresetCount(), 3u);
+    struct Slot {
+        const char* name;
+        uint16_t bank, program;
+    };
+    const Slot expected[] = {{"My Strings", 3, 0}, {"Grand", 1, 7}, {"Church", 1, 8}};
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(bank.presetHeaders[i].name.Text(), expected[i].name);
+        EXPECT_EQ(bank.presetHeaders[i].bank, expected[i].bank);
+        EXPECT_EQ(bank.presetHeaders[i].preset, expected[i].program);
+    }
+    EXPECT_EQ(Info(out, "INAM"), "SONG.AWB");
+    EXPECT_EQ(Info(out, "ISFT"), "KESTRAVO");
+    EXPECT_NE(Info(out, "ICRD"), "(none)");
+    char version[4] = {};
+    ASSERT_EQ(AWEGETSBKINFO(out.c_str(), "ifil", reinterpret_cast<uint8_t*>(version), sizeof version), 0u);
+    EXPECT_EQ(version[0], 2);
+    EXPECT_EQ(version[2], 1);
+}
+
+TEST_F(Sf2ExportTest, ASampleThatTwoPresetsUseIsStoredOnce) {
+    const std::string a = File("A.SBK");
+    const AWESF2PRESET once[] = {{1, 0, 0, a.c_str(), "Piano"}};
+    const AWESF2PRESET twice[] = {{1, 0, 0, a.c_str(), "Piano"}, {2, 5, 0, a.c_str(), "Piano again"}};
+    ASSERT_EQ(AWEWRITESF2(File("ONCE.SF2").c_str(), "", once, 1, nullptr), 0);
+    ASSERT_EQ(AWEWRITESF2(File("TWICE.SF2").c_str(), "", twice, 2, nullptr), 0);
+    EXPECT_EQ(ReadBack(File("TWICE.SF2")).sampleWords, ReadBack(File("ONCE.SF2")).sampleWords);
+    EXPECT_EQ(ReadBack(File("TWICE.SF2")).samples.size(), ReadBack(File("ONCE.SF2")).samples.size());
+    // Only a preset header and its zone more: far less than the 4,000 words of the sample.
+    EXPECT_LT(fs::file_size(File("TWICE.SF2")) - fs::file_size(File("ONCE.SF2")), 200u);
+}
+
+TEST_F(Sf2ExportTest, PresetsWithoutTheirFileAreLeftOutAndNothingIsWrittenWithoutAny) {
+    const std::string a = File("A.SBK"), gone = File("GONE.SBK"), out = File("OUT.SF2");
+    const AWESF2PRESET presets[] = {{0, 0, 0, gone.c_str(), "Gone"},
+                                    {0, 1, 99, a.c_str(), "No such preset"},
+                                    {0, 2, 48, a.c_str(), "Strings"}};
+    int16_t results[3] = {};
+    ASSERT_EQ(AWEWRITESF2(out.c_str(), "", presets, 3, results), 0);
+    EXPECT_EQ(std::vector<int16_t>(results, results + 3), (std::vector<int16_t>{1, 6, 0}));
+    EXPECT_EQ(ReadBack(out).PresetCount(), 1u);
+
+    const std::string nothing = File("NOTHING.SF2");
+    EXPECT_EQ(AWEWRITESF2(nothing.c_str(), "", presets, 2, results), 3);
+    EXPECT_FALSE(fs::exists(nothing));
+    EXPECT_EQ(AWEWRITESF2("Q:\\NO\\DRIVE.SF2", "", presets + 2, 1, results), 1);
+}
+
+TEST_F(Sf2ExportTest, FluidSynthPlaysEverySlotAndAConvertedWavAtItsPitch) {
+    std::vector<int16_t> sine(44100);
+    for (size_t i = 0; i < sine.size(); ++i)
+        sine[i] = static_cast<int16_t>(12000 * std::sin(2 * M_PI * 440.0 * static_cast<double>(i) / 44100));
+    testsupport::WriteBytes(File("SINE.WAV"), testsupport::BuildWav({.channels = 1, .sampleRate = 44100},
+                                                                    testsupport::Pcm16(sine)));
+    AWESETGENTABLE(-1, 0);
+    ASSERT_EQ(AWEWRITESBK(File("SINE.SBK").c_str(), File("SINE.WAV").c_str(), "SINE.WAV", 1), 0);
+
+    const std::string a = File("A.SBK"), b = File("B.SBK"), wave = File("SINE.SBK"), out = File("OUT.SF2");
+    const AWESF2PRESET presets[] = {{1, 0, 0, a.c_str(), "Piano"},
+                                    {1, 1, 48, a.c_str(), "Strings"},
+                                    {2, 0, 5, b.c_str(), "Organ"},
+                                    {3, 4, 0, wave.c_str(), "SINE.WAV"}};
+    ASSERT_EQ(AWEWRITESF2(out.c_str(), "", presets, 4, nullptr), 0);
+
+    testsupport::FluidPlayer player(kRate);
+    const int font = player.Load(out);
+    ASSERT_NE(font, FLUID_FAILED);
+    for (const AWESF2PRESET& preset : presets) {
+        ASSERT_TRUE(player.Select(font, preset.bank, preset.program)) << preset.name;
+        EXPECT_GT(testsupport::Energy(player.Play(60, 0.05)), 1e-3) << preset.name;
+    }
+    ASSERT_TRUE(player.Select(font, 3, 4));
+    EXPECT_NEAR(testsupport::Frequency(player.Play(60, 0.4), kRate), 440.0, 2.0);
+    EXPECT_NEAR(testsupport::Frequency(player.Play(72, 0.4), kRate), 880.0, 4.0);
+}
+
+} // namespace
