@@ -175,7 +175,11 @@ TEST(MenuStates, EveryLaidOutItemHasAState) {
         }
     }
     EXPECT_EQ(states.size(), items) << "no state for an item that is not laid out";
-    EXPECT_EQ(MenuBar()[0].items[14].caption, "&Exit");
+    // The SoundFont 2 export follows the Cakewalk export under its own name; the classic items keep
+    // their numbers.
+    EXPECT_EQ(MenuBar()[0].items[6].name, kExportSf2Item);
+    EXPECT_EQ(MenuBar()[0].items[15].name, "mnuFile(14)");
+    EXPECT_EQ(MenuBar()[0].items[15].caption, "&Exit");
     EXPECT_EQ(PopupMenus()[0].items[7].name, "poplstBank(7)");
     EXPECT_EQ(PopupMenus()[0].items[7].caption, "Copy SysEx to Clipboard");
 }
