@@ -26,7 +26,6 @@ public:
     AboutBox(const DialogOwner& owner, const TalmironApi& talmiron, const AppFiles& files,
              int zoomSteps = kAboutZoomSteps);
 
-    AboutTextStore& textStore() { return store_; }
     const AboutAnimation& animation() const { return animation_; }
     const AboutMusic& music() const { return music_; }
     ScrollPicture* scrollPicture() const { return picScroll_; }

@@ -32,14 +32,13 @@ QColor Colour(int index) {
     return QColor::fromRgb(SixteenColours()[index]);
 }
 
+// Places in the table of the 16 colours.
 enum : int {
     kBlack = 0,
     kNavy = 1,
     kGreen = 2,
     kTeal = 3,
-    kSilver = 7,
     kGrey = 8,
-    kBlue = 9,
     kLime = 10,
     kCyan = 11,
     kMagenta = 13,
@@ -159,7 +158,7 @@ QImage AboutLogo() {
     QImage image(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
     image.fill(Colour(kBlack));
     QPainter painter(&image);
-    // The card: a green board with its gold edge connector.
+    // The card: a blue board with its gold edge connector.
     painter.setPen(Colour(kTeal));
     painter.setBrush(Colour(kNavy));
     painter.drawRect(4, 6, 151, 78);
