@@ -3,6 +3,8 @@
 #include "effect_programs.h"
 #include "fluid_log.h"
 
+#include <omp.h>
+
 namespace card::synth {
 
 namespace {
@@ -53,6 +55,9 @@ std::optional<int> SynthEngine::LoadFont(const FontImage& image) {
     if (!Ok() || image == nullptr || image->empty()) {
         return std::nullopt;
     }
+    // FluidSynth reads samples in an OpenMP loop over every processor; on a busy machine waking
+    // that team costs a tenth of a second per font, while one thread reads a slot's samples at once.
+    omp_set_num_threads(1);
     const MemoryFontName name(image);
     const int font = fluid_synth_sfload(synth_.get(), name.Text().c_str(), 0);
     return font == FLUID_FAILED ? std::nullopt : std::optional<int>(font);
