@@ -44,6 +44,11 @@ TEST_F(InstrumentListTest, SbkPresetsUpToTheTerminalRecordIncludingShortNames) {
     EXPECT_EQ(status.depth(), 0);
 }
 
+TEST_F(InstrumentListTest, SoundFont2BanksAreListedLikeSbkFiles) {
+    talmiron.presetHeaders["C:\\SND\\GM.SF2"] = testsupport::SbkBuilder().AddPreset("Piano 1", 0).PhdrData();
+    EXPECT_EQ(Lines(Load("C:\\SND\\GM.SF2")), (std::vector<std::string>{"000 - Piano 1"}));
+}
+
 TEST_F(InstrumentListTest, BanksOfMoreThan166PresetsAreListedWhole) {
     testsupport::SbkBuilder sbk;
     for (int i = 0; i < 400; ++i) {

@@ -559,6 +559,7 @@ TEST(MainWindowHelpers, HelpContextsAndDropKinds) {
     EXPECT_EQ(HelpContextForTab(3), 1004u);
     EXPECT_EQ(DropKindFor("C:\\X.AWB.BAK"), DropKind::VirtualBank);
     EXPECT_EQ(DropKindFor("C:\\X.SBK"), DropKind::SbkFile);
+    EXPECT_EQ(DropKindFor("C:\\X.SF2"), DropKind::SbkFile);
     EXPECT_EQ(DropKindFor("C:\\X.sbk"), DropKind::Ignored);
 }
 

@@ -1,6 +1,7 @@
 // The card's synthesizer plays what the card holds: measured in sound rendered offline.
 #include "soundfont/generator_table.h"
 #include "soundfont/sbk_files.h"
+#include "soundfont/sf2_image.h"
 #include "synth_fixture.h"
 #include "wav_builder.h"
 
@@ -97,6 +98,25 @@ TEST_F(CardSynthTest, BankSelectAndProgramChangePickTheSlot) {
     }
     Select(4, 4, 11);
     EXPECT_LT(EnergyOf(4, 60), kSilence) << "an empty bank plays nothing";
+}
+
+TEST_F(CardSynthTest, AnSf2BankIsTakenLikeAnSbkBank) {
+    const auto sbk = testsupport::SbkBuilder()
+                         .SetInfo("INAM", "Tones")
+                         .AddSoundingPreset("Tone", 0, 0, testsupport::SineCycles(44100, 0.01))
+                         .Build();
+    soundfont::MemorySource source(sbk);
+    soundfont::SoundFontBank bank;
+    ASSERT_EQ(soundfont::ReadSoundFontBank(source, bank), soundfont::SbkResult::Ok);
+    const auto sf2 = soundfont::BuildSf2Image(source, bank);
+    ASSERT_TRUE(sf2.has_value());
+    testsupport::WriteBytes(home.Root() / "TONES.SF2", sf2->bytes);
+    ASSERT_EQ(model->LoadBank(5, "C:\\TONES.SF2"), card::kSuccess);
+    EXPECT_EQ(model->BankName(5).value_or(""), "Tones");
+    EXPECT_EQ(model->InstrumentName(5, 0).value_or(""), "Tone");
+    synth->Flush();
+    Select(0, 5, 0);
+    EXPECT_NEAR(PitchOf(0, 60), 441.0, 2.0);
 }
 
 TEST_F(CardSynthTest, ARestartedCardPlaysWhatItHeld) {

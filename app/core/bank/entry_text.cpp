@@ -122,7 +122,7 @@ bool IsWavFile(std::string_view path) {
     return EndsWithUpper(path, ".WAV");
 }
 bool IsSbkFile(std::string_view path) {
-    return EndsWithUpper(path, ".SBK");
+    return EndsWithUpper(path, ".SBK") || EndsWithUpper(path, ".SF2");
 }
 bool IsAwbFile(std::string_view path) {
     return EndsWithUpper(path, ".AWB");

@@ -45,7 +45,8 @@ std::string WithMarker(std::string_view entryText, char marker);
 bool IsOldLayout(std::string_view value);
 std::string FromOldLayout(std::string_view value, int bank);
 
-// True when the path ends in ".WAV" (".SBK", ".AWB"), compared in upper case.
+// True when the path ends in ".WAV" (".SBK" or ".SF2": a SoundFont bank; ".AWB"), compared in upper
+// case.
 bool IsWavFile(std::string_view path);
 bool IsSbkFile(std::string_view path);
 bool IsAwbFile(std::string_view path);

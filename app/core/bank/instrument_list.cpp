@@ -133,7 +133,7 @@ InstrumentRecords LoadInstrumentList(const std::string& file, const TalmironApi&
     if (type == ".AWB") {
         return AwbRecords(file, selectedBank);
     }
-    if (type == ".SBK") {
+    if (type == ".SBK" || type == ".SF2") { // SoundFont 2 banks have the same preset headers
         return SbkRecords(file, talmiron);
     }
     if (type == ".WAV") {
