@@ -11,6 +11,8 @@ namespace {
 
 constexpr size_t kBankZeroLine = 0;
 constexpr size_t kAudioLine = 1;
+constexpr size_t kPortLine = 2;
+constexpr const char* kSequencerPort = "KESTRAVO AWE32";
 constexpr uint16_t kDrumKitBank = 128;
 constexpr const char* kEmulationNames[kEmulationCount] = {"General MIDI", "General Sound", "MT-32",
                                                           "User Synth"};
@@ -41,7 +43,7 @@ std::string EmulationStatus(int emulation, bool played) {
 } // namespace
 
 CardSynth::CardSynth(CardModel& model, const AudioSetting& audio, const EngineOptions& options)
-    : model_(model), engine_(options), status_(2) {
+    : model_(model), engine_(options), status_(3) {
     engine_.SetEffects(model.Reverb(), model.Chorus());
     std::vector<BankPlan> plans;
     for (int bank = 0; bank < kTableBanks; ++bank) {
@@ -59,6 +61,13 @@ CardSynth::CardSynth(CardModel& model, const AudioSetting& audio, const EngineOp
     // and a worker doing that could not be stopped while the card library is being unloaded.
     audio_ = AudioOutput(engine_, audio);
     SetStatus(kAudioLine, audio_.Status());
+    sequencerPort_ =
+        platform::OpenHostMidiInputPort(kSequencerPort, [this](uint32_t message) { router_.Send(message); });
+    SetStatus(kPortLine,
+              sequencerPort_
+                  ? std::string("MIDI: other programs play the card through the sequencer port \"") +
+                        kSequencerPort + "\""
+                  : "MIDI: no ALSA sequencer, so no port for other programs to play the card");
     // What the card held when it was switched off plays again; bank 0 first.
     jobs_.Post([this, plans = std::move(plans)] {
         for (const BankPlan& plan : plans) {

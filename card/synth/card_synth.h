@@ -8,6 +8,7 @@
 #include "card_model.h"
 #include "channel_router.h"
 #include "job_queue.h"
+#include "platform/midi_targets.h"
 #include "playable_image.h"
 #include "synth_engine.h"
 
@@ -32,7 +33,7 @@ public:
     // Returns once every change made so far plays.
     void Flush() { jobs_.Flush(); }
     SynthEngine& Engine() { return engine_; }
-    // One line each: bank 0, the audio output.
+    // One line each: bank 0, the audio output, the input port for other programs.
     std::vector<std::string> Status() const;
 
     void BankChanged(int bank) override;
@@ -70,6 +71,7 @@ private:
     std::map<std::pair<int, int>, int> slotFonts_;
     std::vector<int> loadedFonts_;
     AudioOutput audio_;
+    std::unique_ptr<platform::MidiInputPort> sequencerPort_;
 
     mutable std::mutex statusMutex_;
     std::vector<std::string> status_;

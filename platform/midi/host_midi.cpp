@@ -142,6 +142,35 @@ private:
     std::shared_ptr<HostInputHub> hub_;
 };
 
+// A port of its own for a component (the card's synthesizer input), there while the object lives.
+class NamedHostInput : public InputPort {
+public:
+    // Throws RtMidiError.
+    NamedHostInput(const std::string& name, InputDelivery delivery)
+        : delivery_(std::move(delivery)), in_(RtMidi::LINUX_ALSA, name) {
+        in_.setErrorCallback(NoteRtMidiError, &failed_);
+        in_.setCallback(&NamedHostInput::Received, this);
+        in_.openVirtualPort(name);
+    }
+    bool Failed() const { return failed_; }
+
+private:
+    static void Received(double, std::vector<unsigned char>* bytes, void* self) {
+        if (bytes == nullptr || bytes->empty() || bytes->size() > 3) {
+            return; // system exclusive and other long messages are not short messages
+        }
+        uint32_t message = 0;
+        for (size_t i = 0; i < bytes->size(); ++i) {
+            message |= static_cast<uint32_t>((*bytes)[i]) << (8 * i);
+        }
+        static_cast<NamedHostInput*>(self)->delivery_(message);
+    }
+
+    InputDelivery delivery_;
+    bool failed_ = false;
+    RtMidiIn in_; // last: its input thread is joined before the rest goes away
+};
+
 } // namespace
 
 bool HostAvailable() {
@@ -211,6 +240,18 @@ namespace platform {
 
 bool HostMidiAvailable() {
     return midi::HostAvailable();
+}
+
+std::unique_ptr<MidiInputPort> OpenHostMidiInputPort(const std::string& name, MidiDelivery delivery) {
+    if (!midi::HostAvailable()) {
+        return nullptr;
+    }
+    try {
+        auto port = std::make_unique<midi::NamedHostInput>(name, std::move(delivery));
+        return port->Failed() ? nullptr : std::move(port);
+    } catch (const RtMidiError&) {
+        return nullptr;
+    }
 }
 
 } // namespace platform

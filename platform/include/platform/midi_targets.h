@@ -37,6 +37,11 @@ bool RegisterMidiInput(const std::string& name, MidiInputFactory open);
 void WithdrawMidiOutput(const std::string& name);
 void WithdrawMidiInput(const std::string& name);
 
+// A port of the host's MIDI system (an ALSA sequencer client and port, both named `name`) that other
+// programs play into: it delivers every short message from its own thread while the returned object
+// lives. nullptr when the host has no MIDI system or the port cannot be made.
+std::unique_ptr<MidiInputPort> OpenHostMidiInputPort(const std::string& name, MidiDelivery delivery);
+
 // Registers on construction, withdraws on destruction: the shape a component keeps while it exists.
 class MidiTargetRegistration {
 public:
