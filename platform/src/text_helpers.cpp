@@ -59,4 +59,13 @@ std::string FileTitle(std::string_view path) {
     return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
+std::string JoinDosPath(std::string_view folder, std::string_view name) {
+    std::string joined(folder);
+    if (joined.empty() || joined.back() != '\\') {
+        joined.push_back('\\');
+    }
+    joined.append(name);
+    return joined;
+}
+
 } // namespace platform

@@ -122,7 +122,7 @@ TEST_F(MainControllerTest, IllegalDefaultPathIsReportedOnceAndReplacedAtClose) {
     ASSERT_EQ(controller().lifeCycle().LoadStep(), LifeCycle::LoadOutcome::Run);
     EXPECT_EQ(prompts.shown, std::vector<std::string>{"Illegal default Path !"});
     EXPECT_EQ(model.defaultPaths[0], "C:\\");
-    EXPECT_TRUE(seams.Called("SetBrowserFolder C:\\"));
+    EXPECT_TRUE(seams.Called("ShowFolder C:\\"));
     controller().lifeCycle().SaveSettings();
     EXPECT_NE(SettingsText().find("DefaultPath=C:\\\r\n"), std::string::npos) << SettingsText();
 }

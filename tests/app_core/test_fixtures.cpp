@@ -131,9 +131,7 @@ void RecordingHelp::WinHelp(const std::string&, HelpCommand command, uint32_t da
 }
 
 Seams RecordingSeams::All() {
-    Seams seams = Seams::AllFrom(*this);
-    seams.keyboard = this;
-    return seams;
+    return {this, this};
 }
 
 void RecordingSeams::OpenKeyboard() {
@@ -154,12 +152,11 @@ bool RecordingSeams::Called(const std::string& call) const {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
-SeamResult RecordingSeams::Note(const std::string& call) {
+void RecordingSeams::Note(const std::string& call) {
     calls.push_back(call);
     if (log != nullptr) {
         log->push_back(call);
     }
-    return available ? SeamResult::Done : SeamResult::NotAvailableYet;
 }
 
 bool RecordingPeers::Called(const std::string& call) const {

@@ -90,17 +90,17 @@ public:
     void WinHelp(const std::string& helpFile, HelpCommand command, uint32_t data) override;
 };
 
-// Records each seam and keyboard call in `calls`; seams answer Done when `available`, else
-// NotAvailableYet.
-class RecordingSeams : public NotAvailableSeams, public KeyboardControl {
+// The keyboard and the browser the window's logic uses, recording each call in `calls`. Folders show
+// unless `browserFolderOk` is false (C:\ always shows).
+class RecordingSeams : public KeyboardControl, public BrowserCommands {
 public:
     std::vector<std::string> calls;
     std::vector<std::string>* log = nullptr;
-    bool available = false; // answer Done for every recorded call
+    bool available = false; // the keyboard window opens and closes
     bool browserFolderOk = true;
     bool* keyboardOpen = nullptr; // set and cleared by OpenKeyboard/CloseKeyboard when available
 
-    // Every seam and the keyboard from this recorder.
+    // The keyboard and the browser from this recorder.
     Seams All();
 
     void OpenKeyboard() override;
@@ -116,15 +116,28 @@ public:
     void ShowKey(int note, int velocity, bool send) override {
         Note("ShowKey " + std::to_string(note) + "," + std::to_string(velocity) + (send ? ",send" : ""));
     }
-    bool SetBrowserFolder(const std::string& path) override {
-        calls.push_back("SetBrowserFolder " + path);
-        return browserFolderOk || path == "C:\\";
+    FolderChange ShowFolder(const std::string& path) override {
+        calls.push_back("ShowFolder " + path);
+        return browserFolderOk || path == "C:\\" ? FolderChange::Shown : FolderChange::Missing;
     }
+    FolderChange ShowDrive(char letter) override {
+        calls.push_back(std::string("ShowDrive ") + letter);
+        return FolderChange::Shown;
+    }
+    FolderChange ShowEntrySource(const std::string& entry) override {
+        calls.push_back("ShowEntrySource " + entry);
+        return FolderChange::Shown;
+    }
+    std::string CurrentFile() const override { return browserFile; }
+    std::vector<std::string> Drives() const override { return {"c:"}; }
+    InstrumentChoice ChosenInstruments() const override { return {}; }
+    void ToggleInstrumentSelection() override { calls.push_back("ToggleInstrumentSelection"); }
+    std::string browserFile;
 
     bool Called(const std::string& call) const;
 
 private:
-    SeamResult Note(const std::string& call);
+    void Note(const std::string& call);
 };
 
 // Every part the virtual bank asks of the rest of the program, recording each call in `calls`

@@ -3,6 +3,7 @@
 #include "main_menus.h"
 #include "piano_key.h"
 #include "platform/messages.h"
+#include "sbk_builder.h"
 #include "sysex_text.h"
 #include "ui_fixture.h"
 
@@ -32,12 +33,6 @@ QMenu* RightClick(MainWindow& window, QAbstractItemView* list, const char* popup
     QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, where);
     QMenu* menu = window.menus().Menu(popup);
     return menu && menu->isVisible() ? menu : nullptr;
-}
-
-// The press of a double click as a list sees it: a click, then the double click.
-void DoubleClick(QWidget* viewport, QPoint where) {
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, where);
-    QTest::mouseDClick(viewport, Qt::LeftButton, {}, where);
 }
 
 TEST_F(MainWindowTest, StartsAsANewBankWithTheDesignedLayout) {
@@ -128,17 +123,6 @@ TEST_F(MainWindowTest, EveryDesignedControlIsThereByName) {
     }
 }
 
-TEST_F(MainWindowTest, FolderPopupAsksTheBrowserForTheDefaultPaths) {
-    Start();
-    window->model().defaultPaths[1] = "C:\\BANKS";
-    QMenu* menu = RightClick(*window, Find<QListWidget>("lstDir"), "popLstDirMain");
-    ASSERT_NE(menu, nullptr);
-    menu->close();
-    window->menus().Item("poplstDir(0)")->trigger();
-    window->menus().Item("poplstDir(1)")->trigger();
-    EXPECT_EQ(browser.calls, (std::vector<std::string>{"ShowFolder C:\\", "ShowFolder C:\\BANKS"}));
-}
-
 TEST_F(MainWindowTest, BankPopupOpensOnRightReleaseWithStatesOfTheMoment) {
     Start();
     auto* list = Find<QListView>("lstBank");
@@ -170,7 +154,9 @@ TEST_F(MainWindowTest, RightButtonReleasedOutsideTheListOpensNoPopup) {
 
 TEST_F(MainWindowTest, SbkPopupNamesTheSelectedUserBank) {
     Start();
-    browser.currentFile = "C:\\SOUNDS\\PIANO.SBK";
+    home.Write("Sounds/PIANO.SBK", "");
+    ASSERT_EQ(window->browser().ShowFolder("C:\\SOUNDS"), FolderChange::Shown);
+    window->browser().ChooseFile(0);
     std::vector<std::string> lines;
     for (int bank = 0; bank < 128; ++bank)
         lines.push_back(std::to_string(bank));
@@ -210,19 +196,6 @@ TEST_F(MainWindowTest, CtrlBSelectsAllOrNothing) {
     QTest::keyClick(list, Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(bank.selectedCount(), 5);
     EXPECT_EQ(list->selectionModel()->selectedIndexes().size(), 5);
-}
-
-TEST_F(MainWindowTest, CtrlIWorksOnTheInstrumentListFromAnyControl) {
-    Start();
-    auto* instruments = Find<QListWidget>("lstInstr");
-    instruments->addItems({"000 - Piano", "001 - Organ", "002 - Bass"});
-    instruments->item(1)->setSelected(true);
-    QWidget* elsewhere = Find<QListView>("lstBank");
-    elsewhere->setFocus();
-    QTest::keyClick(elsewhere, Qt::Key_I, Qt::ControlModifier);
-    EXPECT_TRUE(instruments->selectedItems().isEmpty());
-    QTest::keyClick(elsewhere, Qt::Key_I, Qt::ControlModifier);
-    EXPECT_EQ(instruments->selectedItems().size(), 3);
 }
 
 TEST_F(MainWindowTest, F1OpensTheHelpOfTheVisibleTab) {
@@ -297,46 +270,15 @@ TEST_F(MainWindowTest, MenuShortcutFollowsTheStateOfTheMoment) {
     EXPECT_TRUE(std::filesystem::is_regular_file(home.root() / "BANKS" / "ROCK.AWB"));
 }
 
-TEST_F(MainWindowTest, DoubleClicksAndEnterAddOrReplaceAndShowTheSource) {
-    Start();
-    VirtualBank& bank = window->controller().bank();
-    BankListModel& entries = window->model().bankList;
-    auto* instruments = Find<QListWidget>("lstInstr");
-    instruments->addItem("042 - Piano");
-    browser.chosen = {{{42, 42, "C:\\SBK\\A.SBK", "Piano"}}, {"042 - Piano"}};
-    const QPoint row = instruments->visualItemRect(instruments->item(0)).center();
-    DoubleClick(instruments->viewport(), row);
-    EXPECT_TRUE(entries.empty()) << "without a current entry a double click does nothing";
-
-    bank.AddEntries(browser.chosen, true);
-    entries.setCurrentIndex(0);
-    entries.SelectAll(false);
-    DoubleClick(instruments->viewport(), row);
-    ASSERT_EQ(entries.count(), 2) << "nothing selected: the row is added";
-    EXPECT_EQ(entries.text(1), "043:000 - C:\\SBK\\A.SBK/Piano [042]");
-
-    browser.chosen = {{{7, 7, "C:\\SBK\\B.SBK", "Organ"}}, {"007 - Organ"}};
-    QWidget* focus = Find<QListView>("lstBank");
-    focus->setFocus();
-    QTest::keyClick(focus, Qt::Key_Return);
-    EXPECT_EQ(entries.text(1), "043:000 - C:\\SBK\\B.SBK/Organ [007]") << "Enter replaces the selected entry";
-
-    auto* list = Find<QListView>("lstBank");
-    DoubleClick(list->viewport(), list->visualRect(list->model()->index(0, 0)).center());
-    EXPECT_TRUE(peers.Called("ShowEntrySource"));
-    // The click chose the entry: the keyboard plays its slot.
-    EXPECT_EQ(window->keyboard().keyboardProgram(), 42);
-    EXPECT_EQ(window->keyboard().keyboardBank(), 0);
-}
-
 TEST_F(MainWindowTest, InstrumentAndBankPopupsAddReplaceAndDeleteInTheList) {
+    home.Write("SBK/GM.SBK", "RIFF");
+    fake.presetHeaders["C:\\SBK\\GM.SBK"] =
+        testsupport::SbkBuilder().AddPreset("Piano", 0).AddPreset("Strings", 48).PhdrData();
     Start();
-    auto* instruments = Find<QListWidget>("lstInstr");
-    instruments->addItems({"000 - Piano", "048 - Strings"});
-    instruments->item(0)->setSelected(true);
-    instruments->item(1)->setSelected(true);
-    browser.chosen = {{{0, 0, "C:\\SBK\\GM.SBK", "Piano"}, {48, 48, "C:\\SBK\\GM.SBK", "Strings"}},
-                      {"000 - Piano", "048 - Strings"}};
+    ASSERT_EQ(window->browser().ShowFolder("C:\\SBK"), FolderChange::Shown);
+    window->browser().ChooseFile(0);
+    SortedListModel& instruments = window->browser().instrumentRows();
+    instruments.SelectAll(true);
     const QAbstractItemModel* shown = Find<QListView>("lstBank")->model();
     auto trigger = [this](const char* item) {
         window->RecomputeMenuStates();
@@ -354,11 +296,11 @@ TEST_F(MainWindowTest, InstrumentAndBankPopupsAddReplaceAndDeleteInTheList) {
     EXPECT_EQ(window->windowTitle(), "new - KESTRAVO V 2.49");
     EXPECT_TRUE(window->model().state.bankChanged);
 
-    // The two new entries are selected: the rows replace them, swapped.
-    browser.chosen.rows = {"048 - Strings", "000 - Piano"};
+    // The two new entries are selected: the one chosen row replaces the first of them.
+    instruments.setSelected(0, false);
     trigger("poplstInstr(2)");
     EXPECT_EQ(shown->index(2, 0).data().toString(), "049:000 - C:\\SBK\\GM.SBK/Strings [048]");
-    EXPECT_EQ(shown->index(3, 0).data().toString(), "050:000 - C:\\SBK\\GM.SBK/Piano [000]");
+    EXPECT_EQ(shown->index(3, 0).data().toString(), "050:000 - C:\\SBK\\GM.SBK/Strings [048]");
 
     trigger("poplstBank(2)");
     ASSERT_EQ(shown->rowCount(), 2);
@@ -366,7 +308,6 @@ TEST_F(MainWindowTest, InstrumentAndBankPopupsAddReplaceAndDeleteInTheList) {
     EXPECT_EQ(window->model().bankList.currentIndex(), 0);
 
     std::filesystem::create_directories(home.root() / "BANKS");
-    home.Write("SBK/GM.SBK", "RIFF");
     prompts.files = {"C:\\BANKS\\UI.AWB"};
     window->menus().Item("mnuFile(3)")->trigger();
     EXPECT_EQ(window->windowTitle(), "UI.AWB - KESTRAVO V 2.49");

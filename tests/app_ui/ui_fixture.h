@@ -1,8 +1,9 @@
 #pragma once
 // A main window over the core's fakes: a temporary home (drive C:), a recording TALMIRON whose drop
-// export reads the platform's real drop handles, scripted prompts, recording help and seams.
+// export reads the platform's real drop handles, scripted prompts, recording help and seams. The
+// window's own parts (the sound-file browser over the home folder, the keyboard, the bank panels, the
+// upload) are real.
 #include "application.h"
-#include "browser_commands.h"
 #include "fake_talmiron.h"
 #include "main_window.h"
 #include "platform/drops.h"
@@ -23,27 +24,6 @@ using kestravo::testing::TempHome;
 
 class UiSeams : public RecordingSeams {};
 
-class RecordingBrowser : public BrowserCommands {
-public:
-    std::string currentFile;
-    std::vector<std::string> calls;
-    SeamResult ShowFolder(const std::string& dosPath) override {
-        calls.push_back("ShowFolder " + dosPath);
-        return SeamResult::Done;
-    }
-    SeamResult ShowDrive(char letter) override {
-        calls.push_back(std::string("ShowDrive ") + letter);
-        return SeamResult::Done;
-    }
-    InstrumentChoice chosen;
-    InstrumentChoice ChosenInstruments() const override { return chosen; }
-    SeamResult ShowEntrySource() override {
-        calls.push_back("ShowEntrySource");
-        return SeamResult::Done;
-    }
-    std::string CurrentFile() const override { return currentFile; }
-};
-
 // What TALMIRON does with a drop handle: the first file, then the drop is finished.
 inline void ReadPlatformDrop(uint16_t drop, char* file, uint16_t capacity) {
     platform::DragQueryFile(drop, 0, file, capacity);
@@ -56,8 +36,7 @@ protected:
         home.Write("KESTRAVO/KESTRAVO.DAT", "[Parameter]\nP8=Filter Cutoff,Info,Cutoff,13500,0,0,0\n");
         api = fake.Install();
         api.AWEGETDROPPEDFILE = ReadPlatformDrop;
-        window =
-            std::make_unique<MainWindow>(api, prompts, help, Seams::AllFrom(seams), browser, peers.Peers());
+        window = std::make_unique<MainWindow>(api, prompts, help);
     }
 
     void TearDown() override {
@@ -83,8 +62,6 @@ protected:
     ScriptedPrompts prompts;
     RecordingHelp help;
     UiSeams seams;
-    RecordingBrowser browser;
-    kestravo::testing::RecordingPeers peers;
     std::unique_ptr<MainWindow> window;
 };
 

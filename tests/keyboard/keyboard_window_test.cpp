@@ -35,8 +35,7 @@ protected:
         api.AWEMIDI = linked.AWEMIDI;
         api.AWEMIDISEND = linked.AWEMIDISEND;
         api.AWECHECKMIDIDATA = linked.AWECHECKMIDIDATA;
-        window =
-            std::make_unique<MainWindow>(api, prompts, help, Seams::AllFrom(seams), browser, peers.Peers());
+        window = std::make_unique<MainWindow>(api, prompts, help);
         Start();
         platform::LoopbackClear();
     }

@@ -41,6 +41,9 @@ TEST(TextHelpers, RemoveZeroCutAndTitle) {
     for (const auto& c : titles) {
         EXPECT_EQ(platform::FileTitle(c.path), c.title) << c.path;
     }
+    EXPECT_EQ(platform::JoinDosPath("C:\\", "PIANO.SBK"), "C:\\PIANO.SBK");
+    EXPECT_EQ(platform::JoinDosPath("C:", "PIANO.SBK"), "C:\\PIANO.SBK");
+    EXPECT_EQ(platform::JoinDosPath("C:\\SBK", "PIANO.SBK"), "C:\\SBK\\PIANO.SBK");
 }
 
 class ProfileText : public TempEnvironment {};

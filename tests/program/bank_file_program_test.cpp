@@ -3,12 +3,13 @@
 // presets; the bank saved under a new name.
 #include "data_file.h"
 #include "entry_text.h"
-#include "instrument_list.h"
+#include "main_menus.h"
 #include "program_session.h"
 #include "sbk_builder.h"
 #include "unattended_run.h"
 #include "wav_builder.h"
 
+#include <QAction>
 #include <QDir>
 #include <QListView>
 #include <QTemporaryDir>
@@ -81,11 +82,16 @@ TEST(ProgramBank, StartsWithTheCommandLineBankAddsAnEntryAndSavesUnderANewName) 
     EXPECT_EQ(shown->index(0, 0).data().toString(), "000:000 - C:\\SND\\GM.SBK/Piano [000]");
     EXPECT_EQ(shown->index(1, 0).data().toString(), "001:000 - C:\\SND\\PIANO.WAV/22 KHz - Mono [005]");
 
-    // The presets as the browser lists them, through the real library; "Strings" is added.
-    const kestravo::InstrumentRecords records =
-        kestravo::LoadInstrumentList("C:\\SND\\GM.SBK", session.talmiron(), window.model().status, 0);
-    ASSERT_EQ(records.size(), 2u);
-    window.controller().bank().AddEntries({records, {"048 - Strings"}}, false);
+    // The browser shows where the first entry comes from, its presets read through the real library;
+    // "Strings" is added from there with the instrument popup.
+    EXPECT_EQ(window.browser().CurrentFile(), "C:\\SND\\GM.SBK");
+    kestravo::SortedListModel& rows = window.browser().instrumentRows();
+    ASSERT_EQ(rows.count(), 2);
+    EXPECT_EQ(rows.text(1), "048 - Strings");
+    EXPECT_EQ(rows.selectedIndexes(), std::vector<int>{0}) << "the first entry's preset";
+    rows.SelectAll(false);
+    rows.setSelected(1, true);
+    window.menus().Item("poplstInstr(0)")->trigger();
     ASSERT_EQ(shown->rowCount(), 3);
     EXPECT_EQ(shown->index(2, 0).data().toString(), "002:000 - C:\\SND\\GM.SBK/Strings [048]");
     EXPECT_TRUE(window.model().state.bankChanged);

@@ -72,8 +72,6 @@ TEST_F(ReferenceSearch, FindsAFileInADrivesRootWithOneBackslash) {
     home.Write("windows/DRIVES.INI", "[Drives]\nD=" + (home.root() / "Sbk/Beta").string() + "\n");
     EXPECT_EQ(Search("D:\\", "DRUMS.WAV").path, "D:\\DRUMS.WAV");
     EXPECT_EQ(Search("D:", "DRUMS.WAV").path, "D:\\DRUMS.WAV");
-    EXPECT_EQ(JoinDosPath("C:\\SBK\\", "A.SBK"), "C:\\SBK\\A.SBK");
-    EXPECT_EQ(JoinDosPath("C:\\SBK", "A.SBK"), "C:\\SBK\\A.SBK");
 }
 
 TEST_F(ReferenceSearch, StopsWhenCancelled) {

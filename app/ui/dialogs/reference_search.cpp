@@ -1,6 +1,7 @@
 #include "reference_search.h"
 
 #include "platform/paths.h"
+#include "platform/text_helpers.h"
 
 #include <filesystem>
 #include <set>
@@ -17,13 +18,6 @@ struct PendingFolder {
 };
 
 } // namespace
-
-std::string JoinDosPath(const std::string& folder, const std::string& name) {
-    if (!folder.empty() && folder.back() == '\\') {
-        return folder + name;
-    }
-    return folder + "\\" + name;
-}
 
 SearchResult SearchReferencedFile(const std::string& startFolder, const std::string& name,
                                   const FolderShown& shown, const std::atomic<bool>& cancel) {
@@ -52,11 +46,11 @@ SearchResult SearchReferencedFile(const std::string& startFolder, const std::str
             shown(folder.dos);
         }
         if (!contents.files.empty()) {
-            return {SearchOutcome::Found, JoinDosPath(folder.dos, name)};
+            return {SearchOutcome::Found, platform::JoinDosPath(folder.dos, name)};
         }
         // Pushed last to first, so the first sub-folder is searched next.
         for (auto sub = contents.folders.rbegin(); sub != contents.folders.rend(); ++sub) {
-            pending.push_back({folder.host / *sub, JoinDosPath(folder.dos, *sub)});
+            pending.push_back({folder.host / *sub, platform::JoinDosPath(folder.dos, *sub)});
         }
     }
     return {};

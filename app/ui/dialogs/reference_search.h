@@ -24,7 +24,4 @@ using FolderShown = std::function<void(const std::string& dosFolder)>;
 SearchResult SearchReferencedFile(const std::string& startFolder, const std::string& name,
                                   const FolderShown& shown, const std::atomic<bool>& cancel);
 
-// The folder and the name joined with one "\" ("C:\" and "PIANO.SBK" give "C:\PIANO.SBK").
-std::string JoinDosPath(const std::string& folder, const std::string& name);
-
 } // namespace kestravo

@@ -79,10 +79,10 @@ void LifeCycle::ReadSettings() {
     window_.setWindowState(StateFromSetting(settings.windowState));
 
     model_.defaultPaths[0] = settings.defaultPath;
-    if (!seams_.browser->SetBrowserFolder(settings.defaultPath)) {
+    if (seams_.browser->ShowFolder(settings.defaultPath) != FolderChange::Shown) {
         prompts_.ShowMessage(kIllegalDefaultPath);
         model_.defaultPaths[0] = "C:\\";
-        seams_.browser->SetBrowserFolder("C:\\");
+        seams_.browser->ShowFolder("C:\\");
     }
     model_.defaultPaths[1] = settings.defaultPathAwb;
     for (Option option : kAllOptions) {

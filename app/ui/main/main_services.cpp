@@ -12,7 +12,8 @@ constexpr const char* kOverwrite = "File already exists ! Overwrite ?";
 
 MainServices::MainServices(MainModel& model, UserPrompts& prompts, WindowHost& window, Seams seams,
                            BankFile& bankFile, BankUpload& upload)
-    : model_(model), prompts_(prompts), window_(window), seams_(seams), bankFile_(bankFile), upload_(upload) {}
+    : model_(model), prompts_(prompts), window_(window), seams_(seams), bankFile_(bankFile), upload_(upload) {
+}
 
 void MainServices::ApplyOnTopToMain(bool force) {
     const TopmostChange change = ApplyOnTopChange(model_.options.checked(Option::OnTop), force);
@@ -111,10 +112,6 @@ void MainServices::OpenRecentFile(int place) {
     if (!path.empty()) {
         bankFile_.LoadBank(path);
     }
-}
-
-bool MainServices::Report(SeamResult result, const std::string& what) {
-    return ReportSeam(prompts_, result, what);
 }
 
 } // namespace kestravo

@@ -42,9 +42,6 @@ public:
     void SaveBankfileAs() { SaveBankDialog(model_.state.currentBankFile, true); }
     void OpenRecentFile(int place);
 
-    // Shows a seam's refusal to the user; returns true when the seam did its work.
-    bool Report(SeamResult result, const std::string& what);
-
 private:
     MainModel& model_;
     UserPrompts& prompts_;

@@ -15,5 +15,8 @@ std::string RemoveChar(std::string_view text, char c);
 std::string ZeroCut(std::string_view text);
 // The part after the last "\" or ":", the whole text when there is none.
 std::string FileTitle(std::string_view path);
+// A folder and a name joined with one "\" ("C:\" and "PIANO.SBK" give "C:\PIANO.SBK", as do "C:" or
+// "C:\SBK" and their names with one "\" between).
+std::string JoinDosPath(std::string_view folder, std::string_view name);
 
 } // namespace platform

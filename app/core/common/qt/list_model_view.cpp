@@ -75,6 +75,9 @@ void ListModelView::ShowModelSelection() {
     const int current = model_.currentIndex();
     selectionModel->setCurrentIndex(current >= 0 ? index(current) : QModelIndex(),
                                     QItemSelectionModel::NoUpdate);
+    // A line the program made current is brought into view, as a list box does.
+    if (current >= 0)
+        view_->scrollTo(index(current));
     syncing_ = false;
 }
 

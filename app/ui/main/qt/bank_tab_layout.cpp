@@ -16,9 +16,10 @@ void BuildBankTab(QWidget* page, MainControls& controls) {
     controls.frmSF = MakeTabFrame(page, "frmSF", "Soundfonts", 120, 2880, 6135, 2055);
     controls.lstDir = MakeControl<QListWidget>(controls.frmSF, "lstDir", 120, 300, 1875, 1605);
     controls.lstSbk = MakeControl<QListWidget>(controls.frmSF, "lstSbk", 2040, 300, 1455, 1620);
-    controls.lstInstr = MakeControl<QListWidget>(controls.frmSF, "lstInstr", 3540, 300, 2475, 1620);
+    // Sorted by text: the browser's instrument rows keep that order.
+    controls.lstInstr = MakeControl<QListView>(controls.frmSF, "lstInstr", 3540, 300, 2475, 1620);
     controls.lstInstr->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    controls.lstInstr->setSortingEnabled(true);
+    controls.lstInstr->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
 } // namespace kestravo::ui

@@ -1,19 +1,13 @@
 #include "keyboard_preview.h"
 
+#include "main_commands.h"
 #include "main_menus.h"
 #include "main_window.h"
 
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QTabWidget>
 
 namespace kestravo::ui {
-
-void ToggleSelectAll(QListWidget* list) {
-    const bool select = list->selectedItems().isEmpty();
-    for (int row = 0; row < list->count(); ++row)
-        list->item(row)->setSelected(select);
-}
 
 KeyboardPreview::KeyboardPreview(MainContext& context) : QObject(context.window), context_(context) {}
 
@@ -56,7 +50,7 @@ bool KeyboardPreview::Handle(const QKeyEvent& key) {
         context_.model.bankList.ToggleSelectAll();
         return true;
     case Qt::Key_I:
-        ToggleSelectAll(context_.controls.lstInstr);
+        context_.browser.ToggleInstrumentSelection();
         return true;
     case Qt::Key_U:
         context_.controller.upload().UploadVirtualBank();

@@ -5,7 +5,6 @@
 #include <QObject>
 
 class QKeyEvent;
-class QListWidget;
 
 namespace kestravo::ui {
 
@@ -25,8 +24,5 @@ private:
 
     MainContext& context_;
 };
-
-// Ctrl+I: deselect all rows when any is selected, otherwise select all.
-void ToggleSelectAll(QListWidget* list);
 
 } // namespace kestravo::ui

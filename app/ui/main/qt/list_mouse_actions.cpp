@@ -1,5 +1,6 @@
 #include "list_mouse_actions.h"
 
+#include "main_commands.h"
 #include "main_menus.h"
 #include "main_window.h"
 
@@ -21,7 +22,7 @@ ListMouseActions::ListMouseActions(MainContext& context) : QObject(context.windo
         popups_[list->viewport()] = popup;
     }
     VirtualBank& bank = context_.controller.bank();
-    connect(controls.lstInstr, &QListWidget::itemDoubleClicked, this,
+    connect(controls.lstInstr, &QListView::doubleClicked, this,
             [this, &bank] { bank.InstrumentRowActivated(context_.browser.ChosenInstruments()); });
     connect(controls.lstBank, &QListView::clicked, this, [&bank] { bank.EntryChosen(); });
     connect(controls.lstBank, &QListView::doubleClicked, this, [&bank] { bank.EntryDoubleClicked(); });

@@ -3,13 +3,13 @@
 #include "about_box.h"
 #include "entry_text.h"
 #include "external_program.h"
+#include "index_dialogs.h"
 #include "main_menus.h"
 #include "main_window.h"
 #include "patch_list.h"
 #include "patch_list_export.h"
 #include "platform/text_helpers.h"
 #include "qt_clipboard.h"
-#include "sbk_info_dialog.h"
 #include "sysex_text.h"
 #include "wave_parameters_dialog.h"
 
@@ -23,19 +23,6 @@ namespace kestravo::ui {
 namespace {
 
 constexpr const char* kCannotStart = "Could not start that application !";
-
-// Runs the operation under an empty status text and reports it when it is not available.
-std::function<void()> UnderHourglass(MainContext& c, std::function<SeamResult()> operation,
-                                     const char* what) {
-    return [&c, operation = std::move(operation), what] {
-        SeamResult result;
-        {
-            StatusScope busy(c.model.status, "");
-            result = operation();
-        }
-        c.controller.services().Report(result, what);
-    };
-}
 
 void ConnectFileMenu(MainContext& c) {
     MainMenus& menus = c.menus;
@@ -103,16 +90,25 @@ void OpenWaveParameters(MainContext& c) {
 void ConnectBankPopups(MainContext& c) {
     MainMenus& menus = c.menus;
     auto upload = [&c] { c.controller.upload().UploadVirtualBank(); };
-    EntrySeam& entries = *c.seams.entries;
     menus.OnTriggered("poplstBank(0)", upload);
     VirtualBank& bank = c.controller.bank();
     menus.OnTriggered("poplstBank(2)", [&bank] { bank.DeleteEntries(); });
-    menus.OnTriggered("poplstBank(3)", [&c, &entries] {
+    // The index dialogs open without being modal; the main window takes no input while they are
+    // open. Both items are enabled only with a current entry.
+    menus.OnTriggered("poplstBank(3)", [&c, &bank] {
         c.model.bankList.ReduceSelectionToCurrent();
-        c.controller.services().Report(entries.SetPatchIndex(), "Set Patch Index");
+        if (c.model.bankList.currentIndex() < 0)
+            return;
+        const int patch = EntryPatchIndex(c.model.bankList.text(c.model.bankList.currentIndex()));
+        IndexDialog::Open(IndexKind::Instrument, patch, c.dialogOwner,
+                          [&bank](int16_t value) { bank.SetPatchIndex(value); });
     });
-    menus.OnTriggered("poplstBank(4)", [&c, &entries] {
-        c.controller.services().Report(entries.SetBankIndex(), "Set Bank Index");
+    menus.OnTriggered("poplstBank(4)", [&c, &bank] {
+        if (c.model.bankList.currentIndex() < 0)
+            return;
+        const int index = EntryBankIndex(c.model.bankList.text(c.model.bankList.currentIndex()));
+        IndexDialog::Open(IndexKind::Bank, index, c.dialogOwner,
+                          [&bank](int16_t value) { bank.SetBankIndex(value); });
     });
     menus.OnTriggered("poplstBank(5)", [&c] { OpenWaveParameters(c); });
     menus.OnTriggered("poplstBank(7)", [&c] {
@@ -141,40 +137,8 @@ void ConnectBankPopups(MainContext& c) {
                           [&panel, emulation] { panel.EmulationChosen(emulation); });
 }
 
-void ConnectBrowserAndFxPopups(MainContext& c) {
+void ConnectFxPopup(MainContext& c) {
     MainMenus& menus = c.menus;
-    // Folder popup: an invalid folder is ignored and leaves the browser where it was.
-    for (int i = 0; i < 2; ++i)
-        menus.OnTriggered(MenuItemName("poplstDir", i),
-                          UnderHourglass(
-                              c, [&c, i] { return c.browser.ShowFolder(c.model.defaultPaths[i]); },
-                              i == 0 ? "Default SBK Path" : "Default AWB Path"));
-    for (int place = 0; place < 10; ++place)
-        menus.OnTriggered(
-            MenuItemName("poplstDir", 3 + place),
-            UnderHourglass(
-                c,
-                [&c, place] {
-                    // The caption is "&" followed by the drive text: its second character is the letter.
-                    const QString caption = c.menus.Item(MenuItemName("poplstDir", 3 + place))->text();
-                    return c.browser.ShowDrive(caption.size() < 2 ? '\0' : caption[1].toLatin1());
-                },
-                "Changing the drive"));
-
-    menus.OnTriggered("poplstSBK(0)", [&c] {
-        ShowSbkInfoDialog(c.dialogOwner, c.talmiron, c.model.status, c.browser.CurrentFile());
-    });
-    menus.OnTriggered("poplstSBK(1)", [&c] {
-        const std::string file = c.browser.CurrentFile();
-        const QString upper = QString::fromStdString(file).toUpper();
-        const std::string& editor =
-            upper.endsWith(".WAV") ? c.model.state.wavEditor : c.model.state.sbkEditor;
-        if (!StartExternalProgram(QString::fromStdString(editor), QString::fromStdString(file)))
-            c.prompts.ShowMessage(kCannotStart);
-    });
-    menus.OnTriggered("poplstSBK(2)",
-                      [&c] { c.controller.awe32().LoadSbkIntoBank(c.browser.CurrentFile()); });
-
     FxFactory& fx = c.controller.fx().factory();
     menus.OnTriggered("poplstFX(0)", [&fx] { fx.LoadSettingToCard(); });
     menus.OnTriggered("poplstFX(2)", [&fx] { fx.CreateSet(); });
@@ -183,17 +147,21 @@ void ConnectBrowserAndFxPopups(MainContext& c) {
 
 } // namespace
 
-void StartSoundMixer(MainContext& context) {
-    const std::string mixer = platform::ReadProfileText("General", "Mixer", "", "SBWIN.INI");
-    if (!StartExternalProgram(QString::fromStdString(mixer)))
+void StartConfiguredProgram(MainContext& context, const std::string& commandLine, const std::string& file) {
+    if (!StartExternalProgram(QString::fromStdString(commandLine), QString::fromStdString(file)))
         context.prompts.ShowMessage(kCannotStart);
+}
+
+void StartSoundMixer(MainContext& context) {
+    StartConfiguredProgram(context, platform::ReadProfileText("General", "Mixer", "", "SBWIN.INI"));
 }
 
 void ConnectMenuCommands(MainContext& context) {
     ConnectFileMenu(context);
     ConnectUtilitiesAndHelp(context);
     ConnectBankPopups(context);
-    ConnectBrowserAndFxPopups(context);
+    ConnectBrowserPopups(context);
+    ConnectFxPopup(context);
 }
 
 } // namespace kestravo::ui

@@ -32,7 +32,7 @@ struct MainControls {
     QGroupBox* frmSF = nullptr;
     QListWidget* lstDir = nullptr;
     QListWidget* lstSbk = nullptr;
-    QListWidget* lstInstr = nullptr;
+    QListView* lstInstr = nullptr;
 
     Awe32Controls awe32; // "&AWE32"
     FxControls fx;       // "F&X"

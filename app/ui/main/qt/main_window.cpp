@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "browser_view.h"
 #include "keyboard_preview.h"
 #include "list_model_view.h"
 #include "list_mouse_actions.h"
@@ -25,7 +26,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
-#include <cctype>
 
 namespace kestravo::ui {
 
@@ -44,25 +44,17 @@ std::string DosPathOf(const QString& hostPath) {
     return dos ? *dos : hostPath.toStdString();
 }
 
-Seams WithKeyboard(Seams seams, KeyboardControl& keyboard) {
-    seams.keyboard = &keyboard;
-    return seams;
-}
-
-BankPeers WithKeyboard(BankPeers peers, KeyboardControl& keyboard) {
-    peers.keyboard = &keyboard;
-    return peers;
-}
-
 } // namespace
 
-MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpViewer& help, Seams seams,
-                       BrowserCommands& browser, BankPeers peers)
+MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpViewer& help)
     : QMainWindow(nullptr, kMainWindowFlags), hook_(new MessageHook(this)),
       menus_(new MainMenus(menuBar(), this)),
       keyboardWindows_([this](QWidget* keyboardWindow) { ApplyOnTop(keyboardWindow, false); }),
-      keyboard_(model_, talmiron, *this, help, keyboardWindows_), seams_(WithKeyboard(seams, keyboard_)),
-      controller_(model_, talmiron, prompts, *this, help, seams_, WithKeyboard(peers, keyboard_)) {
+      keyboard_(model_, talmiron, *this, help, keyboardWindows_),
+      browser_(talmiron, model_.status, model_.bankCombo),
+      entrySource_(browser_, model_.bankList, model_.status, prompts), searchWindow_(dialogOwner()),
+      finder_(searchWindow_, prompts, model_.status, model_.defaultPaths[0]), seams_(OwnSeams()),
+      controller_(model_, talmiron, prompts, *this, help, seams_, OwnBankPeers()) {
     setObjectName("frmMain");
     setWindowTitle("KESTRAVO Application");
     setWindowIcon(KestravoIcon());
@@ -76,11 +68,12 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
     // Take the fixed size now: the load step keeps the window on screen before it is first shown.
     layout()->activate();
 
-    context_.reset(new MainContext{model_, controller_, talmiron, prompts, help, seams_, browser, controls_,
+    context_.reset(new MainContext{model_, controller_, talmiron, prompts, help, seams_, browser_, controls_,
                                    *menus_, this, dialogOwner()});
     statusView_ = std::make_unique<StatusView>(model_.status, controls_.panStatus[0], controls_.panStatus[1]);
     optionsView_ = new OptionsView(*context_);
     new ListModelView(model_.bankList, controls_.lstBank);
+    browserView_ = new BrowserView(browser_, prompts, controls_.lstDir, controls_.lstSbk, controls_.lstInstr);
     new Awe32View(controller_.awe32(), model_.bankCombo, model_.awe32, controls_.awe32);
     new FxView(controller_.fx().types(), controller_.fx().factory(), model_.fx, controls_.fx);
     ConnectMenuCommands(*context_);
@@ -112,16 +105,27 @@ bool MainWindow::ReadyForBankSwitch() const {
            QApplication::activePopupWidget() == nullptr && !model_.status.busy();
 }
 
+Seams MainWindow::OwnSeams() {
+    return {&keyboard_, &browser_};
+}
+
+BankPeers MainWindow::OwnBankPeers() {
+    BankPeers peers{};
+    peers.keyboard = &keyboard_;
+    peers.browser = &entrySource_;
+    peers.finder = &finder_;
+    return peers;
+}
+
 void MainWindow::ShowOptions() {
     optionsView_->Show();
 }
 
 void MainWindow::RecomputeMenuStates() {
     MenuInputs inputs = MenuInputsFrom(model_.state, model_.bankList, model_.bankCombo);
-    inputs.instrumentsSelected = static_cast<int>(controls_.lstInstr->selectedItems().size());
-    inputs.browserFile = context_->browser.CurrentFile();
-    for (char letter : platform::ListDrives())
-        inputs.drives.push_back(std::string(1, static_cast<char>(std::tolower(letter))) + ":");
+    inputs.instrumentsSelected = browser_.instrumentRows().selectedCount();
+    inputs.browserFile = browser_.CurrentFile();
+    inputs.drives = browser_.Drives();
     inputs.fxSetsListed = static_cast<int>(model_.fx.lines.size());
     inputs.fxSetSelected = model_.fx.selectedLine >= 0;
     menus_->Apply(ComputeMenuStates(inputs));
@@ -188,7 +192,8 @@ void MainWindow::CenterDialog(QWidget* dialog, bool onScreen) {
 }
 
 DialogOwner MainWindow::dialogOwner() {
-    return {this, [this](QWidget* dialog, bool onScreen) { CenterDialog(dialog, onScreen); }};
+    return {this, [this](QWidget* dialog, bool onScreen) { CenterDialog(dialog, onScreen); },
+            [this](bool enabled) { SetInputEnabled(enabled); }};
 }
 
 void MainWindow::acceptDrops() {

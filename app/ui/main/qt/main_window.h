@@ -2,12 +2,14 @@
 // frmMain: the main window. It shows the core's models, implements the window services the
 // life-cycle logic needs (WindowHost) and turns Qt events into the calls of the MainController.
 // Menus, keys, popups and views are separate pieces wired here.
-#include "browser_commands.h"
 #include "dialog_owner.h"
+#include "entry_source.h"
 #include "main_controller.h"
 #include "main_controls.h"
 #include "main_model.h"
 #include "qt_keyboard_window.h"
+#include "reference_search_window.h"
+#include "sound_file_browser.h"
 #include "twips.h"
 
 #include <QMainWindow>
@@ -15,6 +17,7 @@
 
 namespace kestravo::ui {
 
+class BrowserView;
 class KeyboardPreview;
 class MainMenus;
 class MessageHook;
@@ -39,8 +42,9 @@ struct MainContext {
 class MainWindow : public QMainWindow, public WindowHost {
     Q_OBJECT
 public:
-    MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpViewer& help, Seams seams,
-               BrowserCommands& browser, BankPeers peers);
+    // The keyboard, the browser, the bank's side of the browser and FindSbkFile are this window's own;
+    // the controller owns the rest of what the bank asks for.
+    MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpViewer& help);
     ~MainWindow() override;
 
     MainModel& model() { return model_; }
@@ -50,6 +54,9 @@ public:
     VirtualKeyboard& keyboard() { return keyboard_; }
     // frmKeyboard while the keyboard is open, else nullptr.
     KeyboardForm* keyboardForm() const { return keyboard_.isOpen() ? keyboardWindows_.form() : nullptr; }
+    SoundFileBrowser& browser() { return browser_; }
+    // FindSbkFile for the bank file: "Update reference to SBK-file" below the SBK default path.
+    SbkFileFinder& sbkFileFinder() { return finder_; }
     // Re-reads the options and default paths after the program changed them.
     void ShowOptions();
     // The menu states, recomputed from the models and the browser lists.
@@ -63,7 +70,7 @@ public:
     // While a dialog that is not modal works on the window's data, the window takes no input; its
     // dialogs (its child windows) stay enabled.
     void SetInputEnabled(bool enabled);
-    // This window and its CenterDialog, for the dialogs of the features.
+    // This window, its CenterDialog and its SetInputEnabled, for the dialogs of the features.
     DialogOwner dialogOwner();
 
     // WindowHost
@@ -91,6 +98,9 @@ private:
     void ApplicationStateChanged(Qt::ApplicationState state);
     // No dialog is open, no popup menu, no long operation runs and the window takes input.
     bool ReadyForBankSwitch() const;
+    // The parts this window owns: the keyboard, the browser (and its side of the bank) and FindSbkFile.
+    Seams OwnSeams();
+    BankPeers OwnBankPeers();
 
     MainModel model_;
     MainControls controls_;
@@ -98,10 +108,15 @@ private:
     MainMenus* menus_;
     QtKeyboardWindowLoader keyboardWindows_;
     VirtualKeyboard keyboard_;
+    SoundFileBrowser browser_;
+    BrowserEntrySource entrySource_;
+    QtReferenceSearchWindow searchWindow_;
+    ReferenceFinder finder_;
     Seams seams_;
     MainController controller_;
     std::unique_ptr<MainContext> context_;
     std::unique_ptr<StatusView> statusView_;
+    BrowserView* browserView_;
     OptionsView* optionsView_;
     KeyboardPreview* keyboardPreview_;
     bool activating_ = false;

@@ -1,11 +1,9 @@
 #pragma once
-// One run of the program: TALMIRON bound next to the program, the help viewer, the seams of later
-// work and the main window over them. The program, the screenshot tool and the start benchmark
+// One run of the program: TALMIRON bound next to the program, the help viewer and the main window
+// over them. The program, the screenshot tool and the start benchmark
 // all start this way.
-#include "browser_commands.h"
 #include "help_window.h"
 #include "main_window.h"
-#include "seam_bank_peers.h"
 
 #include <QStringList>
 #include <memory>
@@ -27,9 +25,6 @@ public:
 private:
     TalmironLibrary talmiron_;
     QtHelpViewer help_;
-    NotAvailableSeams notAvailable_;
-    NotAvailableBrowserCommands browser_;
-    std::unique_ptr<SeamBankPeers> bankPeers_;
     std::unique_ptr<MainWindow> window_;
 };
 

@@ -1,0 +1,23 @@
+#include "entry_source.h"
+
+#include "entry_text.h"
+
+namespace kestravo {
+
+void BrowserEntrySource::ShowEntrySource() {
+    const int current = bankList_.currentIndex();
+    if (current < 0) {
+        return;
+    }
+    const std::string entry = bankList_.text(current);
+    FolderChange change;
+    {
+        StatusScope busy(status_, "");
+        change = browser_.ShowEntrySource(entry);
+    }
+    if (change != FolderChange::Shown) {
+        prompts_.ShowMessage(FolderChangeMessage(change, FolderPart(EntryFile(entry))));
+    }
+}
+
+} // namespace kestravo
