@@ -106,8 +106,10 @@ TEST_F(DialogsWiringTest, TheHelpMenuOpensTheAboutBoxWhichPlaysTheMusicUntilItIs
 }
 
 TEST_F(DialogsWiringTest, DisplayFileInfoShowsTheSelectedFilesTextsTopToBottom) {
+    home.Write("SOUNDS/PIANO.SBK", "");
     Start();
-    browser.currentFile = "C:\\SOUNDS\\PIANO.SBK";
+    ASSERT_EQ(window->browser().ShowFolder("C:\\SOUNDS"), FolderChange::Shown);
+    window->browser().ChooseFile(0);
     WithModal("poplstSBK(0)", [&](QWidget* dialog) {
         EXPECT_EQ(dialog->objectName(), "frmSBKInfo");
         EXPECT_EQ(dialog->windowTitle(), "SBK Info");

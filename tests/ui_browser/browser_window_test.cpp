@@ -220,12 +220,10 @@ TEST_F(BrowserWindowTest, FolderPopupGoesToTheDefaultPathsAndTheDrives) {
 TEST_F(BrowserWindowTest, FilePopupActsOnTheCurrentFile) {
     Start();
     ChooseFile("Synth.SBK");
-    window->menus().Item("poplstSBK(0)")->trigger();
     window->model().bankCombo.select(3);
     window->menus().Item("poplstSBK(2)")->trigger();
     EXPECT_TRUE(fake.Called("AWELOADUSERBANK(3,C:\\Sounds\\Synth.SBK)")) << "into the selected user bank";
-    ASSERT_FALSE(prompts.shown.empty());
-    EXPECT_EQ(prompts.shown.front(), "Display File-Info is not available yet.");
+    EXPECT_TRUE(prompts.shown.empty());
 
     // The editor of the file's type, started without a shell, the file its own argument.
     window->model().state.wavEditor = "/bin/true";

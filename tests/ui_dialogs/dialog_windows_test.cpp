@@ -130,18 +130,16 @@ TEST_F(IndexDialogTest, TheTabOrderFollowsTheDesign) {
 TEST_F(MainWindowTest, TheSearchWindowStaysAliveAndTheUserCanCancel) {
     Start();
     std::atomic<bool> searching{false};
-    QtReferenceSearchWindow search(
-        {window.get(), [this](QWidget* dialog) { window->CenterDialog(dialog, false); },
-         [this](bool enabled) { window->SetInputEnabled(enabled); }},
-        [&searching](const std::string&, const std::string&, const FolderShown& shown,
-                     const std::atomic<bool>& cancel) {
-            shown("C:\\SBK\\DEEP\\FOLDER");
-            searching = true;
-            const QDeadlineTimer deadline(10000);
-            while (!cancel && !deadline.hasExpired())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return SearchResult{cancel ? SearchOutcome::Cancelled : SearchOutcome::NotFound, {}};
-        });
+    QtReferenceSearchWindow search(window->dialogOwner(), [&searching](const std::string&, const std::string&,
+                                                                       const FolderShown& shown,
+                                                                       const std::atomic<bool>& cancel) {
+        shown("C:\\SBK\\DEEP\\FOLDER");
+        searching = true;
+        const QDeadlineTimer deadline(10000);
+        while (!cancel && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return SearchResult{cancel ? SearchOutcome::Cancelled : SearchOutcome::NotFound, {}};
+    });
     bool sawFolder = false;
     QTimer::singleShot(0, [&] {
         const QDeadlineTimer deadline(10000);
