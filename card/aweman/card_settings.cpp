@@ -46,9 +46,18 @@ EmulationSoundFont EmulationSoundFontOf(int emulation) {
     EmulationSoundFont font;
     font.configured = ReadText(kEmulationKeys[emulation]);
     font.file = HostFile(font.configured);
-    if (!font.file) {
-        font.file = SystemGmSoundFont();
-        font.fallback = font.file.has_value();
+    if (font.file) {
+        return font;
+    }
+    if (emulation != 0) {
+        const std::string generalMidi = ReadText(kEmulationKeys[0]);
+        if ((font.file = HostFile(generalMidi))) {
+            font.standIn = "the General MIDI bank " + generalMidi;
+            return font;
+        }
+    }
+    if ((font.file = SystemGmSoundFont())) {
+        font.standIn = "the system General MIDI SoundFont " + font.file->string();
     }
     return font;
 }

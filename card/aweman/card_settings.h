@@ -16,11 +16,13 @@ inline constexpr unsigned kEffectTypeCount = 8; // reverb and chorus types 0 to 
 // "DRAM" in KB (default 2048, at most 65535), as 16-bit words.
 uint32_t DramTotalWords();
 // The SoundFont behind bank 0 of an emulation: the file named under "GM", "GS", "MT" or "USER" when
-// it exists, else the system's General MIDI SoundFont.
+// it exists; else the General MIDI one named under "GM"; else the system's General MIDI SoundFont.
 struct EmulationSoundFont {
     std::optional<std::filesystem::path> file; // host path; nullopt leaves bank 0 empty
     std::string configured;                    // the path SBWIN.INI names, "" when none
-    bool fallback = false;                     // file is the system's, standing in for `configured`
+    // What stands in for a missing `configured` ("the General MIDI bank C:\SB\GM.SBK"), "" when
+    // `file` is the configured one.
+    std::string standIn;
 };
 EmulationSoundFont EmulationSoundFontOf(int emulation);
 std::optional<std::filesystem::path> EmulationFile(int emulation);

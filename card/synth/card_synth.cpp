@@ -32,9 +32,8 @@ std::string EmulationStatus(int emulation, bool played) {
         return "Bank 0 (" + name + ") is empty: " + font.file->string() +
                " is no SoundFont the card can play";
     }
-    if (font.fallback) {
-        return "Bank 0 (" + name + "): the system General MIDI SoundFont " + font.file->string() +
-               ", since " +
+    if (!font.standIn.empty()) {
+        return "Bank 0 (" + name + "): " + font.standIn + ", since " +
                (font.configured.empty() ? key + " names no SoundFont" : font.configured + " is missing");
     }
     return "Bank 0 (" + name + "): " + font.configured;

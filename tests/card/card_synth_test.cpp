@@ -5,6 +5,7 @@
 #include "synth_fixture.h"
 #include "wav_builder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace cardtest {
@@ -165,6 +166,40 @@ TEST_F(CardSynthTest, Bank0PlaysTheSystemGeneralMidiPiano) {
     EXPECT_GT(EnergyOf(9, 38), kSound) << "the drum channel plays the standard kit";
     EXPECT_NE(synth->Status()[0].find("system General MIDI SoundFont"), std::string::npos)
         << synth->Status()[0];
+}
+
+TEST_F(CardSynthTest, AnEmulationWithoutItsFileFallsBackToTheGeneralMidiBankAndSaysSo) {
+    SetSbwin("GM", WriteSbk(testsupport::SbkBuilder()
+                                .SetInfo("INAM", "My GM")
+                                .AddSoundingPreset("Piano", 0, 0, testsupport::SineCycles(44100, 0.01)),
+                            "GM.SBK"));
+    SetSbwin("GS", "C:\\GONE.SBK");
+    ASSERT_EQ(model->SelectEmulation(1), card::kSuccess);
+    synth->Flush();
+    EXPECT_EQ(model->BankName(0).value_or(""), "My GM");
+    Select(0, 0, 0);
+    EXPECT_NEAR(PitchOf(0, 60), 441.0, 2.0);
+    EXPECT_EQ(synth->Status()[0],
+              "Bank 0 (General Sound): the General MIDI bank C:\\GM.SBK, since C:\\GONE.SBK is missing");
+}
+
+TEST_F(CardSynthTest, DamagedSamplesPlaySilenceAndTheRestOfTheBankPlays) {
+    testsupport::Bytes sbk = testsupport::SbkBuilder()
+                                 .AddSoundingPreset("Broken", 0, 0, testsupport::SineCycles(1000, 0.01))
+                                 .AddSoundingPreset("Whole", 1, 0, testsupport::SineCycles(44100, 0.01))
+                                 .Build();
+    const std::string id = "shdr";
+    const auto shdr =
+        static_cast<size_t>(std::search(sbk.begin(), sbk.end(), id.begin(), id.end()) - sbk.begin()) + 8;
+    sbk[shdr + 4] = sbk[shdr + 5] = sbk[shdr + 6] = sbk[shdr + 7] =
+        0xFF; // the first sample ends 4 G words on
+    testsupport::WriteBytes(home.Root() / "DAMAGED.SBK", sbk);
+    ASSERT_EQ(model->LoadBank(6, "C:\\DAMAGED.SBK"), card::kSuccess);
+    synth->Flush();
+    Select(0, 6, 0);
+    EXPECT_LT(EnergyOf(0, 60), kSilence);
+    Select(0, 6, 1);
+    EXPECT_NEAR(PitchOf(0, 60), 441.0, 2.0);
 }
 
 TEST_F(CardSynthTest, WithoutAnyGeneralMidiSoundFontBank0IsEmptyAndSaysWhy) {
