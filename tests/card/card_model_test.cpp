@@ -117,10 +117,10 @@ TEST_F(CardTest, BankZeroPlaysThePresetsOfTheSelectedEmulationsFile) {
     EXPECT_EQ(model->SelectEmulation(1), kSuccess);
     EXPECT_EQ(model->BankName(0), "GS Bank");
     EXPECT_EQ(model->InstrumentName(0, 0), "Piano 1 GS");
-    // An emulation without a file still plays: its bank has its own name and no known presets.
+    // An emulation without a file plays the General MIDI bank.
     EXPECT_EQ(model->SelectEmulation(2), kSuccess);
-    EXPECT_EQ(model->BankName(0), "MT-32");
-    EXPECT_EQ(model->InstrumentName(0, 0), "");
+    EXPECT_EQ(model->BankName(0), "GM Bank");
+    EXPECT_EQ(model->InstrumentName(0, 0), "Piano 1");
     EXPECT_EQ(model->UsedWords(), 0u) << "the emulations play from ROM";
 }
 
