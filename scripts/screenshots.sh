@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Renders one PNG per tab of the main window, the SBK information dialog of a fixture bank and the
+# Renders one PNG per tab of the main window (the Bankmanager tab with a browsed folder of fixture
+# sound files and a virtual bank), the SBK information dialog of a fixture bank and the
 # about box mid-animation into docs/screenshots/ on Qt's offscreen platform.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,7 +1,8 @@
-// Renders the main window once per tab (the AWE32 tab with the General MIDI SoundFont in user bank 2,
-// the FX tab with a chorus set), the virtual keyboard with two keys held, the wave parameter dialog,
-// the SBK information dialog of a fixture file and the about box mid-animation into PNG files:
-// kestravo_screenshots <folder>.
+// Renders the main window once per tab (the Bankmanager tab with a browsed folder of fixture files, a
+// listed SBK file and a virtual bank of several entries, the AWE32 tab with the General MIDI
+// SoundFont in user bank 2, the FX tab with a chorus set), the virtual keyboard with two keys held,
+// the wave parameter dialog, the SBK information dialog of a fixture file and the about box
+// mid-animation into PNG files: kestravo_screenshots <folder>.
 // Runs on Qt's offscreen platform in a private home with the simulated card next to the program.
 #include "about_box.h"
 #include "application.h"
@@ -10,6 +11,7 @@
 #include "sbk_builder.h"
 #include "sbk_info_dialog.h"
 #include "unattended_run.h"
+#include "wav_builder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -43,6 +46,47 @@ void ShowThePanelsWithContent(kestravo::ui::MainWindow& window) {
         if (lines[line].text == "Short Delay")
             sets.SelectLine(static_cast<int>(line));
     sets.SelectParameter(3);
+}
+
+// Sound files of the tests' builders in C:\SOUNDS: a synthesizer bank, a drum sample and a folder.
+void WriteSoundFolder(const QDir& home) {
+    QDir sounds(home.filePath("SOUNDS"));
+    sounds.mkpath("LOOPS");
+    sounds.mkpath("ORCHESTRA");
+    testsupport::SbkBuilder()
+        .AddPreset("Warm Pad", 88)
+        .AddPreset("Grand Piano", 0)
+        .AddPreset("Fretless Bass", 35)
+        .AddPreset("Square Lead", 80)
+        .AddPreset("Strings", 48)
+        .AddPreset("Brass Section", 61)
+        .WriteTo(sounds.filePath("SYNTH.SBK").toStdString());
+    testsupport::WriteBytes(sounds.filePath("KICK.WAV").toStdString(),
+                            testsupport::BuildWav({.channels = 1, .sampleRate = 22050},
+                                                  testsupport::Pcm16(std::vector<int16_t>(2205, 1200))));
+    testsupport::SbkBuilder().AddPreset("Choir", 52).WriteTo(sounds.filePath("VOICES.SBK").toStdString());
+}
+
+// The browser in C:\SOUNDS; four presets of SYNTH.SBK and the drum sample added through the
+// instrument popup, then SYNTH.SBK listed again with the presets still selected.
+void ShowTheBankmanagerWithContent(kestravo::ui::MainWindow& window) {
+    kestravo::SoundFileBrowser& browser = window.browser();
+    browser.ShowFolder("C:\\SOUNDS");
+    const auto choose = [&browser](const std::string& name) {
+        const auto& files = browser.files();
+        const auto found = std::find(files.begin(), files.end(), name);
+        if (found != files.end())
+            browser.ChooseFile(static_cast<int>(found - files.begin()));
+    };
+    QAction* add = window.findChild<QAction*>("poplstInstr(0)");
+    choose("KICK.WAV");
+    if (browser.instrumentRows().count() > 0)
+        browser.instrumentRows().setSelected(0, true);
+    add->trigger();
+    choose("SYNTH.SBK");
+    for (int row = 0; row < 4 && row < browser.instrumentRows().count(); ++row)
+        browser.instrumentRows().setSelected(row, true);
+    add->trigger();
 }
 
 bool Save(QWidget& widget, const QDir& output, const char* file) {
@@ -163,6 +207,7 @@ int main(int argc, char* argv[]) {
     }
 
     GiveTheCardEightMegabytes(home.path());
+    WriteSoundFolder(QDir(home.path()));
     kestravo::ui::UnattendedPrompts prompts;
     kestravo::ui::ProgramSession session(prompts);
     if (!session.ok()) {
@@ -175,6 +220,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     ShowThePanelsWithContent(window);
+    ShowTheBankmanagerWithContent(window);
     const bool saved = SaveTabs(window, output) && SaveKeyboard(window, output) &&
                        SaveWaveParameters(window, output) &&
                        SaveSbkInfo(session, QDir(home.path()), output) && SaveAboutBox(session, output);
