@@ -302,8 +302,10 @@ SlotSound CardModel::SoundOf(int bank, int slot) {
         const BankContent& content = found->second;
         if (const auto loaded = content.slots.find(static_cast<uint16_t>(slot));
             loaded != content.slots.end()) {
+            // The samples stay in the card when the file they came from goes away (a WAV entry's
+            // temporary file): the slot still plays its own load, from nowhere the card can name.
             const auto source = SourceOf(loaded->second.path, loaded->second.source);
-            return source ? SlotSound{SlotSound::From::OwnLoad, *source} : SlotSound{};
+            return SlotSound{SlotSound::From::OwnLoad, source.value_or(PresetSource{})};
         }
         if (content.filePresets.count(static_cast<uint16_t>(slot)) != 0) {
             const auto source = SourceOf(content.path, slot);

@@ -61,7 +61,7 @@ struct SlotSound {
     enum class From {
         Nothing,
         BankFile, // a preset of the bank's own file (for bank 0: the emulation's)
-        OwnLoad,  // a preset loaded into this slot alone
+        OwnLoad,  // a preset loaded into this slot alone; its file is "" when that file is gone
     };
     From from = From::Nothing;
     PresetSource preset;

@@ -9,6 +9,8 @@
 namespace card {
 
 inline constexpr const char* kCardStateFileName = "AWECARD.DAT";
+// Beside it: the samples of what was loaded into single slots, as the synthesizer plays them.
+inline constexpr const char* kSampleStoreFolder = "AWEDRAM";
 
 // nullopt when the file is missing, no regular file of a sensible size or not a card state file;
 // damaged lines are skipped.

@@ -1,6 +1,7 @@
 #include "card_synth.h"
 
 #include "card_settings.h"
+#include "platform/file_replace.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,8 +42,9 @@ std::string EmulationStatus(int emulation, bool played) {
 
 } // namespace
 
-CardSynth::CardSynth(CardModel& model, const AudioSetting& audio, const EngineOptions& options)
-    : model_(model), engine_(options), status_(3) {
+CardSynth::CardSynth(CardModel& model, const AudioSetting& audio, std::filesystem::path sampleStore,
+                     const EngineOptions& options)
+    : model_(model), sampleStore_(std::move(sampleStore)), engine_(options), status_(3) {
     engine_.SetEffects(model.Reverb(), model.Chorus());
     std::vector<BankPlan> plans;
     for (int bank = 0; bank < kTableBanks; ++bank) {
@@ -108,7 +110,7 @@ CardSynth::BankPlan CardSynth::PlanBank(int bank) {
 
 CardSynth::SlotLoad CardSynth::PlanSlot(int bank, int slot) {
     SlotLoad load{bank, slot, std::nullopt, model_.SoundOf(bank, slot)};
-    if (load.sound.from == SlotSound::From::OwnLoad) {
+    if (load.sound.from == SlotSound::From::OwnLoad && !load.sound.preset.file.empty()) {
         load.image = ReadPlayableImage(load.sound.preset.file,
                                        PresetNumber{load.sound.preset.bank, load.sound.preset.program});
     }
@@ -151,6 +153,8 @@ void CardSynth::InstallBank(const BankPlan& plan, std::optional<PlayableImage> i
                 continue; // plays its own font
             }
             slotFonts_.erase({plan.bank, slot});
+            std::error_code ignored;
+            std::filesystem::remove(StoredSlot(plan.bank, slot), ignored);
             table.Set(plan.bank, slot,
                       sound.from == SlotSound::From::BankFile ? FromBankFile(plan.bank, sound.preset)
                                                               : std::nullopt);
@@ -169,10 +173,7 @@ void CardSynth::InstallBank(const BankPlan& plan, std::optional<PlayableImage> i
     for (int slot = 0; slot < kTablePrograms; ++slot) {
         const SlotSound& sound = plan.slots[static_cast<size_t>(slot)];
         if (sound.from == SlotSound::From::OwnLoad && slotFonts_.count({plan.bank, slot}) == 0) {
-            InstallSlot(
-                {plan.bank, slot,
-                 ReadPlayableImage(sound.preset.file, PresetNumber{sound.preset.bank, sound.preset.program}),
-                 sound});
+            InstallSlot({plan.bank, slot, RestoredSlot(plan.bank, slot, sound.preset), sound});
         }
     }
     UnloadUnused();
@@ -180,11 +181,14 @@ void CardSynth::InstallBank(const BankPlan& plan, std::optional<PlayableImage> i
 
 void CardSynth::InstallSlot(SlotLoad load) {
     std::optional<FontPreset> preset;
-    if (load.sound.from == SlotSound::From::OwnLoad && load.image) {
+    const bool ownLoad =
+        load.sound.from == SlotSound::From::OwnLoad && load.image && !load.image->presets.empty();
+    if (ownLoad) {
         if (const auto font = engine_.LoadFont(load.image->image)) {
             loadedFonts_.push_back(*font);
             slotFonts_[{load.bank, load.slot}] = *font;
-            preset = FontPreset{*font, load.sound.preset.bank, load.sound.preset.program};
+            // The image holds the one preset: its numbers, whether it came from the file or the store.
+            preset = FontPreset{*font, load.image->presets.front().bank, load.image->presets.front().program};
         }
     } else {
         slotFonts_.erase({load.bank, load.slot});
@@ -194,6 +198,41 @@ void CardSynth::InstallSlot(SlotLoad load) {
     }
     router_.ChangeTable([&](PlayTable& table) { table.Set(load.bank, load.slot, preset); });
     UnloadUnused();
+    // Once it plays: the sample store follows the slot.
+    const std::filesystem::path stored = StoredSlot(load.bank, load.slot);
+    std::error_code ignored;
+    if (stored.empty()) {
+        return;
+    }
+    if (ownLoad && preset) {
+        std::filesystem::create_directories(sampleStore_, ignored);
+        platform::ReplaceFile(stored,
+                              std::string_view(reinterpret_cast<const char*>(load.image->image->data()),
+                                               load.image->image->size()));
+    } else {
+        std::filesystem::remove(stored, ignored);
+    }
+}
+
+std::filesystem::path CardSynth::StoredSlot(int bank, int slot) const {
+    if (sampleStore_.empty()) {
+        return {};
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "B%03dS%03d.SF2", bank, slot);
+    return sampleStore_ / name;
+}
+
+std::optional<PlayableImage> CardSynth::RestoredSlot(int bank, int slot, const PresetSource& preset) const {
+    const std::filesystem::path stored = StoredSlot(bank, slot);
+    std::error_code error;
+    if (!stored.empty() && std::filesystem::is_regular_file(stored, error)) {
+        if (auto image = ReadPlayableImage(stored)) {
+            return image;
+        }
+    }
+    return preset.file.empty() ? std::nullopt
+                               : ReadPlayableImage(preset.file, PresetNumber{preset.bank, preset.program});
 }
 
 std::optional<FontPreset> CardSynth::FromBankFile(int bank, const PresetSource& preset) const {

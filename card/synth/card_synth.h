@@ -25,7 +25,10 @@ class CardSynth final : public CardObserver {
 public:
     // Starts playing what the model holds now and follows its changes; call with the model's lock
     // held. The audio output starts at once, the SoundFonts load on the worker.
-    CardSynth(CardModel& model, const AudioSetting& audio, const EngineOptions& options = {});
+    // What was loaded into single slots is kept in `sampleStore` (a folder; none when empty), so a
+    // restarted card plays it again even when the file it came from is gone.
+    CardSynth(CardModel& model, const AudioSetting& audio, std::filesystem::path sampleStore = {},
+              const EngineOptions& options = {});
     ~CardSynth() override;
 
     // The card's MIDI input: a short message, status byte lowest. Safe from any thread.
@@ -61,9 +64,13 @@ private:
     void InstallSlot(SlotLoad load);
     std::optional<FontPreset> FromBankFile(int bank, const PresetSource& preset) const;
     void UnloadUnused();
+    std::filesystem::path StoredSlot(int bank, int slot) const;
+    // The slot's own preset: what the sample store keeps of it, else what its file holds now.
+    std::optional<PlayableImage> RestoredSlot(int bank, int slot, const PresetSource& preset) const;
     void SetStatus(size_t line, std::string text);
 
     CardModel& model_;
+    const std::filesystem::path sampleStore_;
     SynthEngine engine_;
     ChannelRouter router_{engine_};
     // Worker state: the font of each bank's own file and of each slot loaded alone.

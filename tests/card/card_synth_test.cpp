@@ -132,6 +132,22 @@ TEST_F(CardSynthTest, ARestartedCardPlaysWhatItHeld) {
     EXPECT_NEAR(PitchOf(0, 60), 441.0, 2.0);
 }
 
+TEST_F(CardSynthTest, ARestartedCardPlaysAWavEntryWhoseTemporaryFileIsGone) {
+    const std::string temporary = WavInstrument("TEMP", 440.0);
+    ASSERT_EQ(model->LoadInstrument(2, 9, temporary, 0), card::kSuccess);
+    synth->Flush();
+    std::filesystem::remove(home.Root() / "TEMP.SBK"); // as the upload deletes TEMP.TMP
+    synth.reset();
+    model = Restart();
+    StartSynth();
+    Select(0, 2, 9);
+    EXPECT_NEAR(PitchOf(0, 60), 440.0, 2.0);
+    ASSERT_EQ(model->ClearInstrument(2, 9), card::kSuccess);
+    synth->Flush();
+    EXPECT_FALSE(std::filesystem::exists(home.Windows() / card::kSampleStoreFolder / "B002S009.SF2"))
+        << "a cleared slot keeps nothing";
+}
+
 TEST_F(CardSynthTest, ReverbTypeChangesTheTail) {
     ASSERT_EQ(model->LoadInstrument(1, 0, WavInstrument("SINE440", 440.0), 0), card::kSuccess);
     synth->Flush();

@@ -17,7 +17,8 @@ protected:
     void SetUp() override { StartSynth(); }
 
     void StartSynth() {
-        synth = std::make_unique<card::synth::CardSynth>(*model, card::synth::ParseAudioSetting("none"));
+        synth = std::make_unique<card::synth::CardSynth>(*model, card::synth::ParseAudioSetting("none"),
+                                                         home.Windows() / card::kSampleStoreFolder);
         synth->Flush();
     }
 
