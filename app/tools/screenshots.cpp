@@ -1,13 +1,16 @@
 // Renders the main window once per tab (the Bankmanager tab with a browsed folder of fixture files, a
 // listed SBK file and a virtual bank of several entries, the AWE32 tab with the General MIDI
 // SoundFont in user bank 2, the FX tab with a chorus set), the virtual keyboard with two keys held,
-// the wave parameter dialog, the SBK information dialog of a fixture file and the about box
-// mid-animation into PNG files: kestravo_screenshots <folder>.
+// the wave parameter dialog, the SBK information dialog of a fixture file, the about box
+// mid-animation, "Instrument Index" and "Update reference to SBK-file" while it searches into PNG
+// files: kestravo_screenshots <folder>.
 // Runs on Qt's offscreen platform in a private home with the simulated card next to the program.
 #include "about_box.h"
 #include "application.h"
 #include "entry_text.h"
+#include "index_dialogs.h"
 #include "program_session.h"
+#include "reference_search_window.h"
 #include "sbk_builder.h"
 #include "sbk_info_dialog.h"
 #include "unattended_run.h"
@@ -15,13 +18,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -166,6 +172,43 @@ bool SaveSbkInfo(kestravo::ui::ProgramSession& session, const QDir& home, const 
     return Save(dialog, output, "sbk-info.png");
 }
 
+// "Instrument Index" for the first entry, its number selected as the dialog opens it.
+bool SaveIndexDialog(kestravo::ui::MainWindow& window, const QDir& output) {
+    kestravo::BankListModel& list = window.model().bankList;
+    list.setCurrentIndex(0);
+    if (QAction* item = window.findChild<QAction*>("poplstBank(3)"))
+        item->trigger();
+    auto* dialog = window.findChild<QDialog*>("dlgSetIndex");
+    if (dialog == nullptr) {
+        std::fprintf(stderr, "kestravo_screenshots: the index dialog did not open\n");
+        return false;
+    }
+    const bool saved = Save(*dialog, output, "instrument-index.png");
+    dialog->reject();
+    return saved;
+}
+
+// "Update reference to SBK-file" while it searches a folder deep in the tree.
+bool SaveReferenceSearch(kestravo::ui::MainWindow& window, const QDir& output) {
+    kestravo::ui::QtReferenceSearchWindow search(
+        window.dialogOwner(), [](const std::string&, const std::string&, const kestravo::FolderShown& shown,
+                                 const std::atomic<bool>& cancel) {
+            shown("C:\\SOUNDS\\ORCHESTRA\\STRINGS\\LEGATO");
+            while (!cancel)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return kestravo::SearchResult{kestravo::SearchOutcome::Cancelled, {}};
+        });
+    bool saved = false;
+    QTimer::singleShot(200, [&] {
+        if (auto* dialog = window.findChild<QDialog*>("frmUpdateRef")) {
+            saved = Save(*dialog, output, "reference-search.png");
+            dialog->reject();
+        }
+    });
+    search.Search("PIANO.SBK", "C:\\SOUNDS\\");
+    return saved;
+}
+
 // Half-way through the zoom, then with the credits scrolling.
 bool SaveAboutBox(kestravo::ui::ProgramSession& session, const QDir& output) {
     kestravo::ui::MainWindow& window = session.window();
@@ -223,6 +266,7 @@ int main(int argc, char* argv[]) {
     ShowTheBankmanagerWithContent(window);
     const bool saved = SaveTabs(window, output) && SaveKeyboard(window, output) &&
                        SaveWaveParameters(window, output) &&
-                       SaveSbkInfo(session, QDir(home.path()), output) && SaveAboutBox(session, output);
+                       SaveSbkInfo(session, QDir(home.path()), output) && SaveAboutBox(session, output) &&
+                       SaveIndexDialog(window, output) && SaveReferenceSearch(window, output);
     return saved ? 0 : 1;
 }

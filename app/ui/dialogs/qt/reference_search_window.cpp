@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -19,21 +20,31 @@ constexpr Qt::WindowFlags kSearchFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::
 // that painting never slows the search.
 constexpr int kShowFolderMs = 40;
 
-QLabel* MakePanel(QWidget* parent, const char* name, int left, int top) {
+// The panels end where the design ends them; they start after the wider of the two labels when the
+// labels' texts need more room than the design gives them.
+constexpr int kPanelLeft = 1680, kPanelRight = 1680 + 3495, kPanelHeight = 315;
+constexpr int kLabelGap = 6; // pixels
+
+QLabel* MakePanel(QWidget* parent, const char* name, int top) {
     auto* panel = new QLabel(parent);
     panel->setObjectName(name);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
     panel->setIndent(3);
-    PlaceTwips(panel, left, top, 3495, 315);
+    PlaceTwips(panel, kPanelLeft, top, kPanelRight - kPanelLeft, kPanelHeight);
     return panel;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int left, int top, int width) {
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int left, int top) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    PlaceTwips(label, left, top, width, 255);
+    PlaceAtTwips(label, left, top);
     return label;
+}
+
+void KeepClearOf(QLabel* panel, const QLabel* label) {
+    const int left = std::max(panel->x(), label->geometry().right() + kLabelGap);
+    panel->setGeometry(left, panel->y(), Pixels(kPanelRight) - left, panel->height());
 }
 
 class ReferenceSearchDialog : public QDialog {
@@ -43,11 +54,14 @@ public:
         setWindowTitle("Update reference to SBK-file");
         // The designed 5325 x 1065 twips and a row for the Cancel button below the two panels.
         setFixedSize(Pixels(5325), Pixels(1485));
-        MakeLabel(this, "Label1", "Searching SBK-File:", 120, 300, 1515);
-        fileName_ = MakePanel(this, "cFileName", 1680, 240);
+        const QLabel* nameLabel = MakeLabel(this, "Label1", "Searching SBK-File:", 120, 300);
+        fileName_ = MakePanel(this, "cFileName", 240);
         fileName_->setText(QString::fromStdString(name));
-        MakeLabel(this, "Label2", "Current Directory:", 120, 660, 1395);
-        currentDir_ = MakePanel(this, "cCurrDir", 1680, 600);
+        const QLabel* folderLabel = MakeLabel(this, "Label2", "Current Directory:", 120, 660);
+        currentDir_ = MakePanel(this, "cCurrDir", 600);
+        for (QLabel* panel : {fileName_, currentDir_})
+            for (const QLabel* label : {nameLabel, folderLabel})
+                KeepClearOf(panel, label);
         auto* cancel = new QPushButton("Cancel", this);
         cancel->setObjectName("btCancel");
         PlaceTwips(cancel, 4020, 1050, 1155, 315);
