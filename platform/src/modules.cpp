@@ -1,10 +1,9 @@
 // Modules over the host's dynamic loader, with the classic handle semantics.
 #include "platform/modules.h"
 
-#include "program_folders.h"
-
 #include "host_lookup.h"
 #include "platform/paths.h"
+#include "program_folders.h"
 
 #include <cstring>
 #include <dlfcn.h>
@@ -116,15 +115,18 @@ public:
     }
 
     // Each load is matched by one free; the module goes when its last load is freed. Handles that
-    // are not loaded are ignored.
+    // are not loaded are ignored. The module's own end may free the modules it loaded, so it runs
+    // outside the lock, as its start does.
     void FreeLibrary(ModuleHandle module) override {
-        std::lock_guard lock(mutex_);
-        const auto found = loads_.find(module);
-        if (found == loads_.end()) {
-            return;
-        }
-        if (--found->second == 0) {
-            loads_.erase(found);
+        {
+            std::lock_guard lock(mutex_);
+            const auto found = loads_.find(module);
+            if (found == loads_.end()) {
+                return;
+            }
+            if (--found->second == 0) {
+                loads_.erase(found);
+            }
         }
         dlclose(reinterpret_cast<void*>(module));
     }

@@ -125,4 +125,19 @@ TEST_F(Modules, RepeatedLoadsAreCounted) {
     EXPECT_EQ(loader.GetProcAddress(12345, "TestModuleAnswer"), nullptr);
 }
 
+TEST_F(Modules, AModuleMayLoadAndFreeModulesAtItsOwnStartAndEnd) {
+    Place(app);
+    fs::copy_file(NESTING_MODULE_FILE, app / "libnesting.so");
+    auto& loader = SystemModuleLoader();
+    const ModuleHandle nesting = loader.LoadLibrary("NESTING.DLL");
+    ASSERT_GT(nesting, 32u);
+    const auto inner = loader.GetProcAddress(nesting, "NestingModuleInner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(reinterpret_cast<int (*)()>(inner)(), 1);
+    loader.FreeLibrary(nesting); // its end frees the inner module through the same loader
+    const ModuleHandle again = loader.LoadLibrary("TESTMOD.DLL");
+    EXPECT_GT(again, 32u);
+    loader.FreeLibrary(again);
+}
+
 } // namespace
