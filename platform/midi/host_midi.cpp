@@ -2,6 +2,7 @@
 
 #include "../src/ascii_case.h"
 #include "platform/midi.h"
+#include "platform/midi_bytes.h"
 
 #include <alsa/asoundlib.h>
 #include <map>
@@ -142,33 +143,34 @@ private:
     std::shared_ptr<HostInputHub> hub_;
 };
 
-// A port of its own for a component (the card's synthesizer input), there while the object lives.
-class NamedHostInput : public InputPort {
+// A port of its own for one component (the card's synthesizer input, the SysEx driver's input),
+// there while the object lives; it hands each message on as a packet of bytes.
+class OwnHostInput : public InputPort {
 public:
     // Throws RtMidiError.
-    NamedHostInput(const std::string& name, InputDelivery delivery)
+    OwnHostInput(const std::string& name, MidiBytesDelivery delivery, bool systemExclusive)
         : delivery_(std::move(delivery)), in_(RtMidi::LINUX_ALSA, name) {
         in_.setErrorCallback(NoteRtMidiError, &failed_);
-        in_.setCallback(&NamedHostInput::Received, this);
-        in_.openVirtualPort(name);
+        in_.setCallback(&OwnHostInput::Received, this);
+        in_.ignoreTypes(!systemExclusive, true, true); // timing and active sensing always stay out
     }
-    bool Failed() const { return failed_; }
+
+    bool OpenOwnPort(const std::string& name) {
+        failed_ = false;
+        in_.openVirtualPort(name);
+        return !failed_;
+    }
 
 private:
     static void Received(double, std::vector<unsigned char>* bytes, void* self) {
-        if (bytes == nullptr || bytes->empty() || bytes->size() > 3) {
-            return; // system exclusive and other long messages are not short messages
+        if (bytes != nullptr && !bytes->empty()) {
+            static_cast<OwnHostInput*>(self)->delivery_(std::span<const uint8_t>(*bytes));
         }
-        uint32_t message = 0;
-        for (size_t i = 0; i < bytes->size(); ++i) {
-            message |= static_cast<uint32_t>((*bytes)[i]) << (8 * i);
-        }
-        static_cast<NamedHostInput*>(self)->delivery_(message);
     }
 
-    InputDelivery delivery_;
+    MidiBytesDelivery delivery_;
     bool failed_ = false;
-    RtMidiIn in_; // last: its input thread is joined before the rest goes away
+    RtMidiIn in_; // last: its input thread is joined before the delivery goes away
 };
 
 } // namespace
@@ -186,6 +188,19 @@ bool HostAvailable() {
         }
     }();
     return available;
+}
+
+std::unique_ptr<InputPort> OpenOwnHostInput(const std::string& name, MidiBytesDelivery delivery,
+                                            bool systemExclusive) {
+    if (!HostAvailable() || name.empty() || !delivery) {
+        return nullptr;
+    }
+    try {
+        auto port = std::make_unique<OwnHostInput>(name, std::move(delivery), systemExclusive);
+        return port->OpenOwnPort(name) ? std::move(port) : nullptr;
+    } catch (const RtMidiError&) {
+        return nullptr;
+    }
 }
 
 OutputOpen OpenHostOutput(std::string_view portMatch) {
@@ -242,16 +257,27 @@ bool HostMidiAvailable() {
     return midi::HostAvailable();
 }
 
+std::unique_ptr<MidiInputPort> OpenHostBytesInput(const std::string& portName, MidiBytesDelivery delivery) {
+    return midi::OpenOwnHostInput(portName, std::move(delivery), true);
+}
+
 std::unique_ptr<MidiInputPort> OpenHostMidiInputPort(const std::string& name, MidiDelivery delivery) {
-    if (!midi::HostAvailable()) {
+    if (!delivery) {
         return nullptr;
     }
-    try {
-        auto port = std::make_unique<midi::NamedHostInput>(name, std::move(delivery));
-        return port->Failed() ? nullptr : std::move(port);
-    } catch (const RtMidiError&) {
-        return nullptr;
-    }
+    return midi::OpenOwnHostInput(
+        name,
+        [delivery = std::move(delivery)](std::span<const uint8_t> packet) {
+            if (packet.size() > 3) {
+                return; // a long message is no short message
+            }
+            uint32_t message = 0;
+            for (size_t i = 0; i < packet.size(); ++i) {
+                message |= static_cast<uint32_t>(packet[i]) << (8 * i);
+            }
+            delivery(message);
+        },
+        false);
 }
 
 } // namespace platform

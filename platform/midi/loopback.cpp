@@ -1,6 +1,7 @@
 #include "loopback.h"
 
 #include "platform/midi.h"
+#include "platform/midi_bytes.h"
 
 #include <condition_variable>
 #include <deque>
@@ -15,8 +16,11 @@ namespace {
 constexpr size_t kKeptMessages = 65536;
 
 class Loopback : public OutputPort {
+    // A short message, or a packet of bytes for the byte inputs.
     struct Injected {
         uint32_t message = 0;
+        std::vector<uint8_t> packet;
+        bool isPacket = false;
         int newestListener = 0;
     };
 
@@ -47,25 +51,17 @@ public:
     }
 
     // The message reaches the inputs open now, not ones opened before the thread gets to it.
-    void Inject(uint32_t message) {
-        int newestListener = 0;
-        {
-            std::lock_guard lock(subscribersMutex_);
-            newestListener = lastSubscriber_;
-        }
-        {
-            std::lock_guard lock(queueMutex_);
-            queue_.push_back({message, newestListener});
-            if (!worker_.joinable()) {
-                worker_ = std::jthread([this](std::stop_token stop) { DeliverQueued(stop); });
-            }
-        }
-        queued_.notify_one();
-    }
+    void Inject(uint32_t message) { Queue({message, {}, false, 0}); }
+    void InjectBytes(std::span<const uint8_t> packet) { Queue({0, {packet.begin(), packet.end()}, true, 0}); }
 
     int Subscribe(InputDelivery delivery) {
         std::lock_guard lock(subscribersMutex_);
         subscribers_[++lastSubscriber_] = std::move(delivery);
+        return lastSubscriber_;
+    }
+    int SubscribeBytes(MidiBytesDelivery delivery) {
+        std::lock_guard lock(subscribersMutex_);
+        byteSubscribers_[++lastSubscriber_] = std::move(delivery);
         return lastSubscriber_;
     }
 
@@ -73,9 +69,25 @@ public:
     void Unsubscribe(int id) {
         std::lock_guard lock(subscribersMutex_);
         subscribers_.erase(id);
+        byteSubscribers_.erase(id);
     }
 
 private:
+    void Queue(Injected injected) {
+        {
+            std::lock_guard lock(subscribersMutex_);
+            injected.newestListener = lastSubscriber_;
+        }
+        {
+            std::lock_guard lock(queueMutex_);
+            queue_.push_back(std::move(injected));
+            if (!worker_.joinable()) {
+                worker_ = std::jthread([this](std::stop_token stop) { DeliverQueued(stop); });
+            }
+        }
+        queued_.notify_one();
+    }
+
     void DeliverQueued(std::stop_token stop) {
         while (true) {
             Injected injected;
@@ -84,14 +96,24 @@ private:
                 if (!queued_.wait(lock, stop, [this] { return !queue_.empty(); })) {
                     return;
                 }
-                injected = queue_.front();
+                injected = std::move(queue_.front());
                 queue_.pop_front();
             }
             std::lock_guard lock(subscribersMutex_);
-            for (auto& [id, delivery] : subscribers_) {
-                if (id <= injected.newestListener) {
-                    delivery(injected.message);
-                }
+            if (injected.isPacket) {
+                DeliverTo(byteSubscribers_, injected.newestListener,
+                          std::span<const uint8_t>(injected.packet));
+            } else {
+                DeliverTo(subscribers_, injected.newestListener, injected.message);
+            }
+        }
+    }
+
+    template <typename Deliveries, typename What>
+    static void DeliverTo(Deliveries& deliveries, int newestListener, const What& what) {
+        for (auto& [id, delivery] : deliveries) {
+            if (id <= newestListener) {
+                delivery(what);
             }
         }
     }
@@ -102,6 +124,7 @@ private:
 
     std::mutex subscribersMutex_;
     std::map<int, InputDelivery> subscribers_;
+    std::map<int, MidiBytesDelivery> byteSubscribers_;
     int lastSubscriber_ = 0;
 
     std::mutex queueMutex_;
@@ -118,6 +141,8 @@ std::shared_ptr<Loopback> Instance() {
 class LoopbackInput : public InputPort {
 public:
     explicit LoopbackInput(InputDelivery delivery) : id_(Instance()->Subscribe(std::move(delivery))) {}
+    explicit LoopbackInput(MidiBytesDelivery delivery)
+        : id_(Instance()->SubscribeBytes(std::move(delivery))) {}
     ~LoopbackInput() override { Instance()->Unsubscribe(id_); }
 
 private:
@@ -149,6 +174,12 @@ void LoopbackClear() {
 }
 void LoopbackInject(uint32_t message) {
     midi::Instance()->Inject(message);
+}
+std::unique_ptr<MidiInputPort> OpenLoopbackBytesInput(MidiBytesDelivery delivery) {
+    return std::make_unique<midi::LoopbackInput>(std::move(delivery));
+}
+void LoopbackInjectBytes(std::span<const uint8_t> packet) {
+    midi::Instance()->InjectBytes(packet);
 }
 
 } // namespace platform
