@@ -89,6 +89,11 @@ protected:
         ASSERT_TRUE(failure.empty()) << failure;
         home = scratch / ("home-" + std::to_string(++homes));
         fs::create_directories(home / "banks");
+        // The test machine may have no host sequencer for the SysEx driver's PENTORIX port: it
+        // listens on the loopback, so that no question about the missing device waits for a user.
+        const fs::path windows = home / ".local/share/kestravo/windows";
+        fs::create_directories(windows);
+        std::ofstream(windows / "SYSTEM.INI") << "[Pentorix.drv]\r\nInput=loopback\r\n";
     }
 
     // Starts the unpacked program with the file as its argument in a home of its own, as the

@@ -1,6 +1,8 @@
 // libtalmiron.so as a program loads it: copied into an application folder with or without the card
 // library next to it, loaded in a fresh process, driven through its exports only.
+#include "platform/drivers.h"
 #include "platform/port_bus.h"
+#include "platform/profile.h"
 #include "sbk_builder.h"
 #include "synth_fixture.h"
 
@@ -97,7 +99,15 @@ void RoundTripWithTheCard() {
         auto* writeReverb = talmiron.Get<int16_t()>("AWESETSPECIALREVERBFX");
 
         check.Expect(testManager() == 1, "AWETESTMANAGER answers 1");
-        check.Expect(testDriver() != 0, "AWETESTDRIVER finds the driver");
+        check.Expect(testDriver() == 0, "AWETESTDRIVER: the driver's file alone is not a running driver");
+        platform::WritePrivateProfileString("Pentorix.drv", "Input", "loopback", "SYSTEM.INI");
+        {
+            const platform::RunningDrivers drivers;
+            check.Expect(drivers.Names() == std::vector<std::string>{"Pentorix.drv"},
+                         "the SysEx driver starts");
+            check.Expect(testDriver() == 1, "AWETESTDRIVER finds the running driver");
+        }
+        check.Expect(testDriver() == 0, "AWETESTDRIVER: the driver has stopped");
         check.Expect(queryDram() == (2048u << 16 | 2048u), "an empty card has 2048 KB, all free");
         check.Expect(loadBank(3, "C:\\SOUNDS\\PIANO.SBK") == 0, "AWELOADUSERBANK succeeds");
         check.Expect(loadInstrument(4, 9, "C:\\SOUNDS\\PIANO.SBK", 0) == 0, "AWELOADUSERINSTRUMENT succeeds");

@@ -1,9 +1,10 @@
 #pragma once
-// One run of the program: TALMIRON bound next to the program, the help viewer and the main window
-// over them. The program, the screenshot tool and the start benchmark
+// One run of the program: the installed drivers running, TALMIRON bound next to the program, the help
+// viewer and the main window over them. The program, the screenshot tool and the start benchmark
 // all start this way.
 #include "help_window.h"
 #include "main_window.h"
+#include "platform/drivers.h"
 
 #include <QStringList>
 #include <memory>
@@ -23,6 +24,9 @@ public:
     bool Start(const QStringList& arguments);
 
 private:
+    // The system's installed drivers (the SysEx driver) run before TALMIRON is bound and end after
+    // the window is gone, as the system ran them around every program.
+    platform::RunningDrivers drivers_;
     TalmironLibrary talmiron_;
     QtHelpViewer help_;
     std::unique_ptr<MainWindow> window_;

@@ -1,6 +1,7 @@
 #include "unattended_run.h"
 
 #include "main_window.h"
+#include "platform/profile.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -72,6 +73,10 @@ QString PrepareUnattendedHome(const QString& root) {
     qputenv("HOME", root.toLocal8Bit());
     qputenv("WINDIR", home.filePath("windows").toLocal8Bit());
     qputenv("KESTRAVO_HOME", app.path().toLocal8Bit());
+    // No sequencer reaches an unattended run: its SysEx driver listens on the loopback, which the
+    // run itself can feed, and no question about a missing PENTORIX port waits for an answer.
+    if (!platform::WritePrivateProfileString("Pentorix.drv", "Input", "loopback", "SYSTEM.INI"))
+        return "cannot write SYSTEM.INI in " + home.filePath("windows");
     return {};
 }
 

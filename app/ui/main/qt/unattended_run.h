@@ -22,7 +22,8 @@ public:
 
 // Makes `root` the home (drive C:), the Windows directory (root/windows) and the application
 // directory (root/KESTRAVO) of this process. The application directory gets the shipped data and the
-// simulated card of the program's own folder. Returns "" or what went wrong.
+// simulated card of the program's own folder; the SysEx driver listens on the loopback (SYSTEM.INI).
+// Returns "" or what went wrong.
 QString PrepareUnattendedHome(const QString& root);
 
 // Processes events until the main window's first activation has finished; false on timeout.
