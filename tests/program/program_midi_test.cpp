@@ -17,6 +17,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -29,6 +30,7 @@ protected:
         ASSERT_EQ(kestravo::ui::PrepareUnattendedHome(home.path()), QString());
         // The input that tests can reach; the mapper stays on the card.
         ASSERT_TRUE(platform::WritePrivateProfileString("MIDI", "Input", "loopback", "SYSTEM.INI"));
+        session.emplace(prompts);
     }
     void WriteHomeFile(const QString& relative, const QByteArray& text) {
         ASSERT_TRUE(QDir(home.path()).mkpath(QFileInfo(home.filePath(relative)).path()));
@@ -38,9 +40,9 @@ protected:
     }
     // The program started and past its first activation.
     void Start() {
-        ASSERT_TRUE(session.ok()) << session.error();
-        ASSERT_TRUE(session.Start({}));
-        ASSERT_TRUE(kestravo::ui::WaitForFirstActivation(session.window(), 10000));
+        ASSERT_TRUE(session->ok()) << session->error();
+        ASSERT_TRUE(session->Start({}));
+        ASSERT_TRUE(kestravo::ui::WaitForFirstActivation(session->window(), 10000));
     }
     static bool WaitFor(const std::function<bool()>& done) {
         const QDeadlineTimer deadline(5000);
@@ -51,12 +53,13 @@ protected:
 
     QTemporaryDir home;
     kestravo::ui::UnattendedPrompts prompts;
-    ProgramSession session{prompts};
+    // Made once the home is prepared, so that the drivers, TALMIRON and the card start in it.
+    std::optional<ProgramSession> session;
 };
 
 TEST_F(ProgramMidi, ANoteAtTheMidiInputLightsItsKey) {
     Start();
-    kestravo::ui::MainWindow& window = session.window();
+    kestravo::ui::MainWindow& window = session->window();
     QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
     kestravo::ui::KeyboardForm* keyboard = window.keyboardForm();
     ASSERT_NE(keyboard, nullptr) << "Ctrl+K opens the virtual keyboard";
@@ -72,7 +75,7 @@ TEST_F(ProgramMidi, TheKeyboardReopensAtStartWhereItWasClosed) {
                   "[Settings]\r\nKeyboard=-1\r\n[Keyboard]\r\nTop=1500\r\nLeft=600\r\n"
                   "RootKey=1\r\n");
     Start();
-    kestravo::ui::KeyboardForm* keyboard = session.window().keyboardForm();
+    kestravo::ui::KeyboardForm* keyboard = session->window().keyboardForm();
     ASSERT_NE(keyboard, nullptr);
     EXPECT_TRUE(keyboard->isVisible());
     EXPECT_EQ(keyboard->frameGeometry().topLeft(), QPoint(40, 100));
@@ -87,9 +90,9 @@ TEST_F(ProgramMidi, ABankSwitchRequestLoadsTheAwbFileItNames) {
     ASSERT_TRUE(driversView.ok()) << driversView.error();
     static const char request[] = "C:\\BANKS\\LIVE.AWB";
     driversView.api().AWENOTIFYLOADBANK(reinterpret_cast<intptr_t>(request));
-    EXPECT_TRUE(WaitFor([&] { return session.window().windowTitle() == "LIVE.AWB - KESTRAVO V 2.49"; }))
-        << session.window().windowTitle().toStdString();
-    EXPECT_EQ(session.window().model().state.currentBankFile, request);
+    EXPECT_TRUE(WaitFor([&] { return session->window().windowTitle() == "LIVE.AWB - KESTRAVO V 2.49"; }))
+        << session->window().windowTitle().toStdString();
+    EXPECT_EQ(session->window().model().state.currentBankFile, request);
 }
 
 } // namespace
