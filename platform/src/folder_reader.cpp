@@ -120,12 +120,4 @@ bool SameDosName(std::string_view a, std::string_view b) {
     return detail::EqualsNoCase(a, b);
 }
 
-std::vector<std::string> ListFolders(std::string_view dosFolder) {
-    return ReadFolder(dosFolder, [](std::string_view) { return false; }).folders;
-}
-
-std::vector<std::string> ListFiles(std::string_view dosFolder, std::string_view patterns) {
-    return ReadFolder(dosFolder, PatternFilter(patterns)).files;
-}
-
 } // namespace platform

@@ -130,7 +130,7 @@ TEST_F(Paths, DrivesIniAddsReplacesAndRemovesDrives) {
 }
 
 TEST_F(Paths, ListsFoldersAndFilesSortedWithoutCase) {
-    EXPECT_THAT(platform::ListFolders("C:\\SOUNDS"), ElementsAre("ambient", "Drums"));
+    EXPECT_THAT(platform::ReadFolder("C:\\SOUNDS").folders, ElementsAre("ambient", "Drums"));
     const struct {
         const char* patterns;
         std::vector<std::string> expected;
@@ -145,10 +145,11 @@ TEST_F(Paths, ListsFoldersAndFilesSortedWithoutCase) {
         {"*.wav", {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::ListFiles("c:\\sounds", c.patterns), c.expected) << c.patterns;
+        EXPECT_EQ(platform::ReadFolder("c:\\sounds", platform::PatternFilter(c.patterns)).files, c.expected)
+            << c.patterns;
     }
-    EXPECT_TRUE(platform::ListFiles("C:\\NOPE", "*.*").empty());
-    EXPECT_TRUE(platform::ListFolders("C:\\SOUNDS\\PIANO.SBK").empty());
+    EXPECT_TRUE(platform::ReadFolder("C:\\NOPE", platform::PatternFilter("*.*")).files.empty());
+    EXPECT_TRUE(platform::ReadFolder("C:\\SOUNDS\\PIANO.SBK").folders.empty());
 }
 
 TEST_F(Paths, ReadsAFolderOnceWithItsIdentity) {
@@ -239,7 +240,8 @@ TEST_F(Paths, HostileTextNeverEscapesOrCrashes) {
     }
     EXPECT_FALSE(platform::ResolveDosPath(binary));
     EXPECT_FALSE(platform::FileExists(std::string(70000, 'A')));
-    EXPECT_TRUE(platform::ListFiles("C:\\SOUNDS", std::string(5000, '*') + "x").empty());
+    EXPECT_TRUE(platform::ReadFolder("C:\\SOUNDS", platform::PatternFilter(std::string(5000, '*') + "x"))
+                    .files.empty());
 }
 
 // A path the host cannot name is refused whole, for reading and for writing: cut to what fits, it

@@ -49,11 +49,6 @@ FolderContents ReadHostFolder(const std::filesystem::path& folder, const NameFil
 NameFilter PatternFilter(std::string_view patterns);
 // DOS names compare without case (ASCII letters only).
 bool SameDosName(std::string_view a, std::string_view b);
-
-// Sub-folder names of a DOS folder, sorted without case (as ReadFolder).
-std::vector<std::string> ListFolders(std::string_view dosFolder);
-// File names in a DOS folder matching any of the patterns, sorted without case (as ReadFolder).
-std::vector<std::string> ListFiles(std::string_view dosFolder, std::string_view patterns);
 // The mapped drive letters, upper case, sorted.
 std::vector<char> ListDrives();
 
