@@ -3,6 +3,7 @@
 #include "entry_text.h"
 #include "index_dialogs.h"
 #include "main_menus.h"
+#include "platform/messages.h"
 #include "reference_search_window.h"
 #include "ui_fixture.h"
 
@@ -111,6 +112,20 @@ TEST_F(IndexDialogTest, CancelEscapeAndTheCloseBoxChangeNothing) {
     EXPECT_EQ(window->model().bankList.text(0), "010:001 - C:\\SBK\\A.SBK/Piano [000]");
     EXPECT_EQ(window->model().bankList.text(1), "011:005 - C:\\SBK\\A.SBK/Organ [001]");
     EXPECT_FALSE(window->model().state.bankChanged);
+}
+
+TEST_F(IndexDialogTest, ABankSwitchWaitsUntilTheDialogIsClosed) {
+    StartWithEntries();
+    home.Write("BANKS/ROCK.AWB", "[AWE]\r\nBank=0\r\n");
+    static const char rock[] = "C:\\BANKS\\ROCK.AWB";
+    window->model().state.bankChanged = false;
+    QDialog* dialog = Open("poplstBank(4)", "DlgSetBank");
+    ASSERT_NE(dialog, nullptr);
+    platform::PostMessage(window->windowHandle(), 6024, 0, reinterpret_cast<intptr_t>(rock));
+    QTest::qWait(120);
+    EXPECT_EQ(window->windowTitle(), "new - KESTRAVO V 2.49") << "not while the dialog is open";
+    dialog->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == "ROCK.AWB - KESTRAVO V 2.49"; }));
 }
 
 TEST_F(IndexDialogTest, TheTabOrderFollowsTheDesign) {

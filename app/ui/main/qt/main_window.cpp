@@ -101,7 +101,8 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::ReadyForBankSwitch() const {
-    return isEnabled() && QApplication::activeModalWidget() == nullptr &&
+    // A dialog that is not modal (the index and wave dialogs) takes the input of the window's client.
+    return isEnabled() && centralWidget()->isEnabled() && QApplication::activeModalWidget() == nullptr &&
            QApplication::activePopupWidget() == nullptr && !model_.status.busy();
 }
 
