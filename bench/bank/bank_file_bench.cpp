@@ -5,6 +5,7 @@
 #include "bank_file.h"
 #include "entry_text.h"
 #include "existing_file_finder.h"
+#include "headless_bank.h"
 #include "platform/profile.h"
 #include "virtual_bank.h"
 
@@ -23,39 +24,15 @@ constexpr int kEntries = 257;
 constexpr int kWaveEntries = 128;
 constexpr int kParameters = 31; // the shipped table's size
 
-class Quiet : public BankUpload,
-              public SynthBanks,
-              public KeyboardInstrument,
-              public EffectSelection,
-              public EntrySource,
-              public BankWindow,
-              public UserPrompts {
+// A bank saved with effect selections, as the window would give them.
+class Quiet : public HeadlessBankPeers {
 public:
-    void UploadVirtualBank() override {}
-    void UploadSelectedEntries() override {}
-    void UpdateBankList(int) override {}
-    void ClearAllUserBanks() override {}
-    void RefreshAllBanks() override {}
-    void SelectKeyboardInstrument(int, int) override {}
+    Quiet() {
+        onMessage = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
+    }
     int reverbType() const override { return 1; }
     int chorusType() const override { return 2; }
-    void SelectReverbType(int) override {}
-    void SelectChorusType(int) override {}
     std::string reverbSetName() const override { return "Hall"; }
-    std::string chorusSetName() const override { return ""; }
-    void ApplyReverbSet(const std::string&) override {}
-    void ApplyChorusSet(const std::string&) override {}
-    void ShowEntrySource() override {}
-    bool ConfirmDiscard() override { return true; }
-    void AddRecentFile(const std::string&) override {}
-    void UpdateTitle() override {}
-    void ProcessPendingEvents() override {}
-    void RequestAutomaticUpload() override {}
-    void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-    bool AskYesNo(const std::string&) override { return false; }
-    Answer AskYesNoCancel(const std::string&) override { return Answer::Cancel; }
-    std::optional<std::string> ChooseFileToOpen(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> ChooseFileToSave(const FileDialogRequest&) override { return std::nullopt; }
 };
 
 int32_t EmptySlot(int16_t, int16_t, char* name, uint16_t) {

@@ -4,6 +4,7 @@
 // room for all of it; the slots are loaded afresh on every run.
 #include "bank_upload.h"
 #include "entry_text.h"
+#include "headless_bank.h"
 #include "platform/paths.h"
 #include "sbk_builder.h"
 #include "virtual_bank.h"
@@ -26,30 +27,15 @@ constexpr uint32_t kWordsPerPreset = 30u * 1024 * 1024 / 2 / kSbkEntries;
 constexpr int kWavEntries = 32;
 constexpr int kWavFrames = 1024 * 1024 / 2; // 1 MB of mono 16-bit samples
 
-class Quiet : public SynthBanks,
-              public KeyboardInstrument,
-              public EntrySource,
-              public BankWindow,
-              public UserPrompts {
+// Any message is a failed upload.
+class Quiet : public HeadlessBankPeers {
 public:
-    void UpdateBankList(int) override {}
-    void ClearAllUserBanks() override {}
-    void RefreshAllBanks() override {}
-    void SelectKeyboardInstrument(int, int) override {}
-    void ShowEntrySource() override {}
-    bool ConfirmDiscard() override { return true; }
-    void AddRecentFile(const std::string&) override {}
-    void UpdateTitle() override {}
-    void ProcessPendingEvents() override {}
-    void RequestAutomaticUpload() override {}
-    void ShowMessage(const std::string& text) override {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        failed = true;
+    Quiet() {
+        onMessage = [this](const std::string& text) {
+            std::fprintf(stderr, "%s\n", text.c_str());
+            failed = true;
+        };
     }
-    bool AskYesNo(const std::string&) override { return false; }
-    Answer AskYesNoCancel(const std::string&) override { return Answer::Cancel; }
-    std::optional<std::string> ChooseFileToOpen(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> ChooseFileToSave(const FileDialogRequest&) override { return std::nullopt; }
     bool failed = false;
 };
 

@@ -13,7 +13,7 @@ using testing::FakeTalmiron;
 using testing::FakeWindow;
 using testing::RecordingHelp;
 using testing::RecordingPeers;
-using testing::RecordingSeams;
+using testing::RecordingWindowParts;
 using testing::ScriptedPrompts;
 using testing::TempHome;
 
@@ -28,13 +28,13 @@ class MainControllerTest : public ::testing::Test {
 protected:
     MainControllerTest() {
         home.Write("KESTRAVO/KESTRAVO.DAT", kDataFile);
-        seams.keyboardOpen = &model.state.keyboardOpen;
+        parts.keyboardOpen = &model.state.keyboardOpen;
     }
 
     MainController& controller() {
         if (!controller_) {
             api = talmiron.Install();
-            controller_.emplace(model, api, prompts, window, help, seams.All(), peers.Peers());
+            controller_.emplace(model, api, prompts, window, help, parts.All(), peers.Peers());
         }
         return *controller_;
     }
@@ -52,7 +52,7 @@ protected:
     ScriptedPrompts prompts;
     FakeWindow window;
     RecordingHelp help;
-    RecordingSeams seams;
+    RecordingWindowParts parts;
     RecordingPeers peers;
     MainModel model;
     std::optional<MainController> controller_;
@@ -118,11 +118,11 @@ TEST_F(MainControllerTest, LoadStepRegistersAndAppliesTheSettings) {
 
 TEST_F(MainControllerTest, IllegalDefaultPathIsReportedOnceAndReplacedAtClose) {
     Settings("[Settings]\r\nDefaultPath=Q:\\NOWHERE\\\r\n");
-    seams.browserFolderOk = false;
+    parts.browserFolderOk = false;
     ASSERT_EQ(controller().lifeCycle().LoadStep(), LifeCycle::LoadOutcome::Run);
     EXPECT_EQ(prompts.shown, std::vector<std::string>{"Illegal default Path !"});
     EXPECT_EQ(model.defaultPaths[0], "C:\\");
-    EXPECT_TRUE(seams.Called("ShowFolder C:\\"));
+    EXPECT_TRUE(parts.Called("ShowFolder C:\\"));
     controller().lifeCycle().SaveSettings();
     EXPECT_NE(SettingsText().find("DefaultPath=C:\\\r\n"), std::string::npos) << SettingsText();
 }
@@ -131,11 +131,11 @@ TEST_F(MainControllerTest, FirstActivationDoesTheStartUpWorkOnce) {
     Settings("[Settings]\r\nKeyboard=-1\r\n");
     talmiron.driverResult = 0;
     prompts.yesNo = {true};
-    seams.available = true;
+    parts.available = true;
     Start();
 
     EXPECT_EQ(model.status.midiText(), "Midi On");
-    EXPECT_TRUE(seams.Called("OpenKeyboard"));
+    EXPECT_TRUE(parts.Called("OpenKeyboard"));
     EXPECT_TRUE(model.state.keyboardOpen);
     ASSERT_EQ(model.soundFontParameters.size(), 2u);
     EXPECT_EQ(model.soundFontParameters[1].awbKey, "Pan");
@@ -152,10 +152,10 @@ TEST_F(MainControllerTest, FirstActivationDoesTheStartUpWorkOnce) {
     EXPECT_EQ(model.status.depth(), 0);
     EXPECT_EQ(model.status.text(), "Ready");
 
-    const size_t before = seams.calls.size();
+    const size_t before = parts.calls.size();
     controller().lifeCycle().Activated();
     EXPECT_EQ(talmiron.calls.back(), "AWEMIDI(-1)");
-    EXPECT_EQ(seams.calls.size(), before) << "later activations only reopen MIDI";
+    EXPECT_EQ(parts.calls.size(), before) << "later activations only reopen MIDI";
     EXPECT_EQ(prompts.shown.size(), 1u);
 }
 
@@ -195,7 +195,7 @@ TEST_F(MainControllerTest, KeyboardReopensOnlyWithMidiTheSettingAndANormalWindow
         ScriptedPrompts noQuestions;
         FakeWindow host;
         RecordingHelp viewer;
-        RecordingSeams recorder;
+        RecordingWindowParts recorder;
         RecordingPeers others;
         MainModel fresh;
         MainController start(fresh, table, noQuestions, host, viewer, recorder.All(), others.Peers());
@@ -235,7 +235,7 @@ TEST_F(MainControllerTest, KeepMidiDecidesWhetherDeactivationClosesMidi) {
     EXPECT_EQ(model.status.midiText(), "Midi Off");
     controller().lifeCycle().ApplicationActivation(true);
     EXPECT_EQ(model.status.midiText(), "Midi On");
-    EXPECT_EQ(seams.calls.back(), "SelectKeyboardInstrument -1,-1");
+    EXPECT_EQ(parts.calls.back(), "SelectKeyboardInstrument -1,-1");
 
     model.options.set(Option::KeepMidi, true);
     talmiron.calls.clear();
@@ -250,7 +250,7 @@ TEST_F(MainControllerTest, FailedReopenClosesAnOpenKeyboard) {
     controller().lifeCycle().ApplicationActivation(false);
     talmiron.midiOpenResult = 0;
     controller().lifeCycle().ApplicationActivation(true);
-    EXPECT_EQ(seams.calls.back(), "CloseKeyboard");
+    EXPECT_EQ(parts.calls.back(), "CloseKeyboard");
     EXPECT_EQ(model.status.midiText(), "Midi Off");
 }
 
@@ -259,7 +259,7 @@ TEST_F(MainControllerTest, ResizeHidesAndRestoresTheKeyboardAboveWhichTheMainWin
     model.state.keyboardOpen = true;
     model.options.set(Option::OnTop, true);
     window.topmost.clear();
-    seams.calls.clear();
+    parts.calls.clear();
 
     window.state = WindowState::Minimised;
     controller().lifeCycle().Resized();
@@ -270,7 +270,7 @@ TEST_F(MainControllerTest, ResizeHidesAndRestoresTheKeyboardAboveWhichTheMainWin
     window.state = WindowState::Normal;
     controller().lifeCycle().Resized();
     EXPECT_FALSE(model.state.wasMinimised);
-    EXPECT_EQ(seams.calls, (std::vector<std::string>{"HideKeyboard", "ShowKeyboard"}));
+    EXPECT_EQ(parts.calls, (std::vector<std::string>{"HideKeyboard", "ShowKeyboard"}));
     EXPECT_EQ(window.topmost,
               (std::vector<TopmostChange>{TopmostChange::MakeTopmost, TopmostChange::MakeTopmost}));
 }
@@ -279,14 +279,14 @@ TEST_F(MainControllerTest, DockedKeyboardFollowsTheMainWindow) {
     Start();
     model.state.keyboardOpen = true;
     model.options.set(Option::DockKeyboard, true); // clicking it moves the keyboard at once
-    EXPECT_EQ(seams.calls.back(), "MoveKeyboard 100,6500");
+    EXPECT_EQ(parts.calls.back(), "MoveKeyboard 100,6500");
     window.rect.left = 900;
     controller().lifeCycle().Moved();
-    EXPECT_EQ(seams.calls.back(), "MoveKeyboard 900,6500");
+    EXPECT_EQ(parts.calls.back(), "MoveKeyboard 900,6500");
     model.options.set(Option::DockKeyboard, false);
-    const size_t before = seams.calls.size();
+    const size_t before = parts.calls.size();
     controller().lifeCycle().Moved();
-    EXPECT_EQ(seams.calls.size(), before);
+    EXPECT_EQ(parts.calls.size(), before);
 }
 
 struct DiscardCase {
@@ -387,7 +387,7 @@ TEST_F(MainControllerTest, OpenDialogAndRecentFilesLoadBanks) {
 
 TEST_F(MainControllerTest, CloseStepInItsOrder) {
     Start();
-    seams.available = true;
+    parts.available = true;
     model.state.fxChanged = true;
     model.state.keyboardOpen = true;
     model.fx.sets[0].name = "Renamed";
@@ -403,7 +403,7 @@ TEST_F(MainControllerTest, CloseStepInItsOrder) {
     EXPECT_NE(SettingsText().find("File1=C:\\BANKS\\ROCK.AWB"), std::string::npos);
     EXPECT_NE(SettingsText().find("Keyboard=-1"), std::string::npos) << "the keyboard was open at the close";
     EXPECT_NE(home.Read("KESTRAVO/FX.DAT").find("P1=0, Renamed, B488"), std::string::npos);
-    EXPECT_EQ(seams.calls.back(), "CloseKeyboard");
+    EXPECT_EQ(parts.calls.back(), "CloseKeyboard");
     EXPECT_EQ(model.status.depth(), 0);
 }
 
@@ -428,7 +428,7 @@ TEST_F(MainControllerTest, FxSetsThatCannotBeSavedAreReported) {
 
 TEST_F(MainControllerTest, DroppedFilesOpenByType) {
     Start();
-    seams.available = true;
+    parts.available = true;
     controller().awe32().ChooseBank(2);
     home.Write("BANKS/ROCK.AWB", "[AWE]\r\nBank=0\r\n");
     const std::pair<const char*, bool> cases[] = {
@@ -459,14 +459,14 @@ TEST_F(MainControllerTest, MidiAndEffectMessagesReachTheKeyboardAndTheEffects) {
     talmiron.midiVelocity = 64;
     controller().routing().PostedMessage(kMmMimData, 0, 0x403D91);
     EXPECT_EQ(talmiron.calls.back(), "AWECHECKMIDIDATA(4210065)");
-    EXPECT_EQ(seams.calls.back(), "ShowKey 61,64");
+    EXPECT_EQ(parts.calls.back(), "ShowKey 61,64");
     controller().routing().PostedMessage(kWmUserNotify, 0, 0);
     EXPECT_EQ(talmiron.calls.back(), "AWEGETFX");
 
     talmiron.midiIsNoteOn = false;
-    const size_t before = seams.calls.size();
+    const size_t before = parts.calls.size();
     controller().routing().PostedMessage(kMmMimData, 0, 0x3D81);
-    EXPECT_EQ(seams.calls.size(), before) << "only note-ons are shown";
+    EXPECT_EQ(parts.calls.size(), before) << "only note-ons are shown";
 }
 
 // 6024: the path at lParam, read through AWEUTILGETCHAR, goes through load bank with its question

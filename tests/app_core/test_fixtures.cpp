@@ -130,29 +130,29 @@ void RecordingHelp::WinHelp(const std::string&, HelpCommand command, uint32_t da
     }
 }
 
-Seams RecordingSeams::All() {
+WindowParts RecordingWindowParts::All() {
     return {this, this};
 }
 
-void RecordingSeams::OpenKeyboard() {
+void RecordingWindowParts::OpenKeyboard() {
     if (available && keyboardOpen != nullptr) {
         *keyboardOpen = true;
     }
     Note("OpenKeyboard");
 }
 
-void RecordingSeams::CloseKeyboard() {
+void RecordingWindowParts::CloseKeyboard() {
     if (available && keyboardOpen != nullptr) {
         *keyboardOpen = false;
     }
     Note("CloseKeyboard");
 }
 
-bool RecordingSeams::Called(const std::string& call) const {
+bool RecordingWindowParts::Called(const std::string& call) const {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
-void RecordingSeams::Note(const std::string& call) {
+void RecordingWindowParts::Note(const std::string& call) {
     calls.push_back(call);
     if (log != nullptr) {
         log->push_back(call);

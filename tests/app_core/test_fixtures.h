@@ -1,8 +1,8 @@
 #pragma once
 // Shared helpers of the core tests: a temporary home with WINDIR and KESTRAVO_HOME, scripted user
-// prompts, a recording window host, help viewer and seams.
+// prompts, a recording window host, help viewer and parts.
 #include "bank_peers.h"
-#include "seams.h"
+#include "window_parts.h"
 #include "user_prompts.h"
 #include "window_host.h"
 
@@ -92,7 +92,7 @@ public:
 
 // The keyboard and the browser the window's logic uses, recording each call in `calls`. Folders show
 // unless `browserFolderOk` is false (C:\ always shows).
-class RecordingSeams : public KeyboardControl, public BrowserCommands {
+class RecordingWindowParts : public KeyboardControl, public BrowserCommands {
 public:
     std::vector<std::string> calls;
     std::vector<std::string>* log = nullptr;
@@ -101,7 +101,7 @@ public:
     bool* keyboardOpen = nullptr; // set and cleared by OpenKeyboard/CloseKeyboard when available
 
     // The keyboard and the browser from this recorder.
-    Seams All();
+    WindowParts All();
 
     void OpenKeyboard() override;
     void CloseKeyboard() override;

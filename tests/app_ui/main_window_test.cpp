@@ -210,7 +210,7 @@ TEST_F(MainWindowTest, F1OpensTheHelpOfTheVisibleTab) {
     }
 }
 
-TEST_F(MainWindowTest, ShortcutsReachTheirSeams) {
+TEST_F(MainWindowTest, ShortcutsReachTheirParts) {
     Start();
     prompts.files = {std::nullopt};
     QWidget* focus = Find<QListView>("lstBank");

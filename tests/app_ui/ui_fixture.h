@@ -1,6 +1,6 @@
 #pragma once
 // A main window over the core's fakes: a temporary home (drive C:), a recording TALMIRON whose drop
-// export reads the platform's real drop handles, scripted prompts, recording help and seams. The
+// export reads the platform's real drop handles, scripted prompts, recording help and parts. The
 // window's own parts (the sound-file browser over the home folder, the keyboard, the bank panels, the
 // upload) are real.
 #include "application.h"
@@ -18,11 +18,10 @@ namespace kestravo::ui::testing {
 
 using kestravo::testing::FakeTalmiron;
 using kestravo::testing::RecordingHelp;
-using kestravo::testing::RecordingSeams;
+using kestravo::testing::RecordingWindowParts;
 using kestravo::testing::ScriptedPrompts;
 using kestravo::testing::TempHome;
 
-class UiSeams : public RecordingSeams {};
 
 // What TALMIRON does with a drop handle: the first file, then the drop is finished.
 inline void ReadPlatformDrop(uint16_t drop, char* file, uint16_t capacity) {
@@ -61,7 +60,7 @@ protected:
     TalmironApi api;
     ScriptedPrompts prompts;
     RecordingHelp help;
-    UiSeams seams;
+    RecordingWindowParts parts;
     std::unique_ptr<MainWindow> window;
 };
 

@@ -32,9 +32,9 @@ WindowState StateFromSetting(int value) {
 } // namespace
 
 LifeCycle::LifeCycle(MainModel& model, const TalmironApi& talmiron, UserPrompts& prompts, WindowHost& window,
-                     HelpViewer& help, Seams seams, MainServices& services, BankFile& bankFile,
+                     HelpViewer& help, WindowParts parts, MainServices& services, BankFile& bankFile,
                      SynthPanels panels)
-    : model_(model), talmiron_(talmiron), prompts_(prompts), window_(window), help_(help), seams_(seams),
+    : model_(model), talmiron_(talmiron), prompts_(prompts), window_(window), help_(help), parts_(parts),
       services_(services), bankFile_(bankFile), panels_(panels) {
     model_.options.setClickAction([this](Option option, bool checked) { ApplyOption(option, checked); });
 }
@@ -79,10 +79,10 @@ void LifeCycle::ReadSettings() {
     window_.setWindowState(StateFromSetting(settings.windowState));
 
     model_.defaultPaths[0] = settings.defaultPath;
-    if (seams_.browser->ShowFolder(settings.defaultPath) != FolderChange::Shown) {
+    if (parts_.browser->ShowFolder(settings.defaultPath) != FolderChange::Shown) {
         prompts_.ShowMessage(kIllegalDefaultPath);
         model_.defaultPaths[0] = "C:\\";
-        seams_.browser->ShowFolder("C:\\");
+        parts_.browser->ShowFolder("C:\\");
     }
     model_.defaultPaths[1] = settings.defaultPathAwb;
     for (Option option : kAllOptions) {
@@ -117,7 +117,7 @@ void LifeCycle::FirstActivation() {
     AppState& state = model_.state;
     if (state.midiActive && ReadKeyboardSetting(state.files.settingsFile) &&
         window_.windowState() == WindowState::Normal) {
-        seams_.keyboard->OpenKeyboard();
+        parts_.keyboard->OpenKeyboard();
     }
     window_.processPendingEvents();
     {
@@ -149,9 +149,9 @@ void LifeCycle::ApplicationActivation(bool active) {
     } else {
         OpenMidi();
         if (!state.midiActive && state.keyboardOpen) {
-            seams_.keyboard->CloseKeyboard();
+            parts_.keyboard->CloseKeyboard();
         } else {
-            seams_.keyboard->SelectKeyboardInstrument(-1, -1);
+            parts_.keyboard->SelectKeyboardInstrument(-1, -1);
         }
     }
     ShowMidiState();
@@ -163,7 +163,7 @@ void LifeCycle::Resized() {
     if (windowState == WindowState::Minimised) {
         state.wasMinimised = true;
         if (state.keyboardOpen) {
-            seams_.keyboard->HideKeyboard();
+            parts_.keyboard->HideKeyboard();
         }
     }
     if (windowState == WindowState::Normal && state.wasMinimised) {
@@ -173,7 +173,7 @@ void LifeCycle::Resized() {
             services_.ApplyOnTopToMain(true);
         }
         if (state.keyboardOpen) {
-            seams_.keyboard->ShowKeyboard();
+            parts_.keyboard->ShowKeyboard();
             if (onTop) {
                 services_.ApplyOnTopToMain(true); // the main window stays above the keyboard window
             }
@@ -184,7 +184,7 @@ void LifeCycle::Resized() {
 void LifeCycle::Moved() {
     if (model_.state.keyboardOpen && model_.options.checked(Option::DockKeyboard)) {
         const Point place = DockedKeyboardPosition(window_.frame());
-        seams_.keyboard->MoveKeyboard(place.left, place.top);
+        parts_.keyboard->MoveKeyboard(place.left, place.top);
     }
 }
 
@@ -204,7 +204,7 @@ void LifeCycle::CloseStep() {
         prompts_.ShowMessage(kFxNotSaved);
     }
     if (state.keyboardOpen) {
-        seams_.keyboard->CloseKeyboard();
+        parts_.keyboard->CloseKeyboard();
     }
 }
 
@@ -235,7 +235,7 @@ void LifeCycle::ApplyOption(Option option, bool checked) {
     case Option::DockKeyboard:
         if (checked && model_.state.keyboardOpen) {
             const Point place = DockedKeyboardPosition(window_.frame());
-            seams_.keyboard->MoveKeyboard(place.left, place.top);
+            parts_.keyboard->MoveKeyboard(place.left, place.top);
         }
         break;
     case Option::DisplayUsed:

@@ -4,7 +4,7 @@
 #include "bank_file.h"
 #include "main_model.h"
 #include "main_services.h"
-#include "seams.h"
+#include "window_parts.h"
 #include "synth_panels.h"
 #include "talmiron_api.h"
 #include "user_prompts.h"
@@ -21,7 +21,7 @@ public:
     };
 
     LifeCycle(MainModel& model, const TalmironApi& talmiron, UserPrompts& prompts, WindowHost& window,
-              HelpViewer& help, Seams seams, MainServices& services, BankFile& bankFile, SynthPanels panels);
+              HelpViewer& help, WindowParts parts, MainServices& services, BankFile& bankFile, SynthPanels panels);
 
     // Runs once before the window is first shown; also forms the file names and reads the settings.
     LoadOutcome LoadStep();
@@ -50,7 +50,7 @@ private:
     UserPrompts& prompts_;
     WindowHost& window_;
     HelpViewer& help_;
-    Seams seams_;
+    WindowParts parts_;
     MainServices& services_;
     BankFile& bankFile_;
     SynthPanels panels_;

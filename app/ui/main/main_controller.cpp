@@ -15,7 +15,7 @@ BankPeers MainController::WithOwnParts(BankPeers peers) {
 }
 
 MainController::MainController(MainModel& model, const TalmironApi& talmiron, UserPrompts& prompts,
-                               WindowHost& window, HelpViewer& help, Seams seams, BankPeers peers)
+                               WindowHost& window, HelpViewer& help, WindowParts parts, BankPeers peers)
     : awe32_(
           {model.bankCombo, model.awe32, model.bankList, model.options, model.defaultPaths[0], model.status},
           talmiron, prompts,
@@ -24,11 +24,11 @@ MainController::MainController(MainModel& model, const TalmironApi& talmiron, Us
       fx_(model.fx, talmiron, model.options, model.state.fxChanged),
       waves_(model.waveSets, model.soundFontParameters, talmiron, model.status),
       upload_(BankModelsOf(model), talmiron, prompts, waves_, awe32_), peers_(WithOwnParts(peers)),
-      services_(model, prompts, window, seams, bankFile_, upload_),
+      services_(model, prompts, window, parts, bankFile_, upload_),
       bank_(BankModelsOf(model), talmiron, peers_, services_),
       bankFile_(BankModelsOf(model), talmiron, peers_, services_, prompts, bank_),
-      lifeCycle_(model, talmiron, prompts, window, help, seams, services_, bankFile_, {awe32_, fx_}),
-      routing_(talmiron, seams, services_, bankFile_, {awe32_, fx_}), sf2Export_(talmiron, waves_),
+      lifeCycle_(model, talmiron, prompts, window, help, parts, services_, bankFile_, {awe32_, fx_}),
+      routing_(talmiron, parts, services_, bankFile_, {awe32_, fx_}), sf2Export_(talmiron, waves_),
       sf2ExportCommand_(model.bankList, model.state, model.defaultPaths[1], prompts, model.status,
                         sf2Export_) {
     upload_.setVirtualBank(&bank_);

@@ -11,7 +11,7 @@
 #include "main_model.h"
 #include "main_services.h"
 #include "message_routing.h"
-#include "seams.h"
+#include "window_parts.h"
 #include "sf2_export_command.h"
 #include "talmiron_api.h"
 #include "user_prompts.h"
@@ -24,7 +24,7 @@ namespace kestravo {
 class MainController {
 public:
     MainController(MainModel& model, const TalmironApi& talmiron, UserPrompts& prompts, WindowHost& window,
-                   HelpViewer& help, Seams seams, BankPeers peers);
+                   HelpViewer& help, WindowParts parts, BankPeers peers);
     MainController(const MainController&) = delete;
     MainController& operator=(const MainController&) = delete;
 

@@ -10,9 +10,9 @@ constexpr const char* kBankChanged = "Current Bank has changed ! Do you want to 
 constexpr const char* kOverwrite = "File already exists ! Overwrite ?";
 } // namespace
 
-MainServices::MainServices(MainModel& model, UserPrompts& prompts, WindowHost& window, Seams seams,
+MainServices::MainServices(MainModel& model, UserPrompts& prompts, WindowHost& window, WindowParts parts,
                            BankFile& bankFile, BankUpload& upload)
-    : model_(model), prompts_(prompts), window_(window), seams_(seams), bankFile_(bankFile), upload_(upload) {
+    : model_(model), prompts_(prompts), window_(window), parts_(parts), bankFile_(bankFile), upload_(upload) {
 }
 
 void MainServices::ApplyOnTopToMain(bool force) {

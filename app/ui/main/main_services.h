@@ -5,7 +5,7 @@
 #include "bank_file.h"
 #include "bank_peers.h"
 #include "main_model.h"
-#include "seams.h"
+#include "window_parts.h"
 #include "user_prompts.h"
 #include "window_host.h"
 
@@ -16,7 +16,7 @@ namespace kestravo {
 class MainServices : public BankWindow {
 public:
     // The bank file is only used after construction.
-    MainServices(MainModel& model, UserPrompts& prompts, WindowHost& window, Seams seams, BankFile& bankFile,
+    MainServices(MainModel& model, UserPrompts& prompts, WindowHost& window, WindowParts parts, BankFile& bankFile,
                  BankUpload& upload);
 
     void SetStatus(const std::string& text, bool restore) { model_.status.SetStatus(text, restore); }
@@ -46,7 +46,7 @@ private:
     MainModel& model_;
     UserPrompts& prompts_;
     WindowHost& window_;
-    Seams seams_;
+    WindowParts parts_;
     BankFile& bankFile_;
     BankUpload& upload_;
 };

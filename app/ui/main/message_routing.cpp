@@ -31,9 +31,9 @@ DropKind DropKindFor(const std::string& path) {
     return DropKind::Ignored;
 }
 
-MessageRouting::MessageRouting(const TalmironApi& talmiron, Seams seams, MainServices& services,
+MessageRouting::MessageRouting(const TalmironApi& talmiron, WindowParts parts, MainServices& services,
                                BankFile& bankFile, SynthPanels panels)
-    : talmiron_(talmiron), seams_(seams), services_(services), bankFile_(bankFile), panels_(panels) {}
+    : talmiron_(talmiron), parts_(parts), services_(services), bankFile_(bankFile), panels_(panels) {}
 
 void MessageRouting::FilesDropped(uint16_t drop) {
     std::array<char, kDroppedFileCapacity> buffer;
@@ -71,7 +71,7 @@ void MessageRouting::PostedMessage(uint16_t message, uint16_t, intptr_t lParam) 
         uint16_t note = 0;
         uint16_t velocity = 0;
         if (talmiron_.AWECHECKMIDIDATA(static_cast<uint32_t>(lParam), &note, &velocity) != 0) {
-            seams_.keyboard->ShowKey(note, velocity, false);
+            parts_.keyboard->ShowKey(note, velocity, false);
         }
         break;
     }

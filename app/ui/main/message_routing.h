@@ -2,7 +2,7 @@
 // What reaches the main window from outside: files dropped on it and the messages TALMIRON posts.
 #include "bank_file.h"
 #include "main_services.h"
-#include "seams.h"
+#include "window_parts.h"
 #include "synth_panels.h"
 #include "talmiron_api.h"
 
@@ -23,7 +23,7 @@ DropKind DropKindFor(const std::string& path);
 
 class MessageRouting {
 public:
-    MessageRouting(const TalmironApi& talmiron, Seams seams, MainServices& services, BankFile& bankFile,
+    MessageRouting(const TalmironApi& talmiron, WindowParts parts, MainServices& services, BankFile& bankFile,
                    SynthPanels panels);
 
     // A drop: the drop handle; only its first file is opened.
@@ -34,7 +34,7 @@ public:
 
 private:
     const TalmironApi& talmiron_;
-    Seams seams_;
+    WindowParts parts_;
     MainServices& services_;
     BankFile& bankFile_;
     SynthPanels panels_;

@@ -4,6 +4,7 @@
 #include "bank_file.h"
 #include "command_line.h"
 #include "data_file.h"
+#include "headless_bank.h"
 #include "platform/paths.h"
 #include "platform/text_helpers.h"
 #include "sf2_bank_export.h"
@@ -11,7 +12,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <set>
 
 namespace kestravo {
 
@@ -24,58 +24,6 @@ constexpr int kNotWritten = 2;
 void Say(const std::string& text) {
     std::fprintf(stderr, "kestravo: %s\n", text.c_str());
 }
-
-// Everything the bank file asks of a window, for a run without one: nothing is shown but messages,
-// no question is asked (the fresh bank has nothing to lose), and the card is left as it is.
-class NoWindow : public SynthBanks,
-                 public KeyboardInstrument,
-                 public EffectSelection,
-                 public EntrySource,
-                 public BankUpload,
-                 public BankWindow,
-                 public UserPrompts,
-                 public SbkFileFinder {
-public:
-    void UpdateBankList(int) override {}
-    void ClearAllUserBanks() override {}
-    void RefreshAllBanks() override {}
-    void SelectKeyboardInstrument(int, int) override {}
-    int reverbType() const override { return -1; }
-    int chorusType() const override { return -1; }
-    void SelectReverbType(int) override {}
-    void SelectChorusType(int) override {}
-    std::string reverbSetName() const override { return {}; }
-    std::string chorusSetName() const override { return {}; }
-    void ApplyReverbSet(const std::string&) override {}
-    void ApplyChorusSet(const std::string&) override {}
-    void ShowEntrySource() override {}
-    void UploadVirtualBank() override {}
-    void UploadSelectedEntries() override {}
-    bool ConfirmDiscard() override { return true; }
-    void AddRecentFile(const std::string&) override {}
-    void UpdateTitle() override {}
-    void ProcessPendingEvents() override {}
-    void RequestAutomaticUpload() override {}
-    void ShowMessage(const std::string& text) override {
-        Say(text);
-        told = true;
-    }
-    bool AskYesNo(const std::string&) override { return false; }
-    Answer AskYesNoCancel(const std::string&) override { return Answer::Cancel; }
-    std::optional<std::string> ChooseFileToOpen(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> ChooseFileToSave(const FileDialogRequest&) override { return std::nullopt; }
-    // A referenced file that is not there is not searched for: it is named and left out.
-    std::string FindSbkFile(const std::string& dosPath) override {
-        if (platform::FileExists(dosPath)) {
-            return dosPath;
-        }
-        missing.insert(dosPath);
-        return {};
-    }
-
-    bool told = false;
-    std::set<std::string> missing;
-};
 
 // A path as given on the command line, for the library: DOS paths as they are, host paths through
 // the drive map (or as host paths where no drive covers them).
@@ -105,7 +53,8 @@ int RunSf2ExportCommandLine(const std::vector<std::string>& arguments) {
     const AppFiles files = AppFiles::For(platform::ApplicationDirectory(), platform::SettingsDirectory());
     const SoundFontParameterTable parameters = ReadSoundFontParameters(files.dataFile);
 
-    NoWindow quiet;
+    HeadlessBankPeers quiet;
+    quiet.onMessage = Say;
     BankListModel list;
     WaveParameterSets waveSets;
     AppState state;
@@ -114,7 +63,7 @@ int RunSf2ExportCommandLine(const std::vector<std::string>& arguments) {
     BankComboModel bankCombo;
     StatusLine status;
     const BankModels models{list, waveSets, parameters, state, options, bankCombo, status};
-    const BankPeers peers{&quiet, &quiet, &quiet, &quiet, &quiet, &quiet};
+    const BankPeers peers = quiet.All();
     VirtualBank bank(models, api, peers, quiet);
     BankFile bankFile(models, api, peers, quiet, quiet, bank);
 

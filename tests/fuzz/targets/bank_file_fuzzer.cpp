@@ -3,6 +3,7 @@
 // the other parts of the program are stand-ins that accept everything; every referenced file is
 // found where the file says, so no entry is dropped for a missing file.
 #include "bank_file.h"
+#include "headless_bank.h"
 #include "input_file.h"
 
 using namespace kestravo;
@@ -28,43 +29,13 @@ TalmironApi Card() {
     return api;
 }
 
-class Peers : public BankUpload,
-              public SynthBanks,
-              public KeyboardInstrument,
-              public EffectSelection,
-              public EntrySource,
-              public SbkFileFinder,
-              public BankWindow,
-              public UserPrompts {
+// Every referenced file counts as found and every question is answered Yes, so the whole loader
+// runs on the input.
+class Peers : public HeadlessBankPeers {
 public:
-    void UploadVirtualBank() override {}
-    void UploadSelectedEntries() override {}
-    void UpdateBankList(int) override {}
-    void ClearAllUserBanks() override {}
-    void RefreshAllBanks() override {}
-    void SelectKeyboardInstrument(int, int) override {}
-    int reverbType() const override { return 0; }
-    int chorusType() const override { return 0; }
-    void SelectReverbType(int) override {}
-    void SelectChorusType(int) override {}
-    std::string reverbSetName() const override { return ""; }
-    std::string chorusSetName() const override { return ""; }
-    void ApplyReverbSet(const std::string&) override {}
-    void ApplyChorusSet(const std::string&) override {}
-    void ShowEntrySource() override {}
     std::string FindSbkFile(const std::string& dosPath) override { return dosPath; }
-    bool ConfirmDiscard() override { return true; }
-    void AddRecentFile(const std::string&) override {}
-    void UpdateTitle() override {}
-    void ProcessPendingEvents() override {}
-    void RequestAutomaticUpload() override {}
-    void ShowMessage(const std::string&) override {}
     bool AskYesNo(const std::string&) override { return true; }
     Answer AskYesNoCancel(const std::string&) override { return Answer::Yes; }
-    std::optional<std::string> ChooseFileToOpen(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> ChooseFileToSave(const FileDialogRequest&) override { return std::nullopt; }
-
-    BankPeers All() { return {this, this, this, this, this, this}; }
 };
 
 // The texts of the entries as the list holds them.

@@ -47,7 +47,7 @@ void ConnectUtilitiesAndHelp(MainContext& c) {
     MainMenus& menus = c.menus;
     menus.OnTriggered("mnuUtil(0)", [&c] { StartSoundMixer(c); });
     menus.OnTriggered("mnuUtil(2)", [&c] {
-        KeyboardControl& keyboard = *c.seams.keyboard;
+        KeyboardControl& keyboard = *c.parts.keyboard;
         if (c.model.state.keyboardOpen)
             keyboard.CloseKeyboard();
         else

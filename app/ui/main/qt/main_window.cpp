@@ -53,8 +53,8 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
       keyboard_(model_, talmiron, *this, help, keyboardWindows_),
       browser_(talmiron, model_.status, model_.bankCombo),
       entrySource_(browser_, model_.bankList, model_.status, prompts), searchWindow_(dialogOwner()),
-      finder_(searchWindow_, prompts, model_.status, model_.defaultPaths[0]), seams_(OwnSeams()),
-      controller_(model_, talmiron, prompts, *this, help, seams_, OwnBankPeers()) {
+      finder_(searchWindow_, prompts, model_.status, model_.defaultPaths[0]), parts_(OwnParts()),
+      controller_(model_, talmiron, prompts, *this, help, parts_, OwnBankPeers()) {
     setObjectName("frmMain");
     setWindowTitle("KESTRAVO Application");
     setWindowIcon(KestravoIcon());
@@ -68,7 +68,7 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
     // Take the fixed size now: the load step keeps the window on screen before it is first shown.
     layout()->activate();
 
-    context_.reset(new MainContext{model_, controller_, talmiron, prompts, help, seams_, browser_, controls_,
+    context_.reset(new MainContext{model_, controller_, talmiron, prompts, help, parts_, browser_, controls_,
                                    *menus_, this, dialogOwner()});
     statusView_ = std::make_unique<StatusView>(model_.status, controls_.panStatus[0], controls_.panStatus[1]);
     optionsView_ = new OptionsView(*context_);
@@ -106,7 +106,7 @@ bool MainWindow::ReadyForBankSwitch() const {
            QApplication::activePopupWidget() == nullptr && !model_.status.busy();
 }
 
-Seams MainWindow::OwnSeams() {
+WindowParts MainWindow::OwnParts() {
     return {&keyboard_, &browser_};
 }
 

@@ -31,7 +31,7 @@ struct MainContext {
     const TalmironApi& talmiron;
     UserPrompts& prompts;
     HelpViewer& help;
-    Seams seams;
+    WindowParts parts;
     BrowserCommands& browser;
     MainControls& controls;
     MainMenus& menus;
@@ -99,7 +99,7 @@ private:
     // No dialog is open, no popup menu, no long operation runs and the window takes input.
     bool ReadyForBankSwitch() const;
     // The parts this window owns: the keyboard, the browser (and its side of the bank) and FindSbkFile.
-    Seams OwnSeams();
+    WindowParts OwnParts();
     BankPeers OwnBankPeers();
 
     MainModel model_;
@@ -112,7 +112,7 @@ private:
     BrowserEntrySource entrySource_;
     QtReferenceSearchWindow searchWindow_;
     ReferenceFinder finder_;
-    Seams seams_;
+    WindowParts parts_;
     MainController controller_;
     std::unique_ptr<MainContext> context_;
     std::unique_ptr<StatusView> statusView_;

@@ -6,7 +6,7 @@
 
 namespace kestravo {
 
-struct Seams {
+struct WindowParts {
     KeyboardControl* keyboard = nullptr;
     BrowserCommands* browser = nullptr;
 };
