@@ -4,7 +4,6 @@
 // afresh (the profile cache is emptied first).
 #include "bank_file.h"
 #include "entry_text.h"
-#include "existing_file_finder.h"
 #include "headless_bank.h"
 #include "platform/profile.h"
 #include "virtual_bank.h"
@@ -78,7 +77,6 @@ struct LargeBank {
     SoundFontParameterTable parameters;
     TalmironApi talmiron;
     Quiet quiet;
-    ExistingFileFinder finder;
     BankListModel list;
     WaveParameterSets sets;
     AppState state;
@@ -94,7 +92,7 @@ LargeBank& Bank() {
 
 void BM_SaveLargeBank(benchmark::State& run) {
     LargeBank& b = Bank();
-    const BankPeers peers{&b.quiet, &b.quiet, &b.quiet, &b.quiet, &b.quiet, &b.finder};
+    const BankPeers peers = b.quiet.All();
     VirtualBank bank(b.Models(), b.talmiron, peers, b.quiet);
     BankFile file(b.Models(), b.talmiron, peers, b.quiet, b.quiet, bank);
     for (auto _ : run) {
@@ -108,7 +106,7 @@ BENCHMARK(BM_SaveLargeBank)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLargeBank(benchmark::State& run) {
     LargeBank& b = Bank();
-    const BankPeers peers{&b.quiet, &b.quiet, &b.quiet, &b.quiet, &b.quiet, &b.finder};
+    const BankPeers peers = b.quiet.All();
     VirtualBank bank(b.Models(), b.talmiron, peers, b.quiet);
     BankFile file(b.Models(), b.talmiron, peers, b.quiet, b.quiet, bank);
     if (!file.WriteBankFile("C:\\BANKS\\LARGE.AWB")) {
