@@ -13,7 +13,7 @@ using DriverEntry = int16_t (*)();
 int16_t TestDriver() {
     platform::ModuleLoader& loader = CurrentModuleLoader();
     const platform::ModuleHandle driver = loader.LoadLibrary(kDriverFile);
-    if (!IsLoadedModule(driver)) {
+    if (!platform::IsLoadedModule(driver)) {
         return 0;
     }
     int16_t result = 0;

@@ -59,7 +59,7 @@ int16_t StartLibrary() {
     binding = {};
     platform::ModuleLoader& loader = CurrentModuleLoader();
     binding.module = loader.LoadLibrary(manager_protocol::kModuleName);
-    if (IsLoadedModule(binding.module)) {
+    if (platform::IsLoadedModule(binding.module)) {
         binding.entry = reinterpret_cast<ManagerEntry>(
             loader.GetProcAddress(binding.module, manager_protocol::kEntryName));
     }
@@ -67,7 +67,7 @@ int16_t StartLibrary() {
 }
 
 int16_t ExitLibrary() {
-    if (IsLoadedModule(binding.module)) {
+    if (platform::IsLoadedModule(binding.module)) {
         CurrentModuleLoader().FreeLibrary(binding.module);
     }
     // The entry lies in the released module: forget it, so a late request answers "no manager"

@@ -7,11 +7,6 @@
 
 namespace talmiron {
 
-// LoadLibrary answers 32 or less when the load failed.
-inline bool IsLoadedModule(platform::ModuleHandle handle) {
-    return handle > 32;
-}
-
 // nullptr restores the loader over the host's shared objects.
 void SetModuleLoader(platform::ModuleLoader* loader);
 platform::ModuleLoader& CurrentModuleLoader();

@@ -138,6 +138,19 @@ private:
 
 } // namespace
 
+std::string ModuleLoadError(ModuleHandle error) {
+    switch (error) {
+    case kFileNotFound:
+        return "file not found";
+    case kPathNotFound:
+        return "folder not found";
+    case kInvalidFormat:
+        return "not a library for this computer";
+    default:
+        return "it does not load";
+    }
+}
+
 ModuleLoader& SystemModuleLoader() {
     // Never destroyed: modules may be freed by other libraries' destructors at exit.
     static auto* loader = new SystemLoader;

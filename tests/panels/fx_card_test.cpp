@@ -27,9 +27,7 @@ std::vector<uint16_t> DataWrites(const std::vector<PortAccess>& accesses) {
 
 class FxCardTest : public ::testing::Test {
 protected:
-    FxCardTest()
-        : library(TalmironLibrary::Load(std::filesystem::read_symlink("/proc/self/exe").parent_path() /
-                                        "libtalmiron.so")) {
+    FxCardTest() : library(TalmironLibrary::LoadNextToExecutable()) {
         home.Write("KESTRAVO/KESTRAVO.DAT", "[FX]\r\n");
         home.Write("KESTRAVO/FX.DAT",
                    "[FX]\r\nP1=0, Hall, 1, 2, 3, 4, 5, 6, 7, 8, 9, A, B, C, D, E, F, 10, 11, "

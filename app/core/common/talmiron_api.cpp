@@ -1,9 +1,7 @@
 #include "talmiron_api.h"
 
+#include "platform/modules.h"
 #include "platform/paths.h"
-
-#include <dlfcn.h>
-#include <system_error>
 
 namespace kestravo {
 
@@ -70,42 +68,48 @@ TalmironLibrary TalmironLibrary::LoadNextToExecutable() {
 
 TalmironLibrary TalmironLibrary::Load(const std::filesystem::path& library) {
     TalmironLibrary result;
-    result.handle_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (result.handle_ == nullptr) {
-        const char* reason = dlerror();
+    platform::ModuleLoader& loader = platform::SystemModuleLoader();
+    const platform::ModuleHandle handle = loader.LoadLibrary(library.c_str());
+    if (!platform::IsLoadedModule(handle)) {
         result.error_ = "The library TALMIRON could not be loaded from " + library.string() + " (" +
-                        (reason != nullptr ? reason : "unknown error") + ") ! Please reinstall Kestravo !";
+                        platform::ModuleLoadError(handle) + ") ! Please reinstall Kestravo !";
         return result;
     }
-    void* handle = result.handle_;
-    result.error_ =
-        BindTalmironExports([handle](const char* name) { return dlsym(handle, name); }, result.api_);
+    result.handle_ = handle;
+    result.error_ = BindTalmironExports(
+        [&loader, handle](const char* name) {
+            return reinterpret_cast<void*>(loader.GetProcAddress(handle, name));
+        },
+        result.api_);
     return result;
 }
 
 TalmironLibrary::TalmironLibrary(TalmironLibrary&& other) noexcept
     : handle_(other.handle_), api_(other.api_), error_(std::move(other.error_)) {
-    other.handle_ = nullptr;
+    other.handle_ = 0;
     other.api_ = {};
 }
 
 TalmironLibrary& TalmironLibrary::operator=(TalmironLibrary&& other) noexcept {
     if (this != &other) {
-        if (handle_ != nullptr) {
-            dlclose(handle_);
-        }
+        Release();
         handle_ = other.handle_;
         api_ = other.api_;
         error_ = std::move(other.error_);
-        other.handle_ = nullptr;
+        other.handle_ = 0;
         other.api_ = {};
     }
     return *this;
 }
 
 TalmironLibrary::~TalmironLibrary() {
-    if (handle_ != nullptr) {
-        dlclose(handle_);
+    Release();
+}
+
+void TalmironLibrary::Release() {
+    if (handle_ != 0) {
+        platform::SystemModuleLoader().FreeLibrary(handle_);
+        handle_ = 0;
     }
 }
 

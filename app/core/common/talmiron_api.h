@@ -1,6 +1,7 @@
 #pragma once
 // The exports of libtalmiron.so as a table of function pointers, bound by name when the program
 // starts. Tests fill the table with fakes.
+#include "platform/modules.h"
 #include "talmiron.h"
 
 #include <filesystem>
@@ -53,11 +54,12 @@ using ExportLookup = std::function<void*(const char* name)>;
 // message for the user naming the first missing export.
 std::string BindTalmironExports(const ExportLookup& lookup, TalmironApi& api);
 
-// The loaded library. It stays loaded while this object lives (TALMIRON releases the manager when
-// it is unloaded).
+// The loaded library, through the platform's module loader. It stays loaded while this object lives
+// (TALMIRON releases the manager when it is unloaded).
 class TalmironLibrary {
 public:
-    // Loads libtalmiron.so from the folder of the running executable.
+    // Loads libtalmiron.so from the program's folder (the running executable's, or the library
+    // folder of an installed copy).
     static TalmironLibrary LoadNextToExecutable();
     static TalmironLibrary Load(const std::filesystem::path& library);
 
@@ -74,7 +76,8 @@ public:
 
 private:
     TalmironLibrary() = default;
-    void* handle_ = nullptr;
+    void Release();
+    platform::ModuleHandle handle_ = 0;
     TalmironApi api_;
     std::string error_;
 };

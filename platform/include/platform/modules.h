@@ -11,6 +11,13 @@ namespace platform {
 using ModuleHandle = uintptr_t;
 using ProcAddress = void (*)();
 
+// LoadLibrary answers 32 or less when the load failed: the number of the error.
+inline bool IsLoadedModule(ModuleHandle handle) {
+    return handle > 32;
+}
+// A failed load's error in words, for messages: "file not found", "not a library for this computer".
+std::string ModuleLoadError(ModuleHandle error);
+
 class ModuleLoader {
 public:
     virtual ~ModuleLoader() = default;
