@@ -3,6 +3,7 @@
 // starts. Tests fill the table with fakes.
 #include "platform/modules.h"
 #include "talmiron.h"
+#include "talmiron_exports.h"
 
 #include <filesystem>
 #include <functional>
@@ -11,40 +12,9 @@
 namespace kestravo {
 
 struct TalmironApi {
-    decltype(&::AWEGETSBKINSTRUMENTS) AWEGETSBKINSTRUMENTS = nullptr;
-    decltype(&::AWEGETSBKINFO) AWEGETSBKINFO = nullptr;
-    decltype(&::AWETESTWAVEFILE) AWETESTWAVEFILE = nullptr;
-    decltype(&::AWESETGENTABLE) AWESETGENTABLE = nullptr;
-    decltype(&::AWEWRITESBK) AWEWRITESBK = nullptr;
-    decltype(&::AWEWRITESF2) AWEWRITESF2 = nullptr;
-    decltype(&::AWETESTMANAGER) AWETESTMANAGER = nullptr;
-    decltype(&::AWETESTDRIVER) AWETESTDRIVER = nullptr;
-    decltype(&::WEP) WEP = nullptr;
-    decltype(&::AWEQUERYDRAM) AWEQUERYDRAM = nullptr;
-    decltype(&::AWEGETUSERINSTRUMENT) AWEGETUSERINSTRUMENT = nullptr;
-    decltype(&::AWEGETUSERBANK) AWEGETUSERBANK = nullptr;
-    decltype(&::AWELOADUSERINSTRUMENT) AWELOADUSERINSTRUMENT = nullptr;
-    decltype(&::AWELOADUSERBANK) AWELOADUSERBANK = nullptr;
-    decltype(&::AWEREFRESHBANK) AWEREFRESHBANK = nullptr;
-    decltype(&::AWEREFRESHINSTRUMENT) AWEREFRESHINSTRUMENT = nullptr;
-    decltype(&::AWECLEARUSERBANK) AWECLEARUSERBANK = nullptr;
-    decltype(&::AWESETEMULATION) AWESETEMULATION = nullptr;
-    decltype(&::AWEGETFX) AWEGETFX = nullptr;
-    decltype(&::AWESETFX) AWESETFX = nullptr;
-    decltype(&::AWESETREVERBDATA) AWESETREVERBDATA = nullptr;
-    decltype(&::AWESETCHORUSDATA) AWESETCHORUSDATA = nullptr;
-    decltype(&::AWESETSPECIALREVERBFX) AWESETSPECIALREVERBFX = nullptr;
-    decltype(&::AWESETSPECIALCHORUSFX) AWESETSPECIALCHORUSFX = nullptr;
-    decltype(&::AWEREGISTERHANDLE) AWEREGISTERHANDLE = nullptr;
-    decltype(&::AWEMIDI) AWEMIDI = nullptr;
-    decltype(&::AWEMIDISEND) AWEMIDISEND = nullptr;
-    decltype(&::AWECHECKMIDIDATA) AWECHECKMIDIDATA = nullptr;
-    decltype(&::AWENOTIFYLOADBANK) AWENOTIFYLOADBANK = nullptr;
-    decltype(&::AWEPLAYMIDI) AWEPLAYMIDI = nullptr;
-    decltype(&::AWESTOPMIDI) AWESTOPMIDI = nullptr;
-    decltype(&::AWEGETDROPPEDFILE) AWEGETDROPPEDFILE = nullptr;
-    decltype(&::AWEUTILHEX) AWEUTILHEX = nullptr;
-    decltype(&::AWEUTILGETCHAR) AWEUTILGETCHAR = nullptr;
+#define KESTRAVO_EXPORT_MEMBER(name) decltype(&::name) name = nullptr;
+    TALMIRON_EXPORTS(KESTRAVO_EXPORT_MEMBER)
+#undef KESTRAVO_EXPORT_MEMBER
 };
 
 // Finds one export by its name; nullptr when the library has none of that name.
