@@ -6,55 +6,30 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace kestravo::testing {
 
-namespace {
-std::optional<std::string> Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-}
-void Restore(const char* name, const std::optional<std::string>& value) {
-    if (value) {
-        setenv(name, value->c_str(), 1);
-    } else {
-        unsetenv(name);
-    }
-}
-} // namespace
-
-TempHome::TempHome()
-    : oldHome_(Env("HOME")), oldWindir_(Env("WINDIR")), oldKestravoHome_(Env("KESTRAVO_HOME")) {
-    std::random_device random;
-    root_ = std::filesystem::temp_directory_path() / ("kestravo-core-" + std::to_string(random()));
+TempHome::TempHome() {
     std::filesystem::create_directories(app());
-    std::filesystem::create_directories(windows());
-    setenv("HOME", root_.c_str(), 1);
-    setenv("WINDIR", windows().c_str(), 1);
-    setenv("KESTRAVO_HOME", app().c_str(), 1);
+    SetEnvironment("HOME", root().string());
+    SetEnvironment("KESTRAVO_HOME", app().string());
     platform::ForgetCachedProfiles();
 }
 
 TempHome::~TempHome() {
     platform::ForgetCachedProfiles();
-    std::error_code error;
-    std::filesystem::remove_all(root_, error);
-    Restore("HOME", oldHome_);
-    Restore("WINDIR", oldWindir_);
-    Restore("KESTRAVO_HOME", oldKestravoHome_);
 }
 
 void TempHome::Write(const std::filesystem::path& relative, const std::string& text) const {
-    const auto path = root_ / relative;
+    const auto path = root() / relative;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
 
 std::string TempHome::Read(const std::filesystem::path& relative) const {
-    std::ifstream in(root_ / relative, std::ios::binary);
+    std::ifstream in(root() / relative, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

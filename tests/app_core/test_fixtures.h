@@ -2,9 +2,10 @@
 // Shared helpers of the core tests: a temporary home with WINDIR and KESTRAVO_HOME, scripted user
 // prompts, a recording window host, help viewer and parts.
 #include "bank_peers.h"
-#include "window_parts.h"
+#include "scratch_folder.h"
 #include "user_prompts.h"
 #include "window_host.h"
+#include "window_parts.h"
 
 #include <deque>
 #include <filesystem>
@@ -17,20 +18,18 @@
 namespace kestravo::testing {
 
 // A fresh folder tree: HOME (drive C:), HOME/windows (WINDIR) and HOME/KESTRAVO (KESTRAVO_HOME).
-class TempHome {
+// The scratch home of the tests as the program sees it: the home folder (C:), its KESTRAVO folder as
+// the application directory and its windows folder as the Windows directory.
+class TempHome : public testsupport::ScratchFolder {
 public:
     TempHome();
     ~TempHome();
-    const std::filesystem::path& root() const { return root_; }
-    std::filesystem::path app() const { return root_ / "KESTRAVO"; }
-    std::filesystem::path windows() const { return root_ / "windows"; }
+    const std::filesystem::path& root() const { return Path(); }
+    std::filesystem::path app() const { return Path() / "KESTRAVO"; }
+    std::filesystem::path windows() const { return Path() / "windows"; }
     // Writes a file below the root (folders created).
     void Write(const std::filesystem::path& relative, const std::string& text) const;
     std::string Read(const std::filesystem::path& relative) const;
-
-private:
-    std::filesystem::path root_;
-    std::optional<std::string> oldHome_, oldWindir_, oldKestravoHome_;
 };
 
 // The lines of a text file without their line ends.

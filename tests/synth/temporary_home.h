@@ -1,16 +1,14 @@
 #pragma once
-// A scratch folder that is also the home folder, so C: is its root; WINDIR and KESTRAVO_HOME point
-// into it as well.
+// The scratch folder as the home folder too, so C: is its root.
 #include "scratch_folder.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace synthtest {
 
 class TemporaryHome : public testsupport::ScratchFolder {
 public:
-    TemporaryHome() { setenv("HOME", Path().c_str(), 1); }
+    TemporaryHome() { SetEnvironment("HOME", Path().string()); }
 
     const std::filesystem::path& Root() const { return Path(); }
     std::filesystem::path Windows() const { return Path() / "windows"; }
