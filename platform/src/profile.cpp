@@ -17,6 +17,8 @@ using detail::IniDocument;
 namespace {
 
 constexpr const char* kWinIni = "WIN.INI";
+// The buffer of the profile text reader.
+constexpr uint32_t kProfileTextBuffer = 512;
 
 // Copies `text` as the classic functions do: cut to size-1 characters, always zero-terminated.
 uint32_t CopyText(std::string_view text, char* out, uint32_t size) {
@@ -82,15 +84,16 @@ int32_t LeadingNumber(std::string_view text, int32_t def) {
 
 } // namespace
 
-uint32_t GetPrivateProfileString(const char* section, const char* key, const char* def, char* out,
-                                 uint32_t size, const char* file) {
+namespace {
+
+uint32_t ReadString(const std::optional<std::filesystem::path>& path, const char* section, const char* key,
+                    const char* def, char* out, uint32_t size) {
     if (out == nullptr || size == 0) {
         return 0;
     }
     // The default loses its trailing blanks, as with the classic functions.
     std::string_view fallback = def == nullptr ? "" : def;
     fallback = fallback.substr(0, fallback.find_last_not_of(" \t") + 1);
-    const auto path = detail::ProfileHostFile(file);
     if (!path) {
         return section == nullptr || key == nullptr ? CopyNameList({}, out, size)
                                                     : CopyText(fallback, out, size);
@@ -111,12 +114,9 @@ uint32_t GetPrivateProfileString(const char* section, const char* key, const cha
     return copied;
 }
 
-int32_t GetPrivateProfileInt(const char* section, const char* key, int32_t def, const char* file) {
-    if (section == nullptr || key == nullptr) {
-        return def;
-    }
-    const auto path = detail::ProfileHostFile(file);
-    if (!path) {
+int32_t ReadInt(const std::optional<std::filesystem::path>& path, const char* section, const char* key,
+                int32_t def) {
+    if (section == nullptr || key == nullptr || !path) {
         return def;
     }
     int32_t result = def;
@@ -126,6 +126,30 @@ int32_t GetPrivateProfileInt(const char* section, const char* key, int32_t def, 
         }
     });
     return result;
+}
+
+} // namespace
+
+uint32_t GetPrivateProfileString(const char* section, const char* key, const char* def, char* out,
+                                 uint32_t size, const char* file) {
+    return ReadString(detail::ProfileHostFile(file), section, key, def, out, size);
+}
+
+int32_t GetPrivateProfileInt(const char* section, const char* key, int32_t def, const char* file) {
+    return ReadInt(section == nullptr || key == nullptr ? std::nullopt : detail::ProfileHostFile(file),
+                   section, key, def);
+}
+
+ProfileReader::ProfileReader(const char* file) : host_(detail::ProfileHostFile(file)) {}
+
+std::string ProfileReader::Text(const char* section, const char* key, const char* def) const {
+    char buffer[kProfileTextBuffer] = {};
+    const uint32_t copied = ReadString(host_, section, key, def, buffer, kProfileTextBuffer);
+    return std::string(buffer, copied);
+}
+
+int32_t ProfileReader::Int(const char* section, const char* key, int32_t def) const {
+    return ReadInt(host_, section, key, def);
 }
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file) {

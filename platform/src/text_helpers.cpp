@@ -5,8 +5,6 @@
 namespace platform {
 
 namespace {
-constexpr uint32_t kProfileTextBuffer = 512;
-
 std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) {
@@ -18,9 +16,7 @@ std::string_view Trim(std::string_view text) {
 } // namespace
 
 std::string ReadProfileText(const char* section, const char* key, const char* def, const char* file) {
-    char buffer[kProfileTextBuffer] = {};
-    const uint32_t copied = GetPrivateProfileString(section, key, def, buffer, kProfileTextBuffer, file);
-    return std::string(buffer, copied);
+    return ProfileReader(file).Text(section, key, def);
 }
 
 std::string Field(std::string_view text, int n, char separator) {

@@ -3,6 +3,7 @@
 #include "temp_environment.h"
 
 #include <fcntl.h>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <string>
 #include <sys/stat.h>
@@ -305,6 +306,22 @@ TEST_F(Profile, DosPathsAreResolvedWithoutCase) {
     EXPECT_EQ(Read("Bank", "Entry0", "", "C:\\BANKS\\MYBANK.AWB"), "x");
     EXPECT_TRUE(WritePrivateProfileString("Bank", "Entry1", "y", "c:\\banks\\mybank.awb"));
     EXPECT_EQ(ReadFile(home / "Banks/MyBank.awb"), "[Bank]\r\nEntry0=x\r\nEntry1=y\r\n");
+}
+
+TEST_F(Profile, AReaderResolvesItsFileOnceForAllItsKeys) {
+    WriteFile("KESTRAVO/KESTRAVO.INI", "[Window]\nLeft=120\n[Settings]\nDefaultPath=C:\\SBK\n");
+    const platform::ProfileReader reader("C:\\KESTRAVO\\KESTRAVO.INI");
+    EXPECT_EQ(reader.Int("Window", "Left", -1), 120);
+    EXPECT_EQ(reader.Int("Window", "Top", -1), -1);
+    EXPECT_EQ(reader.Text("settings", "defaultpath", "C:\\"), "C:\\SBK");
+    EXPECT_EQ(reader.Text("Settings", "Missing", "dflt  "), "dflt");
+    // C: now stands for another folder: the reading goes on in the file it started with.
+    const fs::path other = root / "other";
+    fs::create_directories(other / "KESTRAVO");
+    std::ofstream(other / "KESTRAVO/KESTRAVO.INI") << "[Window]\nLeft=5\n";
+    SetEnvironment("HOME", other.string());
+    EXPECT_EQ(reader.Int("Window", "Left", -1), 120);
+    EXPECT_EQ(GetPrivateProfileInt("Window", "Left", -1, "C:\\KESTRAVO\\KESTRAVO.INI"), 5);
 }
 
 // The host file a DOS name stands for is remembered for a moment; what this process writes or

@@ -1,15 +1,10 @@
 #include "settings.h"
 
 #include "platform/profile.h"
-#include "platform/text_helpers.h"
 
 namespace kestravo {
 
 namespace {
-
-int ReadInt(const std::string& file, const char* section, const char* key, int def) {
-    return platform::GetPrivateProfileInt(section, key, def, file.c_str());
-}
 
 void Write(const std::string& file, const char* section, const std::string& key, const std::string& value) {
     // A value that cannot be written is ignored.
@@ -27,27 +22,27 @@ std::string BoxText(bool checked) {
 }
 
 Settings ReadSettings(const std::string& settingsFile) {
+    // One reading: the file's name is resolved once for all its keys.
+    const platform::ProfileReader file(settingsFile.c_str());
     Settings settings;
-    settings.left = ReadInt(settingsFile, "Window", "Left", -1);
-    settings.top = ReadInt(settingsFile, "Window", "Top", -1);
-    settings.windowState = ReadInt(settingsFile, "Window", "State", 0);
-    settings.defaultPath = platform::ReadProfileText("Settings", "DefaultPath", "C:\\", settingsFile.c_str());
-    settings.defaultPathAwb =
-        platform::ReadProfileText("Settings", "DefaultPathAWB", "C:\\", settingsFile.c_str());
+    settings.left = file.Int("Window", "Left", -1);
+    settings.top = file.Int("Window", "Top", -1);
+    settings.windowState = file.Int("Window", "State", 0);
+    settings.defaultPath = file.Text("Settings", "DefaultPath", "C:\\");
+    settings.defaultPathAwb = file.Text("Settings", "DefaultPathAWB", "C:\\");
     for (Option option : kAllOptions) {
         const int def = (option == Option::KnownFX) ? -1 : 0;
         settings.options[static_cast<int>(option)] =
-            ReadInt(settingsFile, "Settings", OptionSettingsKey(option), def) != 0;
+            file.Int("Settings", OptionSettingsKey(option), def) != 0;
     }
     for (int n = 1; n <= 6; ++n) {
-        settings.recentFiles[n - 1] =
-            platform::ReadProfileText("URL", RecentKey(n).c_str(), "", settingsFile.c_str());
+        settings.recentFiles[n - 1] = file.Text("URL", RecentKey(n).c_str(), "");
     }
     return settings;
 }
 
 bool ReadKeyboardSetting(const std::string& settingsFile) {
-    return ReadInt(settingsFile, "Settings", "Keyboard", 0) != 0;
+    return platform::GetPrivateProfileInt("Settings", "Keyboard", 0, settingsFile.c_str()) != 0;
 }
 
 void SaveSettings(const std::string& settingsFile, const Settings& settings) {
@@ -72,10 +67,11 @@ void SaveSettings(const std::string& settingsFile, const Settings& settings) {
 }
 
 KeyboardWindowSettings ReadKeyboardWindowSettings(const std::string& settingsFile) {
+    const platform::ProfileReader file(settingsFile.c_str());
     KeyboardWindowSettings settings;
-    settings.top = ReadInt(settingsFile, "Keyboard", "Top", -1);
-    settings.left = ReadInt(settingsFile, "Keyboard", "Left", -1);
-    settings.rootKey = ReadInt(settingsFile, "Keyboard", "RootKey", 3);
+    settings.top = file.Int("Keyboard", "Top", -1);
+    settings.left = file.Int("Keyboard", "Left", -1);
+    settings.rootKey = file.Int("Keyboard", "RootKey", 3);
     return settings;
 }
 
@@ -90,7 +86,7 @@ void SaveKeyboardWindowSettings(const std::string& settingsFile, const KeyboardW
 }
 
 bool ReadPlayMusic(const std::string& settingsFile) {
-    return ReadInt(settingsFile, "Settings", "PlayMusic", -1) != 0;
+    return platform::GetPrivateProfileInt("Settings", "PlayMusic", -1, settingsFile.c_str()) != 0;
 }
 
 void SavePlayMusic(const std::string& settingsFile, bool play) {
@@ -98,10 +94,11 @@ void SavePlayMusic(const std::string& settingsFile, bool play) {
 }
 
 SysExTextParts ReadSysExTextParts(const std::string& settingsFile) {
+    const platform::ProfileReader file(settingsFile.c_str());
     SysExTextParts parts;
-    parts.prev = platform::ReadProfileText("SysEx", "Prev", "F0 41 57 45", settingsFile.c_str());
-    parts.post = platform::ReadProfileText("SysEx", "Post", "F7", settingsFile.c_str());
-    parts.separator = platform::ReadProfileText("SysEx", "Seperator", " ", settingsFile.c_str());
+    parts.prev = file.Text("SysEx", "Prev", "F0 41 57 45");
+    parts.post = file.Text("SysEx", "Post", "F7");
+    parts.separator = file.Text("SysEx", "Seperator", " ");
     return parts;
 }
 

@@ -13,6 +13,8 @@
 // last look.
 // Safe from any thread.
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -30,6 +32,19 @@ int32_t GetPrivateProfileInt(const char* section, const char* key, int32_t def, 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file);
 // Writes into WIN.INI of the Windows directory.
 bool WriteProfileString(const char* section, const char* key, const char* value);
+
+// One reading of many keys of one file (a program's settings): the file's name is resolved once,
+// when the reader is made, instead of once for every key. Reads as GetPrivateProfileString into a
+// 512-character buffer (the profile text reader) and as GetPrivateProfileInt.
+class ProfileReader {
+public:
+    explicit ProfileReader(const char* file);
+    std::string Text(const char* section, const char* key, const char* def) const;
+    int32_t Int(const char* section, const char* key, int32_t def) const;
+
+private:
+    std::optional<std::filesystem::path> host_;
+};
 
 // Forgets every parsed file (a batch's held changes stay); the next read parses the file again.
 void ForgetCachedProfiles();
