@@ -22,42 +22,6 @@ Bytes LargeBank() {
     return builder.Build();
 }
 
-Bytes SpanningBank() {
-    constexpr uint32_t kRecords = 65535;
-    const auto bags = [] {
-        Bytes table;
-        for (uint32_t i = 0; i <= kRecords; ++i) {
-            testsupport::PutU16(table, i % 2 == 0 ? 0 : kRecords);
-            testsupport::PutU16(table, 0);
-        }
-        return table;
-    };
-    const auto generators = [](uint16_t firstId) {
-        Bytes table;
-        for (uint32_t i = 0; i < kRecords; ++i) {
-            testsupport::PutU16(table, i == 0 ? firstId : 8);
-            testsupport::PutU16(table, 0);
-        }
-        return table;
-    };
-    Bytes phdr, inst;
-    testsupport::PutText(phdr, "Crafted", 38);
-    testsupport::PutText(phdr, "EOP", 24);
-    testsupport::PutU16(phdr, kRecords);
-    testsupport::PutText(phdr, "", 12);
-    testsupport::PutText(inst, "Instrument", 22);
-    testsupport::PutText(inst, "EOI", 20);
-    testsupport::PutU16(inst, kRecords);
-    return testsupport::ListChunk(
-        "RIFF", "sfbk",
-        {testsupport::SbkBuilder().InfoList(), testsupport::SbkBuilder().SdtaList(),
-         testsupport::ListChunk("LIST", "pdta",
-                                {testsupport::Chunk("phdr", phdr), testsupport::Chunk("pbag", bags()),
-                                 testsupport::Chunk("pgen", generators(41)), testsupport::Chunk("inst", inst),
-                                 testsupport::Chunk("ibag", bags()),
-                                 testsupport::Chunk("igen", generators(8))})});
-}
-
 void ReadBank(benchmark::State& state, const Bytes& bytes) {
     for (auto _ : state) {
         soundfont::MemorySource source(bytes);
@@ -72,7 +36,7 @@ void BM_CardReadsA128PresetBank(benchmark::State& state) {
 BENCHMARK(BM_CardReadsA128PresetBank)->Unit(benchmark::kMicrosecond);
 
 void BM_CardReadsADamagedBankWithSpanningZones(benchmark::State& state) {
-    ReadBank(state, SpanningBank());
+    ReadBank(state, testsupport::BankWithSpanningZones());
 }
 BENCHMARK(BM_CardReadsADamagedBankWithSpanningZones)->Unit(benchmark::kMillisecond);
 

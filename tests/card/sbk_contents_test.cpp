@@ -103,48 +103,8 @@ TEST_F(SbkContentsTest, TheCardTakesExactlyTheFilesTheBrowserLists) {
     EXPECT_FALSE(card::ReadSbkContents(home.Root() / "MISSING.SBK"));
 }
 
-// A damaged file of one preset whose zone indexes jump back and forth over 65,535 records at every
-// level (preset bags, their generators, instrument bags, theirs): unless zones are bounded, each of
-// the preset's 32,768 zones plays the instrument, and each of its 32,768 zones scans 65,535 generators.
-Bytes BankWithSpanningZones() {
-    constexpr uint32_t kRecords = 65535;
-    const auto spanningBags = [&] {
-        Bytes bags;
-        for (uint32_t i = 0; i <= kRecords; ++i) {
-            testsupport::PutU16(bags, i % 2 == 0 ? 0 : kRecords);
-            testsupport::PutU16(bags, 0);
-        }
-        return bags;
-    };
-    const auto generators = [&](uint16_t firstId) {
-        Bytes table;
-        for (uint32_t i = 0; i < kRecords; ++i) {
-            testsupport::PutU16(table, i == 0 ? firstId : 8);
-            testsupport::PutU16(table, 0);
-        }
-        return table;
-    };
-    Bytes phdr, inst;
-    PutText(phdr, "Crafted", 20);
-    PutText(phdr, "", 18);
-    PutText(phdr, "EOP", 24);
-    testsupport::PutU16(phdr, kRecords);
-    PutText(phdr, "", 12);
-    PutText(inst, "Instrument", 22);
-    PutText(inst, "EOI", 20);
-    testsupport::PutU16(inst, kRecords);
-    return testsupport::ListChunk(
-        "RIFF", "sfbk",
-        {SbkBuilder().InfoList(), SbkBuilder().SdtaList(),
-         testsupport::ListChunk("LIST", "pdta",
-                                {testsupport::Chunk("phdr", phdr), testsupport::Chunk("pbag", spanningBags()),
-                                 testsupport::Chunk("pgen", generators(41)), testsupport::Chunk("inst", inst),
-                                 testsupport::Chunk("ibag", spanningBags()),
-                                 testsupport::Chunk("igen", generators(8))})});
-}
-
 TEST_F(SbkContentsTest, ZoneIndexesThatJumpBackAreReadInOnePass) {
-    const auto path = Write(BankWithSpanningZones());
+    const auto path = Write(testsupport::BankWithSpanningZones());
     // A walk over every range as the file states it runs for hours; a bounded one for milliseconds.
     const auto finished = testsupport::RunInChild(
         [&] {

@@ -210,4 +210,39 @@ void SbkBuilder::WriteLargeTo(const std::filesystem::path& path, uint64_t extraS
     }
 }
 
+Bytes BankWithSpanningZones() {
+    constexpr uint32_t kRecords = 65535;
+    const auto spanningBags = [&] {
+        Bytes bags;
+        for (uint32_t i = 0; i <= kRecords; ++i) {
+            PutU16(bags, i % 2 == 0 ? 0 : kRecords);
+            PutU16(bags, 0);
+        }
+        return bags;
+    };
+    const auto generators = [&](uint16_t firstId) {
+        Bytes table;
+        for (uint32_t i = 0; i < kRecords; ++i) {
+            PutU16(table, i == 0 ? firstId : 8);
+            PutU16(table, 0);
+        }
+        return table;
+    };
+    Bytes phdr, inst;
+    PutText(phdr, "Crafted", 20);
+    PutText(phdr, "", 18);
+    PutText(phdr, "EOP", 24);
+    PutU16(phdr, kRecords);
+    PutText(phdr, "", 12);
+    PutText(inst, "Instrument", 22);
+    PutText(inst, "EOI", 20);
+    PutU16(inst, kRecords);
+    return ListChunk(
+        "RIFF", "sfbk",
+        {SbkBuilder().InfoList(), SbkBuilder().SdtaList(),
+         ListChunk("LIST", "pdta",
+                   {Chunk("phdr", phdr), Chunk("pbag", spanningBags()), Chunk("pgen", generators(41)),
+                    Chunk("inst", inst), Chunk("ibag", spanningBags()), Chunk("igen", generators(8))})});
+}
+
 } // namespace testsupport

@@ -62,4 +62,9 @@ private:
     bool pdtaFirst_ = false;
 };
 
+// A damaged file of one preset whose zone indexes jump back and forth over 65,535 records at every
+// level (preset bags, their generators, instrument bags, theirs), about 1 MB: a walk that takes
+// every range as the file states it visits 32,768 x 32,768 x 65,535 records.
+Bytes BankWithSpanningZones();
+
 } // namespace testsupport
