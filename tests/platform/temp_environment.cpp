@@ -7,9 +7,8 @@
 namespace fs = std::filesystem;
 
 void TempEnvironment::SetUp() {
-    std::string pattern = (fs::temp_directory_path() / "kestravo-platform-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root = pattern;
+    scratch_.emplace();
+    root = scratch_->Path();
     home = root / "home";
     windows = home / "WINDOWS";
     app = home / "KESTRAVO";
@@ -23,28 +22,14 @@ void TempEnvironment::SetUp() {
 }
 
 void TempEnvironment::TearDown() {
-    for (const auto& [name, value] : saved_) {
-        if (value) {
-            setenv(name.c_str(), value->c_str(), 1);
-        } else {
-            unsetenv(name.c_str());
-        }
-    }
+    // A test may take the owner's rights away; the folder must still go.
     std::error_code error;
     fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, error);
-    fs::remove_all(root, error);
+    scratch_.reset();
 }
 
 void TempEnvironment::SetEnvironment(const char* name, const std::optional<std::string>& value) {
-    if (saved_.count(name) == 0) {
-        const char* old = std::getenv(name);
-        saved_[name] = old == nullptr ? std::nullopt : std::optional<std::string>(old);
-    }
-    if (value) {
-        setenv(name, value->c_str(), 1);
-    } else {
-        unsetenv(name);
-    }
+    scratch_->SetEnvironment(name, value);
 }
 
 fs::path TempEnvironment::WriteFile(const std::string& relative, const std::string& bytes) const {

@@ -1,9 +1,11 @@
 #pragma once
-// A temporary home, Windows directory and application directory for one test, set through HOME,
-// WINDIR and KESTRAVO_HOME (TEMP and TMPDIR are cleared); everything is restored and removed after.
+// The shared scratch folder as a home (C:) with its Windows directory and application directory for
+// one test, set through HOME, WINDIR and KESTRAVO_HOME (TEMP and TMPDIR are cleared); everything is
+// restored and removed after.
+#include "scratch_folder.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -24,5 +26,5 @@ protected:
     std::filesystem::path app;     // C:\KESTRAVO
 
 private:
-    std::map<std::string, std::optional<std::string>> saved_;
+    std::optional<testsupport::ScratchFolder> scratch_;
 };
