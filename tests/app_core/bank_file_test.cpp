@@ -260,8 +260,8 @@ TEST_F(BankFileTest, DamagedAndForeignFilesLoadWhatTheyHoldOrAreRefused) {
 TEST_F(BankFileTest, AFailedSaveKeepsTheOldFileAndTheChangedBankAndSaysSo) {
     ComposeGoldenBank();
     home.Write("BANKS/KEEP.AWB", "[Mine]\r\nold=1\r\n");
-    // The place of the new file is taken: it cannot be written.
-    std::filesystem::create_directories(home.root() / "BANKS" / ".KEEP.AWB.saving" / "busy");
+    // A read-only bank file is never replaced.
+    std::filesystem::permissions(home.root() / "BANKS" / "KEEP.AWB", std::filesystem::perms::owner_read);
     const char* targets[] = {"C:\\BANKS\\KEEP.AWB", "C:\\NOWHERE\\X.AWB", "Q:\\X.AWB", "C:\\BANKS"};
     for (const char* target : targets) {
         prompts.shown.clear();

@@ -161,11 +161,17 @@ TEST_F(DataFilesTest, FxSetsWithAZeroByteReadBackAsSaved) {
 }
 
 TEST_F(DataFilesTest, FxSaveThatCannotWriteKeepsTheOldFile) {
-    // A folder stands where the new file would be written: nothing can be saved.
+    // A read-only FX.DAT is never replaced, nor a folder; nothing is left beside them.
     home.Write("KESTRAVO/FX.DAT", "[FX]\nP1=0, Old\n");
-    std::filesystem::create_directories(home.app() / "FX.DAT.NEW" / "busy");
+    std::filesystem::permissions(home.app() / "FX.DAT", std::filesystem::perms::owner_read);
     EXPECT_FALSE(SaveFxSets(path("FX.DAT"), {FxSet{"New", FxSet::Reverb, {}}}));
     EXPECT_EQ(home.Read("KESTRAVO/FX.DAT"), "[FX]\nP1=0, Old\n");
+    std::filesystem::create_directories(home.app() / "FOLDER.DAT");
+    EXPECT_FALSE(SaveFxSets(path("FOLDER.DAT"), {FxSet{"New", FxSet::Reverb, {}}}));
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(home.app()))
+        ++files;
+    EXPECT_EQ(files, 2u) << "FX.DAT and the folder only";
 }
 
 } // namespace

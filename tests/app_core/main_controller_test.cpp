@@ -420,7 +420,9 @@ TEST_F(MainControllerTest, FxSetsThatCannotBeSavedAreReported) {
     Start();
     model.state.fxChanged = true;
     prompts.yesNo = {true};
-    std::filesystem::create_directories(home.app() / "FX.DAT.NEW" / "busy");
+    // A read-only FX.DAT is never replaced.
+    home.Write("KESTRAVO/FX.DAT", "[FX]\nP1=0, Old\n");
+    std::filesystem::permissions(home.app() / "FX.DAT", std::filesystem::perms::owner_read);
     controller().lifeCycle().CloseStep();
     EXPECT_EQ(prompts.shown.back(), "The FX sets could not be saved in FX.DAT !");
     EXPECT_NE(SettingsText().find("[Window]"), std::string::npos) << "the settings are stored all the same";

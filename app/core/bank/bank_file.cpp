@@ -4,13 +4,9 @@
 #include "entry_text.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
-
-#include <filesystem>
-#include <fstream>
+#include "profile_file_writer.h"
 
 namespace kestravo {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -32,39 +28,6 @@ std::string RecordedBankFile(const std::string& line) {
     const auto close = rest.rfind(']');
     return rest.substr(open + 1,
                        close == std::string::npos || close < open ? std::string::npos : close - open - 1);
-}
-
-// Writes the whole file beside the target under a hidden name, then puts it in the target's place
-// in one rename: a save that fails leaves the old file as it was.
-template <typename WriteAll> bool ReplaceWhole(const std::string& dosPath, WriteAll writeAll) {
-    const auto target = platform::HostPathForWrite(dosPath);
-    std::error_code error;
-    if (!target || fs::is_directory(*target, error)) {
-        return false;
-    }
-    fs::path destination = *target;
-    if (fs::is_symlink(destination, error)) {
-        destination = fs::weakly_canonical(destination, error); // the file the link points to
-    }
-    const fs::path partial = destination.parent_path() / ("." + destination.filename().string() + ".saving");
-    fs::remove(partial, error);
-    // The partial file exists from the start and is named by its DOS path, so the profile layer
-    // finds it once for all the writes.
-    const auto partialDos = platform::DosPathFor(partial);
-    bool complete = std::ofstream(partial, std::ios::binary | std::ios::trunc).good();
-    if (complete) {
-        platform::ProfileBatch batch;
-        complete = writeAll(partialDos ? *partialDos : partial.string());
-        complete = platform::WritePrivateProfileString(nullptr, nullptr, nullptr, nullptr) && complete;
-    }
-    if (complete) {
-        fs::rename(partial, destination, error);
-        complete = !error;
-    }
-    if (!complete) {
-        fs::remove(partial, error);
-    }
-    return complete;
 }
 
 } // namespace
@@ -102,7 +65,7 @@ bool BankFile::WriteBankFile(const std::string& dosPath) {
     bool written = false;
     {
         StatusScope busy(m_.status, "Saving Virtual Bank");
-        written = ReplaceWhole(dosPath, [this](const std::string& file) { return WriteKeys(file); });
+        written = WriteProfileFileAnew(dosPath, [this](const std::string& file) { return WriteKeys(file); });
     }
     if (!written) {
         prompts_.ShowMessage(SaveFailedMessage(dosPath));

@@ -4,7 +4,9 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/text_helpers.h"
+#include "profile_file_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -121,18 +123,20 @@ std::string FxSetLine(const FxSet& set) {
 }
 
 bool SaveFxSets(const std::string& fxSetFile, const FxSetTable& sets) {
-    // The sets go to a new file that replaces FX.DAT only when it is complete.
-    const std::string fresh = fxSetFile + ".NEW";
-    const auto freshHost = platform::HostPathForWrite(fresh);
-    const auto targetHost = platform::HostPathForWrite(fxSetFile);
-    if (!freshHost || !targetHost) {
-        return false;
+    const bool anyKept =
+        std::any_of(sets.begin(), sets.end(), [](const FxSet& set) { return set.kind != FxSet::Deleted; });
+    if (!anyKept) {
+        // No set left to keep: the file goes.
+        const auto target = platform::HostPathForWrite(fxSetFile);
+        std::error_code error;
+        if (target) {
+            std::filesystem::remove(*target, error);
+        }
+        return target && !error;
     }
-    std::error_code error;
-    std::filesystem::remove(*freshHost, error);
-    bool written = true;
-    {
-        platform::ProfileBatch batch;
+    // The sets replace FX.DAT only as a complete new file.
+    return WriteProfileFileAnew(fxSetFile, [&sets](const std::string& file) {
+        bool written = true;
         int n = 0;
         for (const FxSet& set : sets) {
             if (set.kind == FxSet::Deleted) {
@@ -140,26 +144,11 @@ bool SaveFxSets(const std::string& fxSetFile, const FxSetTable& sets) {
             }
             const std::string key = "P" + std::to_string(++n);
             written = platform::WritePrivateProfileString("FX", key.c_str(), FxSetLine(set).c_str(),
-                                                          fresh.c_str()) &&
+                                                          file.c_str()) &&
                       written;
         }
-        if (n == 0) {
-            // No set left to keep: the file goes.
-            std::filesystem::remove(*targetHost, error);
-            return !error;
-        }
-    }
-    platform::WritePrivateProfileString(nullptr, nullptr, nullptr, nullptr); // flush held changes now
-    if (!written || !std::filesystem::exists(*freshHost, error)) {
-        std::filesystem::remove(*freshHost, error);
-        return false;
-    }
-    std::filesystem::rename(*freshHost, *targetHost, error);
-    if (error) {
-        std::filesystem::remove(*freshHost, error);
-        return false;
-    }
-    return true;
+        return written;
+    });
 }
 
 } // namespace kestravo
