@@ -10,25 +10,12 @@ constexpr uint8_t kSysExStart = 0xF0;
 constexpr uint8_t kSysExEnd = 0xF7;
 constexpr uint8_t kFirstStatus = 0x80;
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 // The numbers of the text; nullopt when one is above FF.
 std::optional<std::vector<uint8_t>> HexBytes(std::string_view text) {
     std::vector<uint8_t> bytes;
     int value = -1;
     for (const char c : text) {
-        const int digit = HexDigit(c);
+        const int digit = platform::HexDigitValue(c);
         if (digit < 0) {
             if (value >= 0) {
                 bytes.push_back(static_cast<uint8_t>(value));

@@ -1,21 +1,8 @@
 #include "midi/text_utilities.h"
 
-namespace talmiron {
+#include "platform/text_helpers.h"
 
-namespace {
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-} // namespace
+namespace talmiron {
 
 uint32_t UtilHex(const char* text) {
     uint32_t value = 0;
@@ -23,7 +10,7 @@ uint32_t UtilHex(const char* text) {
         return value;
     }
     for (const char* c = text; *c != '\0'; ++c) {
-        const int digit = HexDigit(*c);
+        const int digit = platform::HexDigitValue(*c);
         if (digit >= 0) {
             value = (value << 4) + static_cast<uint32_t>(digit);
         }

@@ -50,6 +50,19 @@ std::string ZeroCut(std::string_view text) {
     return std::string(text.substr(0, text.find('\0')));
 }
 
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
 std::string FileTitle(std::string_view path) {
     const auto cut = path.find_last_of("\\:");
     return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));

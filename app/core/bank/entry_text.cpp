@@ -128,12 +128,4 @@ bool IsAwbFile(std::string_view path) {
     return EndsWithUpper(path, ".AWB");
 }
 
-std::string TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 } // namespace kestravo

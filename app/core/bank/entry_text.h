@@ -50,7 +50,5 @@ std::string FromOldLayout(std::string_view value, int bank);
 bool IsWavFile(std::string_view path);
 bool IsSbkFile(std::string_view path);
 bool IsAwbFile(std::string_view path);
-// The text without leading and trailing blanks.
-std::string TrimBlanks(std::string_view text);
 
 } // namespace kestravo

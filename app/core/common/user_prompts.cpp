@@ -1,16 +1,17 @@
 #include "user_prompts.h"
 
+#include "platform/paths.h"
+#include "text_case.h"
+
 namespace kestravo {
 
-namespace {
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
+std::optional<std::string> ChooseFileToReplace(UserPrompts& prompts, const FileDialogRequest& request) {
+    auto chosen = prompts.ChooseFileToSave(request);
+    if (chosen && platform::FileExists(*chosen) && !prompts.AskYesNo(kOverwriteQuestion)) {
+        return std::nullopt;
     }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return chosen;
 }
-} // namespace
 
 FileDialogRequest OpenBankDialogRequest(const std::string& awbDefaultPath) {
     FileDialogRequest request;
@@ -50,7 +51,7 @@ std::string FolderPart(const std::string& path) {
     if (cut == std::string::npos) {
         return {};
     }
-    std::string folder = Trimmed(path.substr(0, cut));
+    std::string folder = TrimBlanks(path.substr(0, cut));
     if (folder.size() >= 2 && folder[1] == ':') {
         folder += '\\';
     }

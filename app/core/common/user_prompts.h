@@ -41,6 +41,11 @@ public:
 };
 
 // The dialogs of the main window, as data.
+inline constexpr const char* kOverwriteQuestion = "File already exists ! Overwrite ?";
+// The save dialog, then "File already exists ! Overwrite ?" for a file that exists: the chosen
+// file, nullopt when the dialog was cancelled or the overwrite refused.
+std::optional<std::string> ChooseFileToReplace(UserPrompts& prompts, const FileDialogRequest& request);
+
 FileDialogRequest OpenBankDialogRequest(const std::string& awbDefaultPath);
 FileDialogRequest SaveBankDialogRequest(const std::string& initialFolder, const std::string& fileName);
 // "Change" of the default paths: a save dialog used to pick a folder; i = 0 SBK/WAV path, 1 AWB path.

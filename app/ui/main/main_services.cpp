@@ -7,7 +7,6 @@ namespace kestravo {
 
 namespace {
 constexpr const char* kBankChanged = "Current Bank has changed ! Do you want to save it ?";
-constexpr const char* kOverwrite = "File already exists ! Overwrite ?";
 } // namespace
 
 MainServices::MainServices(MainModel& model, UserPrompts& prompts, WindowHost& window, WindowParts parts,
@@ -64,14 +63,11 @@ bool MainServices::SaveBankDialog(const std::string& path, bool askName) {
             folder = model_.defaultPaths[1];
         }
         const auto chosen =
-            prompts_.ChooseFileToSave(SaveBankDialogRequest(folder, platform::FileTitle(target)));
+            ChooseFileToReplace(prompts_, SaveBankDialogRequest(folder, platform::FileTitle(target)));
         if (!chosen) {
             return false;
         }
         target = *chosen;
-        if (platform::FileExists(target) && !prompts_.AskYesNo(kOverwrite)) {
-            return false;
-        }
     }
     return bankFile_.WriteBankFile(target);
 }

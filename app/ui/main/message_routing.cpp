@@ -2,6 +2,7 @@
 
 #include "bank_switch.h"
 #include "platform/text_helpers.h"
+#include "text_case.h"
 
 #include <array>
 
@@ -10,14 +11,6 @@ namespace kestravo {
 namespace {
 
 constexpr uint16_t kDroppedFileCapacity = 256;
-
-std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 } // namespace
 
@@ -40,7 +33,7 @@ void MessageRouting::FilesDropped(uint16_t drop) {
     buffer.fill(' ');
     talmiron_.AWEGETDROPPEDFILE(drop, buffer.data(), kDroppedFileCapacity);
     buffer.back() = '\0';
-    OpenDroppedFile(Trim(platform::ZeroCut(std::string_view(buffer.data(), buffer.size()))));
+    OpenDroppedFile(TrimBlanks(platform::ZeroCut(std::string_view(buffer.data(), buffer.size()))));
 }
 
 void MessageRouting::OpenDroppedFile(const std::string& path) {

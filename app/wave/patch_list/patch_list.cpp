@@ -1,6 +1,7 @@
 #include "patch_list.h"
 
 #include "platform/text_helpers.h"
+#include "text_case.h"
 
 #include <array>
 #include <ctime>
@@ -12,14 +13,6 @@ namespace {
 constexpr int kInstruments = 128;
 constexpr uint16_t kNameBuffer = 80;
 constexpr const char* kLineEnd = "\r\n";
-
-std::string TrimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 } // namespace
 

@@ -6,10 +6,6 @@
 
 namespace kestravo {
 
-namespace {
-constexpr const char* kOverwrite = "File already exists ! Overwrite ?";
-} // namespace
-
 FileDialogRequest PatchListDialogRequest() {
     FileDialogRequest request;
     request.title = "Export Cakewalk Patchlist";
@@ -26,11 +22,8 @@ std::string PatchListNotWrittenMessage(const std::string& dosPath) {
 
 PatchListOutcome ExportPatchList(const TalmironApi& talmiron, UserPrompts& prompts, StatusLine& status,
                                  const PatchListSource& source) {
-    const auto file = prompts.ChooseFileToSave(PatchListDialogRequest());
+    const auto file = ChooseFileToReplace(prompts, PatchListDialogRequest());
     if (!file) {
-        return PatchListOutcome::Cancelled;
-    }
-    if (platform::FileExists(*file) && !prompts.AskYesNo(kOverwrite)) {
         return PatchListOutcome::Cancelled;
     }
     bool written = false;

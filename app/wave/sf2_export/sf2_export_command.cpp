@@ -1,13 +1,10 @@
 #include "sf2_export_command.h"
 
-#include "platform/paths.h"
 #include "platform/text_helpers.h"
 
 namespace kestravo {
 
 namespace {
-
-constexpr const char* kOverwrite = "File already exists ! Overwrite ?";
 
 // The bank file's name: its title without the extension.
 std::string BankTitle(const std::string& bankFile) {
@@ -37,8 +34,8 @@ FileDialogRequest Sf2SaveRequest(const std::string& currentBankFile, const std::
 }
 
 void Sf2ExportCommand::Run() {
-    const auto chosen = prompts_.ChooseFileToSave(Sf2SaveRequest(state_.currentBankFile, awbFolder_));
-    if (!chosen || (platform::FileExists(*chosen) && !prompts_.AskYesNo(kOverwrite))) {
+    const auto chosen = ChooseFileToReplace(prompts_, Sf2SaveRequest(state_.currentBankFile, awbFolder_));
+    if (!chosen) {
         return;
     }
     Sf2ExportReport report;

@@ -1,5 +1,5 @@
 #pragma once
-// Small text helpers shared by the application's readers of INI and data files.
+// Small text helpers shared by the readers of INI, data and MIDI texts of the whole system.
 #include <string>
 #include <string_view>
 
@@ -13,6 +13,8 @@ std::string Field(std::string_view text, int n, char separator);
 std::string RemoveChar(std::string_view text, char c);
 // The text before its first zero character.
 std::string ZeroCut(std::string_view text);
+// The value of a hexadecimal digit (either case), -1 for any other character.
+int HexDigitValue(char c);
 // The part after the last "\" or ":", the whole text when there is none.
 std::string FileTitle(std::string_view path);
 // A folder and a name joined with one "\" ("C:\" and "PIANO.SBK" give "C:\PIANO.SBK", as do "C:" or
