@@ -1,16 +1,55 @@
 // KESTRAVO: arranging the instruments of the wavetable card.
 #include "application.h"
+#include "private_temp_folder.h"
+#include "program_options.h"
 #include "program_session.h"
 #include "qt_user_prompts.h"
 #include "sf2_export_command_line.h"
 #include "termination_signal.h"
 
 #include <QApplication>
+#include <cstdio>
+
+namespace {
+
+std::vector<std::string> Words(const QStringList& arguments) {
+    std::vector<std::string> words;
+    for (const QString& argument : arguments)
+        words.push_back(argument.toStdString());
+    return words;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc > 1 && std::string(argv[1]) == kestravo::kExportSf2Option)
-        return kestravo::RunSf2ExportCommandLine(std::vector<std::string>(argv + 2, argv + argc));
+    const kestravo::ProgramOptions options =
+        kestravo::ReadProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
+    switch (options.kind) {
+    case kestravo::ProgramOptions::Kind::Help:
+        std::fputs(kestravo::ProgramUsage().c_str(), stdout);
+        return 0;
+    case kestravo::ProgramOptions::Kind::Version:
+        std::printf("%s\n", kestravo::ProgramVersion().c_str());
+        return 0;
+    case kestravo::ProgramOptions::Kind::Unknown:
+        std::fputs(kestravo::UnknownOptionText(options.rest.front()).c_str(), stderr);
+        return kestravo::kExitUsage;
+    case kestravo::ProgramOptions::Kind::ExportSf2:
+        kestravo::RemoveAbandonedTempFolders();
+        return kestravo::RunSf2ExportCommandLine(options.rest);
+    case kestravo::ProgramOptions::Kind::Window:
+        break;
+    }
     QApplication application(argc, argv);
+    QStringList arguments = application.arguments();
+    arguments.removeFirst();
+    if (const std::string option = kestravo::LeftOverOption(Words(arguments)); !option.empty()) {
+        std::fputs(kestravo::UnknownOptionText(option).c_str(), stderr);
+        return kestravo::kExitUsage;
+    }
+    if (!arguments.isEmpty() && arguments.constFirst() == "--")
+        arguments.removeFirst();
+    kestravo::RemoveAbandonedTempFolders();
     kestravo::ui::SetUpApplication(application);
 
     kestravo::ui::QtUserPrompts prompts;
@@ -20,8 +59,6 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     prompts.SetParent(&session.window());
-    QStringList arguments = application.arguments();
-    arguments.removeFirst();
     kestravo::ui::CloseOnTerminationSignals(session.window());
     if (!session.Start(arguments))
         return 0;

@@ -122,11 +122,9 @@ fs::path ProgramDirectoryHost() {
 }
 
 std::vector<fs::path> detail::ProgramFolders() {
-    std::vector<fs::path> folders{ApplicationDirectoryHost()};
-    if (!Environment("KESTRAVO_HOME")) {
-        if (auto installed = Installed()) {
-            folders.push_back(installed->programs);
-        }
+    std::vector<fs::path> folders{ProgramDirectoryHost()};
+    if (fs::path application = ApplicationDirectoryHost(); application != folders.front()) {
+        folders.push_back(std::move(application));
     }
     return folders;
 }

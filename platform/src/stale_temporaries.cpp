@@ -35,11 +35,11 @@ pid_t OwnerOf(std::string_view name, std::string_view prefix) {
     return pid;
 }
 
-bool Gone(pid_t pid) {
+} // namespace
+
+bool ProcessGone(pid_t pid) {
     return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH;
 }
-
-} // namespace
 
 fs::path TemporaryName(const fs::path& destination, pid_t pid, unsigned serial) {
     return destination.parent_path() /
@@ -55,7 +55,7 @@ void RemoveStaleTemporaries(const fs::path& destination) {
     const std::string prefix = Prefix(destination);
     while (const dirent* entry = readdir(listing)) {
         const pid_t owner = OwnerOf(entry->d_name, prefix);
-        if (owner != 0 && Gone(owner)) {
+        if (owner != 0 && ProcessGone(owner)) {
             unlinkat(dirfd(listing), entry->d_name, 0);
         }
     }

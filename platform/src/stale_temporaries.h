@@ -11,5 +11,7 @@ std::filesystem::path TemporaryName(const std::filesystem::path& destination, pi
 // Removes the temporaries of `destination` whose process is gone. Every replacement does it: one
 // reading of the folder costs far less than the sync of the new file.
 void RemoveStaleTemporaries(const std::filesystem::path& destination);
+// True when no process `pid` runs any more (never for this process).
+bool ProcessGone(pid_t pid);
 
 } // namespace platform::detail

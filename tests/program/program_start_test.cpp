@@ -1,7 +1,9 @@
 // The program started as the user starts it, with the real TALMIRON and the simulated card: what it
 // says and what it writes, with the card present, without it and without its data file. TALMIRON binds the
 // card once per process, so each case needs a process of its own: run them through ctest.
+#include "program_process.h"
 #include "program_session.h"
+#include "staged_program.h"
 #include "unattended_run.h"
 
 #include <QFile>
@@ -67,19 +69,6 @@ TEST_F(ProgramStart, WithTheCardItStartsANewBankAndWritesItsSettingsAtClose) {
         EXPECT_NE(settings.find(line), std::string::npos) << line << " in\n" << settings;
 }
 
-TEST_F(ProgramStart, WithoutTheCardManagerItSaysSoAndEndsWithoutWriting) {
-    ASSERT_TRUE(QFile::remove(AppFile("libaweman.so")));
-    ProgramSession session(prompts);
-    ASSERT_TRUE(session.ok()) << session.error();
-    EXPECT_FALSE(session.Start({}));
-    ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(
-        prompts.shown[0],
-        "AWEMAN.DLL is not installed ! This DLL is normally installed with the Control Panel from Creative.");
-    EXPECT_FALSE(QFile::exists(AppFile("KESTRAVO.INI")));
-    EXPECT_FALSE(QFile::exists(WindowsFile("WIN.INI")));
-}
-
 TEST_F(ProgramStart, WithoutTheDataFileItSaysSoAndEnds) {
     ASSERT_TRUE(QFile::remove(AppFile("KESTRAVO.DAT")));
     ProgramSession session(prompts);
@@ -88,6 +77,66 @@ TEST_F(ProgramStart, WithoutTheDataFileItSaysSoAndEnds) {
     ASSERT_FALSE(prompts.shown.empty());
     EXPECT_EQ(prompts.shown.back(), "Kestravo.dat is missing ! Please reinstall Kestravo !");
     EXPECT_TRUE(QFile::exists(WindowsFile("WIN.INI")));
+}
+
+// The program as its own process in a home with the shipped data only: its libraries and the card
+// come from the program's folder, whatever $KESTRAVO_HOME names.
+class ProgramProcessStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(scratch.isValid());
+        home = scratch.path().toStdString();
+        programtest::LayOutHome(home);
+    }
+    void WriteSystemIni(const std::string& text) const {
+        std::ofstream(home / "windows" / "SYSTEM.INI", std::ios::binary) << text;
+    }
+    bool SettingsWritten() const { return std::filesystem::exists(home / "KESTRAVO" / "KESTRAVO.INI"); }
+
+    QTemporaryDir scratch;
+    std::filesystem::path home;
+};
+
+constexpr const char* kPentorixQuestion =
+    "shows: The PENTORIX MIDI-Device is not installed! Look into help for instructions ?";
+
+TEST_F(ProgramProcessStart, TheDriverAndTheCardAreFoundInTheProgramsFolderWhereverTheApplicationDirectoryIs) {
+    // The SysEx driver runs on the loopback: it binds TALMIRON from the program's folder too.
+    WriteSystemIni("[Pentorix.drv]\r\nInput=loopback\r\n");
+    programtest::ProgramProcess program(programtest::BuiltProgram(), home);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return std::filesystem::exists(home / "windows" / "WIN.INI"); }))
+        << program.Said();
+    program.Signal(SIGTERM); // closes once the start has finished
+    EXPECT_EQ(program.Wait(), 0) << program.Said();
+    EXPECT_EQ(program.Said().find("shows:"), std::string::npos) << program.Said();
+    EXPECT_TRUE(SettingsWritten());
+}
+
+TEST_F(ProgramProcessStart, ASignalDuringTheDriverQuestionCancelsItAndClosesAsTheWindowWould) {
+    // An empty [drivers] section installs no SysEx driver, so a first start asks about it.
+    WriteSystemIni("[drivers]\r\n");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        std::filesystem::remove(home / "KESTRAVO" / "KESTRAVO.INI");
+        programtest::ProgramProcess program(programtest::BuiltProgram(), home);
+        ASSERT_TRUE(program.WaitUntilSaid(kPentorixQuestion)) << signal << ": " << program.Said();
+        program.Signal(signal);
+        EXPECT_EQ(program.Wait(), 0) << signal << ": " << program.Said();
+        EXPECT_TRUE(SettingsWritten()) << signal << ": the close step writes the settings";
+    }
+}
+
+TEST_F(ProgramProcessStart, WithoutTheCardManagerItSaysSoAndASignalEndsItWithoutWriting) {
+    const std::filesystem::path program =
+        testsupport::StageProgram(programtest::BuiltProgram(), home / "bin", {"libaweman.so"});
+    ASSERT_FALSE(program.empty());
+    programtest::ProgramProcess process(program, home);
+    ASSERT_TRUE(process.WaitUntilSaid("shows: AWEMAN.DLL is not installed ! This DLL is normally installed with "
+                                      "the Control Panel from Creative."))
+        << process.Said();
+    process.Signal(SIGTERM);
+    EXPECT_EQ(process.Wait(), 0) << process.Said();
+    EXPECT_FALSE(SettingsWritten());
+    EXPECT_FALSE(std::filesystem::exists(home / "windows" / "WIN.INI"));
 }
 
 } // namespace

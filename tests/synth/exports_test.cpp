@@ -3,7 +3,10 @@
 #include "platform/drivers.h"
 #include "platform/port_bus.h"
 #include "platform/profile.h"
+#include "child_process.h"
 #include "sbk_builder.h"
+#include "scratch_folder.h"
+#include "staged_program.h"
 #include "synth_fixture.h"
 
 #include <cstdio>
@@ -182,8 +185,28 @@ TEST_F(ExportsTest, WithTheCardLibraryALoadIsNamedAndCountedThroughTheExports) {
     EXPECT_EXIT(RoundTripWithTheCard(), ::testing::ExitedWithCode(0), "");
 }
 
+// Modules are searched in the program's own folder first, and the build's folder holds the card: the
+// checks run in a copy of this program in a folder without it, as on a machine without the card.
+constexpr const char* kStagedRun = "KESTRAVO_EXPORTS_TEST_WITHOUT_CARD";
+
 TEST_F(ExportsTest, WithoutTheCardLibraryNoManagerIsFoundAndEveryRequestIs101) {
-    EXPECT_EXIT(EverythingFailsWithoutTheCard(), ::testing::ExitedWithCode(0), "");
+    if (std::getenv(kStagedRun) != nullptr) {
+        EverythingFailsWithoutTheCard();
+    }
+    const testsupport::ScratchFolder scratch;
+    const fs::path program = testsupport::StageProgram(fs::read_symlink("/proc/self/exe"), scratch.Path() / "bin",
+                                                       {"libaweman.so", "libpentorix.so"});
+    ASSERT_FALSE(program.empty());
+    const auto status = testsupport::RunInChild(
+        [&] {
+            ::setenv(kStagedRun, "1", 1);
+            ::execl(program.c_str(), program.c_str(),
+                    "--gtest_filter=ExportsTest.WithoutTheCardLibraryNoManagerIsFoundAndEveryRequestIs101",
+                    static_cast<char*>(nullptr));
+            return 127;
+        },
+        std::chrono::seconds(60));
+    EXPECT_EQ(status, 0) << "the checks' failures are on the error output";
 }
 
 } // namespace

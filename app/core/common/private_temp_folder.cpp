@@ -1,29 +1,66 @@
 #include "private_temp_folder.h"
 
+#include "platform/owned_temp_folders.h"
 #include "platform/paths.h"
 
-#include <cstdlib>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 namespace kestravo {
 
+namespace {
+
+constexpr const char* kPrefix = "kestravo";
+
+// The folders of this run that exist now, for a run ended by a signal.
+struct OwnFolders {
+    std::mutex mutex;
+    std::set<std::filesystem::path> folders;
+};
+
+OwnFolders& Own() {
+    static auto* own = new OwnFolders; // never destroyed: a signal may come while the process exits
+    return *own;
+}
+
+void Remove(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+} // namespace
+
 PrivateTempFolder::PrivateTempFolder() {
-    std::string pattern = (platform::TempDirectoryHost() / "kestravo-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-        folder_ = pattern;
+    folder_ = platform::MakeOwnedTempFolder(platform::TempDirectoryHost(), kPrefix);
+    if (!folder_.empty()) {
+        std::lock_guard lock(Own().mutex);
+        Own().folders.insert(folder_);
     }
 }
 
 PrivateTempFolder::~PrivateTempFolder() {
     if (!folder_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        std::lock_guard lock(Own().mutex);
+        Own().folders.erase(folder_);
+        Remove(folder_);
     }
 }
 
 std::string PrivateTempFolder::PathOf(const std::string& fileName) const {
     const std::filesystem::path file = folder_ / fileName;
     return platform::DosPathFor(file).value_or(file.string());
+}
+
+void RemoveAbandonedTempFolders() {
+    platform::RemoveAbandonedTempFolders(platform::TempDirectoryHost(), kPrefix);
+}
+
+void RemoveOwnTempFolders() {
+    std::lock_guard lock(Own().mutex);
+    for (const auto& folder : Own().folders) {
+        Remove(folder);
+    }
 }
 
 } // namespace kestravo

@@ -3,7 +3,7 @@
 // export): they lie in a folder made fresh and exclusively (mode 0700) in the temporary directory
 // ($TEMP, $TMPDIR, else /tmp, which every user can write), so two running programs never share one
 // and no link planted by another user is ever written through. The folder goes with everything in
-// it when the object goes, whatever happened.
+// it when the object goes; the folders of a run that was killed are removed at the next start.
 #include <filesystem>
 #include <string>
 
@@ -24,5 +24,10 @@ public:
 private:
     std::filesystem::path folder_;
 };
+
+// At start: removes the temporary folders of earlier runs that no longer run.
+void RemoveAbandonedTempFolders();
+// When the run is ended by a signal: removes the folders of this run that are still there.
+void RemoveOwnTempFolders();
 
 } // namespace kestravo

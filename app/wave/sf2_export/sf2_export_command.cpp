@@ -1,6 +1,7 @@
 #include "sf2_export_command.h"
 
 #include "platform/text_helpers.h"
+#include "sf2_export_inputs.h"
 
 namespace kestravo {
 
@@ -38,10 +39,15 @@ void Sf2ExportCommand::Run() {
     if (!chosen) {
         return;
     }
+    const std::vector<std::string> entries = EntryTexts(list_);
+    if (const auto input = OutputIsAnInput(*chosen, state_.currentBankFile, entries)) {
+        prompts_.ShowMessage(OutputIsAnInputMessage(*input));
+        return;
+    }
     Sf2ExportReport report;
     {
         StatusScope scope(status_, "Exporting SoundFont 2 file");
-        report = exporter_.Export(EntryTexts(list_), platform::FileTitle(state_.currentBankFile), *chosen);
+        report = exporter_.Export(entries, platform::FileTitle(state_.currentBankFile), *chosen);
     }
     if (!report.message.empty()) {
         prompts_.ShowMessage(report.message);

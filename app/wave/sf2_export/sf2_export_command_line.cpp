@@ -7,11 +7,16 @@
 #include "headless_bank.h"
 #include "platform/paths.h"
 #include "platform/text_helpers.h"
+#include "private_temp_folder.h"
 #include "sf2_bank_export.h"
+#include "sf2_export_inputs.h"
 #include "virtual_bank.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <pthread.h>
+#include <thread>
 
 namespace kestravo {
 
@@ -20,6 +25,7 @@ namespace {
 constexpr int kWrittenWhole = 0;
 constexpr int kWrittenWithout = 1;
 constexpr int kNotWritten = 2;
+constexpr int32_t kNoCard = 101; // the manager's answer when there is none
 
 void Say(const std::string& text) {
     std::fprintf(stderr, "kestravo: %s\n", text.c_str());
@@ -37,6 +43,54 @@ std::string OutputPath(const std::string& argument) {
     return platform::DosPathFor(host).value_or(host.string());
 }
 
+// The card answers as absent: an export reads files and writes one, and never starts the card's
+// synthesizer, its audio (a running recording stays as it is) or its state.
+TalmironApi WithoutTheCard(TalmironApi api) {
+    api.AWETESTMANAGER = []() -> int16_t { return 0; };
+    api.AWETESTDRIVER = []() -> int16_t { return 0; };
+    api.AWEQUERYDRAM = []() -> uint32_t { return 0; };
+    api.AWEGETUSERINSTRUMENT = [](int16_t, int16_t, char*, uint16_t) -> int32_t { return kNoCard; };
+    api.AWEGETUSERBANK = [](int16_t, char*, uint16_t) -> int32_t { return kNoCard; };
+    api.AWELOADUSERINSTRUMENT = [](int16_t, int16_t, const char*, int16_t) -> int32_t { return kNoCard; };
+    api.AWELOADUSERBANK = [](int16_t, const char*) -> int32_t { return kNoCard; };
+    api.AWEREFRESHBANK = [](int16_t) -> int32_t { return kNoCard; };
+    api.AWEREFRESHINSTRUMENT = [](int16_t, int16_t) -> int32_t { return kNoCard; };
+    api.AWECLEARUSERBANK = [](int16_t) -> int32_t { return kNoCard; };
+    api.AWESETEMULATION = [](int16_t) -> int32_t { return kNoCard; };
+    api.AWEGETFX = []() -> uint32_t { return 0; };
+    api.AWESETFX = [](int16_t, int16_t) -> int32_t { return kNoCard; };
+    api.AWESETREVERBDATA = [](int16_t, uint32_t) -> uint16_t { return 0; };
+    api.AWESETCHORUSDATA = [](int16_t, uint32_t) -> uint32_t { return 0; };
+    api.AWESETSPECIALREVERBFX = []() -> int16_t { return 0; };
+    api.AWESETSPECIALCHORUSFX = []() -> int16_t { return 0; };
+    api.AWEMIDI = [](int16_t) -> int16_t { return 0; };
+    api.AWEMIDISEND = [](int16_t, int16_t, int16_t) -> int16_t { return 0; };
+    return api;
+}
+
+// SIGTERM, SIGINT and SIGHUP end the export without leaving its converted WAV entries behind: the
+// signals are taken by one thread, which removes the temporary folders and then lets the signal end
+// the process as it would have. The replaced output is never half written (the one replace).
+void EndCleanlyOnSignals() {
+    static sigset_t signals;
+    sigemptyset(&signals);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&signals, signal);
+    if (pthread_sigmask(SIG_BLOCK, &signals, nullptr) != 0) {
+        return;
+    }
+    std::thread([] {
+        int signal = 0;
+        if (sigwait(&signals, &signal) != 0) {
+            return;
+        }
+        RemoveOwnTempFolders();
+        std::signal(signal, SIG_DFL);
+        pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+        std::raise(signal);
+    }).detach();
+}
+
 } // namespace
 
 int RunSf2ExportCommandLine(const std::vector<std::string>& arguments) {
@@ -44,12 +98,13 @@ int RunSf2ExportCommandLine(const std::vector<std::string>& arguments) {
         Say(std::string("usage: kestravo ") + kExportSf2Option + " BANK.AWB OUT.SF2");
         return kNotWritten;
     }
+    EndCleanlyOnSignals();
     TalmironLibrary library = TalmironLibrary::LoadNextToExecutable();
     if (!library.ok()) {
         Say(library.error());
         return kNotWritten;
     }
-    const TalmironApi& api = library.api();
+    const TalmironApi api = WithoutTheCard(library.api());
     const AppFiles files = AppFiles::For(platform::ApplicationDirectory(), platform::SettingsDirectory());
     const SoundFontParameterTable parameters = ReadSoundFontParameters(files.dataFile);
 
@@ -75,15 +130,19 @@ int RunSf2ExportCommandLine(const std::vector<std::string>& arguments) {
     for (const std::string& file : quiet.missing) {
         Say("left out, its file is missing: " + file);
     }
-
-    WaveConversion waves(waveSets, parameters, api, status);
-    Sf2BankExport exporter(api, waves);
     std::vector<std::string> entries;
     for (int i = 0; i < list.count(); ++i) {
         entries.push_back(list.text(i));
     }
-    const Sf2ExportReport report =
-        exporter.Export(entries, platform::FileTitle(bankPath), OutputPath(arguments[1]));
+
+    const std::string outFile = OutputPath(arguments[1]);
+    if (const auto input = OutputIsAnInput(outFile, bankPath, entries)) {
+        Say(OutputIsAnInputMessage(*input));
+        return kNotWritten;
+    }
+    WaveConversion waves(waveSets, parameters, api, status);
+    Sf2BankExport exporter(api, waves);
+    const Sf2ExportReport report = exporter.Export(entries, platform::FileTitle(bankPath), outFile);
     if (!report.message.empty()) {
         Say(report.message);
     }

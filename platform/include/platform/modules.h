@@ -1,8 +1,8 @@
 #pragma once
 // Loadable modules with the classic handle semantics: a handle above 32 is a module, 32 or less an
 // error code. "AWEMAN.DLL" maps to libaweman.so (name without extension, lower case, "lib" prefix,
-// ".so"); the search order is the application directory, the Windows directory's SYSTEM folder, the
-// Windows directory; never the current directory.
+// ".so"); the search order is the program's own folder, the application directory, the Windows
+// directory's SYSTEM folder, the Windows directory; never the current directory.
 #include <cstdint>
 #include <string>
 

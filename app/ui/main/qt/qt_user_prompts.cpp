@@ -3,12 +3,16 @@
 #include "platform/paths.h"
 
 #include <QFileDialog>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QRegularExpression>
 
 namespace kestravo::ui {
 
 namespace {
+
+// What the program asks, for those who look into a run (QT_LOGGING_RULES="kestravo.prompts.info=true").
+Q_LOGGING_CATEGORY(prompts, "kestravo.prompts", QtWarningMsg)
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -18,6 +22,7 @@ QMessageBox::StandardButton Ask(QWidget* parent, const std::string& text, QMessa
                                 QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, kMessageCaption, Q(text), buttons, parent);
     box.setObjectName("msgBox");
+    qCInfo(prompts).noquote() << "shows:" << Q(text).replace('\n', ' ');
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -2,6 +2,10 @@
 
 #include "main_window.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
@@ -20,9 +24,37 @@ void OnTerminationSignal(int) {
     [[maybe_unused]] const auto written = ::write(signalSocket[0], &byte, 1);
 }
 
+// A message box is answered with its cancelling button (No for Yes/No, Cancel where there is one, OK
+// for a message), any other dialog is cancelled.
+void Cancel(QDialog* dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        QAbstractButton* cancel = box->escapeButton();
+        for (auto button : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok})
+            if (cancel == nullptr)
+                cancel = box->button(button);
+        if (cancel != nullptr) {
+            cancel->click();
+            return;
+        }
+    }
+    dialog->reject();
+}
+
+// Every open modal dialog, the innermost first; each returns from its exec once this handler returns.
+void CancelOpenDialogs() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (dialog != nullptr && dialog->isVisible() && dialog->isModal())
+            Cancel(dialog);
+    }
+}
+
+// The start ends with the first activation, whose questions (the SysEx driver's) may come after the
+// signal: each is cancelled as it shows. A start that ends the program by itself never gets here.
 void CloseWhenStarted(MainWindow* window) {
-    if (window->model().state.firstActivation) {
-        QTimer::singleShot(50, window, [window] { CloseWhenStarted(window); });
+    CancelOpenDialogs();
+    if (window->model().state.firstActivation || !window->isVisible()) {
+        QTimer::singleShot(20, window, [window] { CloseWhenStarted(window); });
         return;
     }
     window->close();
