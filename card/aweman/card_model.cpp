@@ -294,6 +294,20 @@ std::optional<PresetSource> CardModel::SourceOf(const std::string& dosPath, int3
 }
 
 SlotSound CardModel::SoundOf(int bank, int slot) {
+    std::optional<EmulationPresets> emulation;
+    return SoundIn(bank, slot, emulation);
+}
+
+std::array<SlotSound, kSlotCount> CardModel::SoundsOf(int bank) {
+    std::array<SlotSound, kSlotCount> sounds;
+    std::optional<EmulationPresets> emulation;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        sounds[static_cast<size_t>(slot)] = SoundIn(bank, slot, emulation);
+    }
+    return sounds;
+}
+
+SlotSound CardModel::SoundIn(int bank, int slot, std::optional<EmulationPresets>& emulation) {
     if (!ValidBank(bank) || !ValidSlot(slot)) {
         return {};
     }
@@ -313,11 +327,14 @@ SlotSound CardModel::SoundOf(int bank, int slot) {
         }
     }
     if (bank == 0) {
-        if (const auto file = EmulationFile(contents_.emulation)) {
-            if (const auto sbk = cache_.Get(*file)) {
-                if (const SbkPreset* preset = sbk->FindProgram(slot)) {
-                    return {SlotSound::From::BankFile, {*file, preset->bank, preset->program}};
-                }
+        if (!emulation) {
+            emulation.emplace();
+            emulation->file = EmulationFile(contents_.emulation);
+            emulation->sbk = emulation->file ? cache_.Get(*emulation->file) : nullptr;
+        }
+        if (emulation->sbk) {
+            if (const SbkPreset* preset = emulation->sbk->FindProgram(slot)) {
+                return {SlotSound::From::BankFile, {*emulation->file, preset->bank, preset->program}};
             }
         }
     }

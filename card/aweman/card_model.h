@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -96,6 +97,8 @@ public:
     // The file a bank plays its presets from: the one loaded whole, for bank 0 the emulation's.
     std::optional<std::filesystem::path> BankFile(int bank);
     SlotSound SoundOf(int bank, int slot);
+    // Every slot of the bank at once: bank 0's emulation file is resolved and parsed once for all.
+    std::array<SlotSound, kSlotCount> SoundsOf(int bank);
     void SetObserver(CardObserver* observer) { observer_ = observer; }
 
     uint32_t TotalWords() const;
@@ -116,6 +119,12 @@ private:
     void RestoreSlot(int bank, int slot, const std::string& name);
     void Save();
     std::optional<PresetSource> SourceOf(const std::string& dosPath, int32_t program);
+    // Bank 0's emulation file and its presets, looked up when a slot first needs them.
+    struct EmulationPresets {
+        std::optional<std::filesystem::path> file;
+        std::shared_ptr<const SbkContents> sbk;
+    };
+    SlotSound SoundIn(int bank, int slot, std::optional<EmulationPresets>& emulation);
     void NotifyBank(int bank);
     void NotifySlot(int bank, int slot);
 

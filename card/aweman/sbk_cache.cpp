@@ -1,27 +1,29 @@
 #include "sbk_cache.h"
 
+#include <sys/stat.h>
+
 namespace card {
 
 std::shared_ptr<const SbkContents> SbkCache::Get(const std::filesystem::path& file) {
-    std::error_code error;
-    const auto modified = std::filesystem::last_write_time(file, error);
-    if (error) {
+    // One look at the file per question: its time and size in one call.
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         entries_.erase(file);
         return nullptr;
     }
-    const uintmax_t size = std::filesystem::file_size(file, error);
-    if (error) {
-        return nullptr;
-    }
-    if (auto found = entries_.find(file);
-        found != entries_.end() && found->second.modified == modified && found->second.size == size) {
+    const int64_t seconds = info.st_mtim.tv_sec;
+    const int64_t nanoseconds = info.st_mtim.tv_nsec;
+    const auto size = static_cast<uintmax_t>(info.st_size);
+    if (auto found = entries_.find(file); found != entries_.end() && found->second.modifiedSeconds == seconds &&
+                                          found->second.modifiedNanoseconds == nanoseconds &&
+                                          found->second.size == size) {
         return found->second.contents;
     }
     ++parses_;
     auto parsed = ReadSbkContents(file);
     std::shared_ptr<const SbkContents> contents =
         parsed ? std::make_shared<const SbkContents>(std::move(*parsed)) : nullptr;
-    entries_[file] = Entry{modified, size, contents};
+    entries_[file] = Entry{seconds, nanoseconds, size, contents};
     return contents;
 }
 

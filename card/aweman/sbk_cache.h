@@ -18,7 +18,8 @@ public:
 
 private:
     struct Entry {
-        std::filesystem::file_time_type modified;
+        int64_t modifiedSeconds = 0;
+        int64_t modifiedNanoseconds = 0;
         uintmax_t size = 0;
         std::shared_ptr<const SbkContents> contents;
     };

@@ -102,9 +102,7 @@ CardSynth::BankPlan CardSynth::PlanBank(int bank) {
     plan.bank = bank;
     plan.emulation = model_.Emulation();
     plan.file = model_.BankFile(bank);
-    for (int slot = 0; slot < kTablePrograms; ++slot) {
-        plan.slots[static_cast<size_t>(slot)] = model_.SoundOf(bank, slot);
-    }
+    plan.slots = model_.SoundsOf(bank);
     return plan;
 }
 
