@@ -32,9 +32,10 @@ void Remove(const std::filesystem::path& folder) {
 } // namespace
 
 PrivateTempFolder::PrivateTempFolder() {
+    // Made and noted under one lock: a signal's removal never misses a folder just made.
+    std::lock_guard lock(Own().mutex);
     folder_ = platform::MakeOwnedTempFolder(platform::TempDirectoryHost(), kPrefix);
     if (!folder_.empty()) {
-        std::lock_guard lock(Own().mutex);
         Own().folders.insert(folder_);
     }
 }
@@ -56,10 +57,13 @@ void RemoveAbandonedTempFolders() {
     platform::RemoveAbandonedTempFolders(platform::TempDirectoryHost(), kPrefix);
 }
 
-void RemoveOwnTempFolders() {
-    std::lock_guard lock(Own().mutex);
+void RemoveOwnTempFoldersAtEnd() {
+    Own().mutex.lock(); // never given back: no folder is made after this
     for (const auto& folder : Own().folders) {
-        Remove(folder);
+        // A file written into the folder while it goes keeps it; then it goes once more.
+        for (int attempt = 0; attempt < 100 && std::filesystem::exists(folder); ++attempt) {
+            Remove(folder);
+        }
     }
 }
 

@@ -27,7 +27,8 @@ private:
 
 // At start: removes the temporary folders of earlier runs that no longer run.
 void RemoveAbandonedTempFolders();
-// When the run is ended by a signal: removes the folders of this run that are still there.
-void RemoveOwnTempFolders();
+// When the run is ended by a signal: removes the folders of this run that are still there; none is
+// made after it, so the process must end right after.
+void RemoveOwnTempFoldersAtEnd();
 
 } // namespace kestravo

@@ -84,7 +84,7 @@ void EndCleanlyOnSignals() {
         if (sigwait(&signals, &signal) != 0) {
             return;
         }
-        RemoveOwnTempFolders();
+        RemoveOwnTempFoldersAtEnd();
         std::signal(signal, SIG_DFL);
         pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
         std::raise(signal);
