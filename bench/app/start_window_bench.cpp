@@ -216,12 +216,16 @@ int main(int argc, char* argv[]) {
     char number[16] = {};
     const ssize_t got = ::read(displayPipe[0], number, sizeof number - 1);
     ::close(displayPipe[0]);
-    const std::string display = ":" + std::string(number, got > 0 ? static_cast<size_t>(got) : 0);
+    std::string digits(number, got > 0 ? static_cast<size_t>(got) : 0);
+    digits.erase(std::remove_if(digits.begin(), digits.end(), [](char c) { return c < '0' || c > '9'; }),
+                 digits.end());
+    const std::string display = ":" + digits;
     xcb_connection_t* x = xcb_connect(display.c_str(), nullptr);
     if (server < 0 || got <= 0 || xcb_connection_has_error(x)) {
         if (server > 0)
             End(server);
-        return Skip("the private X server did not start");
+        return Skip("the private X server did not start (display \"" + display + "\"; see " +
+                    (scratch / "xvfb.txt").string() + ")");
     }
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
