@@ -1,6 +1,7 @@
 #include "sbk_contents.h"
 
 #include "soundfont/soundfont_bank.h"
+#include "soundfont/source_number.h"
 
 #include <algorithm>
 
@@ -75,14 +76,11 @@ private:
 
 } // namespace
 
-const SbkPreset* SbkContents::FindProgram(int32_t program) const {
-    const SbkPreset* best = nullptr;
-    for (const SbkPreset& preset : presets) {
-        if (preset.program == program && (best == nullptr || preset.bank < best->bank)) {
-            best = &preset;
-        }
-    }
-    return best;
+const SbkPreset* SbkContents::FindProgram(int32_t number) const {
+    const auto found = soundfont::FindSourcePreset(
+        presets.size(), number, [this](size_t i) { return presets[i].bank; },
+        [this](size_t i) { return presets[i].program; });
+    return found ? &presets[*found] : nullptr;
 }
 
 std::optional<SbkContents> ReadSbkContents(soundfont::ByteSource& source) {

@@ -23,8 +23,10 @@ struct SbkContents {
     uint32_t sampleWords = 0;
     std::vector<SbkPreset> presets;
 
-    // The preset of that program with the lowest bank number (file order among equals).
-    const SbkPreset* FindProgram(int32_t program) const;
+    // The preset a source number names (soundfont/source_number.h): a plain program number names
+    // the preset of that program with the lowest bank (file order among equals); a number with a
+    // bank names that bank's preset.
+    const SbkPreset* FindProgram(int32_t number) const;
 };
 
 // nullopt when the file cannot be read or is no usable SBK file: one whose preset headers the

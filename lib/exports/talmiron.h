@@ -58,9 +58,16 @@ AWE_EXPORT void AWESETGENTABLE(int16_t id, int16_t value);
  * gives a complete file without samples (0). */
 AWE_EXPORT int16_t AWEWRITESBK(const char* outFile, const char* wavFile, const char* presetName,
                                int16_t mode);
-/* One preset of a SoundFont 2 export: the preset that program number `preset` names in `file` (of
- * several, the one of the lowest bank, as a user bank loads it), placed at `bank` and `program`
- * (0 to 127) under `name`. */
+/* Source numbers: the 16-bit number that names one preset inside a bank file (the `source` of
+ * AWELOADUSERINSTRUMENT, the `preset` of AWESF2PRESET). A plain program number (0 to 255) names the
+ * preset of that program in the file's lowest bank, bank 0 where the file has one: every number
+ * callers have always passed keeps its meaning. A preset of another bank (drum kits in bank 128,
+ * variations in banks 1 to 127) is named by its bank in the high byte and its program in the low
+ * byte; from bank 128 on the number is negative. Banks above 255 cannot be named. */
+#define AWE_SOURCE_NUMBER(bank, program) ((int16_t)(uint16_t)(((unsigned)(bank) << 8) | (unsigned)(program)))
+
+/* One preset of a SoundFont 2 export: the preset that source number `preset` names in `file`,
+ * placed at `bank` and `program` (0 to 127) under `name`. */
 typedef struct AWESF2PRESET {
     int16_t bank;
     int16_t program;
@@ -99,7 +106,8 @@ AWE_EXPORT uint32_t AWEQUERYDRAM(void);
 AWE_EXPORT int32_t AWEGETUSERINSTRUMENT(int16_t bank, int16_t instrument, char* name, uint16_t capacity);
 /* Copies the name of a bank into `name` (cut like the instrument names); a manager result. */
 AWE_EXPORT int32_t AWEGETUSERBANK(int16_t bank, char* name, uint16_t capacity);
-/* Loads preset number `source` of an SBK file into one slot; a manager result. */
+/* Loads the preset that source number `source` names in an SBK or SF2 file (AWE_SOURCE_NUMBER)
+ * into one slot; a manager result. */
 AWE_EXPORT int32_t AWELOADUSERINSTRUMENT(int16_t bank, int16_t instrument, const char* path, int16_t source);
 /* Loads an SBK file into a user bank whole and records it in SBWIN.INI; a manager result. */
 AWE_EXPORT int32_t AWELOADUSERBANK(int16_t bank, const char* path);

@@ -31,7 +31,7 @@ std::string Today() {
 
 int16_t TakePreset(Sf2Composer& composer, const AWESF2PRESET& preset) {
     if (preset.file == nullptr || preset.bank < 0 || preset.bank > 127 || preset.program < 0 ||
-        preset.program > 127 || preset.preset < 0) {
+        preset.program > 127) {
         return kSf2PresetMissing;
     }
     const std::string key(preset.file);
@@ -40,7 +40,7 @@ int16_t TakePreset(Sf2Composer& composer, const AWESF2PRESET& preset) {
     if (read != SbkResult::Ok) {
         return static_cast<int16_t>(read);
     }
-    const auto index = FindProgram(*composer.Bank(key), static_cast<uint16_t>(preset.preset));
+    const auto index = FindSource(*composer.Bank(key), preset.preset);
     const Sf2Preset as{preset.name != nullptr ? preset.name : "", static_cast<uint16_t>(preset.bank),
                        static_cast<uint16_t>(preset.program)};
     return index && composer.AddPreset(key, *index, as) ? 0 : kSf2PresetMissing;

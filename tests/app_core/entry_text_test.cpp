@@ -1,5 +1,7 @@
 #include "entry_text.h"
 
+#include "talmiron.h"
+
 #include <gtest/gtest.h>
 
 namespace kestravo {
@@ -63,6 +65,41 @@ TEST(EntryText, NewTextsMarkersAndTheOldLayout) {
     EXPECT_TRUE(IsWavFile("c:\\x.wav"));
     EXPECT_FALSE(IsWavFile("c:\\x.wave"));
     EXPECT_TRUE(IsAwbFile("C:\\B.awb"));
+}
+
+// A preset of a bank other than 0 carries its bank before the number; everything else reads back
+// at the columns it always had, and entries of bank 0 are the texts they always were.
+TEST(EntryText, TheSourceBankOfAPresetTravelsInTheNumberTail) {
+    struct Case {
+        const char* text;
+        int sourceBank;
+        int number;
+        std::optional<int16_t> sourceNumber; // what names the preset to the card
+        const char* displayName;
+    };
+    const Case cases[] = {
+        {"000:002 - C:\\SF2\\GM.SF2/Standard [128:000]", 128, 0, AWE_SOURCE_NUMBER(128, 0), "Standard"},
+        {"001:002 + C:\\SF2\\GM.SF2/Detuned EP 1 [008:004]", 8, 4, 0x0804, "Detuned EP 1"},
+        {"002:002 - C:\\SF2\\GM.SF2/Piano 1 [000]", 0, 0, 0, "Piano 1"},
+        // Bank 0 numbers pass unchanged, even those no byte holds, as they always did.
+        {"003:002 - C:\\SBK\\A.SBK/Odd [300]", 0, 300, 300, "Odd"},
+        // A bank the card cannot be told of is not named at all.
+        {"004:002 - C:\\SF2\\X.SF2/High Bank [999:001]", 999, 1, std::nullopt, "High Bank"},
+        // A name that ends like a bank tail is still a name of bank 0.
+        {"005:002 - C:\\A.SBK/X [12:3] [007]", 0, 7, 7, "X [12:3]"},
+        {"006:002 - C:\\A.SBK/ [128:000]", 128, 0, AWE_SOURCE_NUMBER(128, 0), ""},
+        {"", 0, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EntrySourceBank(c.text), c.sourceBank) << c.text;
+        EXPECT_EQ(EntryInstrumentNumber(c.text), c.number) << c.text;
+        EXPECT_EQ(EntrySourceNumber(c.text), c.sourceNumber) << c.text;
+        EXPECT_EQ(EntryDisplayName(c.text), c.displayName) << c.text;
+    }
+    EXPECT_EQ(AWE_SOURCE_NUMBER(128, 0), -32768) << "bank 128 sets the sign bit";
+    EXPECT_EQ(MakeEntryText(0, 2, "C:\\SF2\\GM.SF2", "Standard", 0, 128),
+              "000:002 - C:\\SF2\\GM.SF2/Standard [128:000]");
+    EXPECT_EQ(MakeEntryText(0, 2, "C:\\SF2\\GM.SF2", "Piano 1", 0, 0), "000:002 - C:\\SF2\\GM.SF2/Piano 1 [000]");
 }
 
 } // namespace

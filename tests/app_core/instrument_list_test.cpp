@@ -34,7 +34,7 @@ protected:
 
 TEST_F(InstrumentListTest, SbkPresetsUpToTheTerminalRecordIncludingShortNames) {
     testsupport::SbkBuilder sbk;
-    sbk.AddPreset("Grand Piano", 0).AddPreset("Sax", 66).AddPreset("", 3).AddPreset("  Pad  ", 300, 128);
+    sbk.AddPreset("Grand Piano", 0).AddPreset("Sax", 66).AddPreset("", 3).AddPreset("  Pad  ", 300);
     talmiron.presetHeaders["C:\\SND\\MIX.SBK"] = sbk.PhdrData();
     const InstrumentRecords records = Load("C:\\SND\\MIX.SBK");
     EXPECT_EQ(Lines(records),
@@ -42,6 +42,53 @@ TEST_F(InstrumentListTest, SbkPresetsUpToTheTerminalRecordIncludingShortNames) {
         << "a short name does not end the list; the number is the low byte of the preset number";
     EXPECT_EQ(records[1], (InstrumentRecord{66, 66, "C:\\SND\\MIX.SBK", "Sax"}));
     EXPECT_EQ(status.depth(), 0);
+}
+
+// Drum kits and variations share program numbers with bank 0: a line of a file of several banks
+// shows the bank and finds the record of its own bank, never the first record of its number.
+TEST_F(InstrumentListTest, PresetsOfSeveralBanksAreListedAndFoundByBankAndProgram) {
+    testsupport::SbkBuilder sbk;
+    sbk.AddPreset("Standard", 0, 128).AddPreset("Piano 1", 0).AddPreset("Room", 8, 128).AddPreset("Celesta", 8);
+    sbk.AddPreset("Detuned EP 1", 4, 8).AddPreset("EP 1", 4);
+    talmiron.presetHeaders["C:\\SF2\\GM.SF2"] = sbk.PhdrData();
+    const InstrumentRecords records = Load("C:\\SF2\\GM.SF2");
+    struct Row {
+        const char* line;
+        uint16_t bank;
+        int16_t number;
+        const char* name;
+    };
+    const Row rows[] = {
+        {"128:000 - Standard", 128, 0, "Standard"}, {"000:000 - Piano 1", 0, 0, "Piano 1"},
+        {"128:008 - Room", 128, 8, "Room"},         {"000:008 - Celesta", 0, 8, "Celesta"},
+        {"008:004 - Detuned EP 1", 8, 4, "Detuned EP 1"}, {"000:004 - EP 1", 0, 4, "EP 1"},
+    };
+    ASSERT_EQ(records.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(InstrumentLine(records[i]), rows[i].line);
+        const InstrumentRecord* found = RecordForLine(records, rows[i].line);
+        ASSERT_NE(found, nullptr) << rows[i].line;
+        EXPECT_EQ(found->bank, rows[i].bank) << rows[i].line;
+        EXPECT_EQ(found->number, rows[i].number) << rows[i].line;
+        EXPECT_EQ(found->listNumber, rows[i].number) << rows[i].line;
+        EXPECT_EQ(found->name, rows[i].name) << rows[i].line;
+        EXPECT_TRUE(LineShowsPreset(rows[i].line, rows[i].bank, rows[i].number)) << rows[i].line;
+        EXPECT_FALSE(LineShowsPreset(rows[i].line, rows[i].bank == 0 ? 128 : 0, rows[i].number)) << rows[i].line;
+    }
+    EXPECT_EQ(RecordForLine(records, "001:000 - Piano 1"), nullptr) << "no preset of bank 1";
+    EXPECT_EQ(RecordForLine(records, "000 - Piano 1"), nullptr) << "a line without bank names no bank here";
+}
+
+// A file of one bank lists as it always did, whatever that bank is; its records keep the bank.
+TEST_F(InstrumentListTest, PresetsOfOneBankAreListedWithoutTheirBank) {
+    talmiron.presetHeaders["C:\\SF2\\KITS.SF2"] =
+        testsupport::SbkBuilder().AddPreset("Standard", 0, 128).AddPreset("Room", 8, 128).PhdrData();
+    const InstrumentRecords kits = Load("C:\\SF2\\KITS.SF2");
+    EXPECT_EQ(Lines(kits), (std::vector<std::string>{"000 - Standard", "008 - Room"}));
+    ASSERT_NE(RecordForLine(kits, "008 - Room"), nullptr);
+    EXPECT_EQ(RecordForLine(kits, "008 - Room")->bank, 128);
+    EXPECT_TRUE(LineShowsPreset("008 - Room", 128, 8));
+    EXPECT_TRUE(LineShowsPreset("008 - Room", 0, 8)) << "a line without bank: its number alone";
 }
 
 TEST_F(InstrumentListTest, SoundFont2BanksAreListedLikeSbkFiles) {
@@ -85,12 +132,16 @@ TEST_F(InstrumentListTest, AwbEntriesBecomeRecordsWithTheOldLayoutGettingTheSele
                               "Instrument1=000:001 - C:\\SND\\PIANO.SBK/Grand Piano [042]\r\n"
                               "Instrument2=005 - C:\\SND\\DRUM.WAV/22 KHz - Mono [005]\r\n"
                               "Instrument3=garbage\r\n"
-                              "Instrument5=after a gap\r\n");
+                              "Instrument4=003:001 - C:\\SF2\\GM.SF2/Standard [128:000]\r\n"
+                              "Instrument6=after a gap\r\n");
     const InstrumentRecords records = Load("C:\\BANKS\\A.awb", 7);
-    ASSERT_EQ(records.size(), 3u) << "the list ends at the first missing entry";
+    ASSERT_EQ(records.size(), 4u) << "the list ends at the first missing entry";
     EXPECT_EQ(records[0], (InstrumentRecord{42, 0, "C:\\SND\\PIANO.SBK", "Grand Piano"}));
     EXPECT_EQ(records[1], (InstrumentRecord{5, 5, "C:\\SND\\DRUM.WAV", "DRUM.WAV"}));
     EXPECT_EQ(records[2], (InstrumentRecord{0, 0, "", ""})) << "a damaged entry gives an empty record";
+    EXPECT_EQ(records[3], (InstrumentRecord{0, 3, "C:\\SF2\\GM.SF2", "Standard", 128}))
+        << "an entry of a drum kit keeps its source bank";
+    EXPECT_EQ(InstrumentLine(records[3]), "003 - Standard");
 }
 
 TEST_F(InstrumentListTest, AwbListsAtMost128Entries) {

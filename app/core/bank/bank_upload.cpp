@@ -50,8 +50,9 @@ bool VirtualBankUpload::UploadOneEntry(const std::string& entryText) {
     if (IsWavFile(file)) {
         return waves_.LoadWaveEntry(entryText);
     }
-    const auto number = static_cast<int16_t>(EntryInstrumentNumber(entryText));
-    return talmiron_.AWELOADUSERINSTRUMENT(bank, patch, file.c_str(), number) == 0;
+    // A preset whose bank cannot be named to the card is not loaded rather than loaded wrong.
+    const auto source = EntrySourceNumber(entryText);
+    return source && talmiron_.AWELOADUSERINSTRUMENT(bank, patch, file.c_str(), *source) == 0;
 }
 
 } // namespace kestravo

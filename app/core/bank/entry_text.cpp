@@ -1,6 +1,7 @@
 #include "entry_text.h"
 
 #include "platform/text_helpers.h"
+#include "talmiron.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +12,23 @@ namespace {
 
 constexpr size_t kMarkerPosition = 8;   // position 9, counted from 1
 constexpr size_t kFilePosition = 10;    // position 11
-constexpr size_t kNumberTailLength = 6; // " [042]"
+constexpr size_t kNumberTailLength = 6;      // " [042]"
+constexpr size_t kBankNumberTailLength = 10; // " [128:042]"
+constexpr int kLargestNamedNumber = 255;      // a source number holds bank and program in a byte each
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The tail " [sss:nnn]" of an entry with a source bank.
+bool HasBankTail(std::string_view text) {
+    if (text.size() < kBankNumberTailLength) {
+        return false;
+    }
+    const std::string_view tail = text.substr(text.size() - kBankNumberTailLength);
+    return tail.substr(0, 2) == " [" && IsDigit(tail[2]) && IsDigit(tail[3]) && IsDigit(tail[4]) &&
+           tail[5] == ':' && IsDigit(tail[6]) && IsDigit(tail[7]) && IsDigit(tail[8]) && tail[9] == ']';
+}
 
 bool EndsWithUpper(std::string_view path, std::string_view suffix) {
     return path.size() >= suffix.size() && UpperCase(path.substr(path.size() - suffix.size())) == suffix;
@@ -41,12 +58,36 @@ int LeadingNumber(std::string_view text) {
     return static_cast<int>(value);
 }
 
-std::string MakeEntryText(int patch, int bank, std::string_view file, std::string_view name, int number) {
-    std::string text = ThreeDigits(patch) + ":" + ThreeDigits(bank) + " - ";
-    text.append(file);
+std::string MakeEntryText(int patch, int bank, std::string_view file, std::string_view name, int number,
+                          int sourceBank) {
+    return ThreeDigits(patch) + ":" + ThreeDigits(bank) + " - " + EntrySourceText(file, name, number, sourceBank);
+}
+
+std::string EntrySourceText(std::string_view file, std::string_view name, int number, int sourceBank) {
+    std::string text(file);
     text += '/';
     text.append(name);
-    return text + " [" + ThreeDigits(number) + "]";
+    text += " [";
+    if (sourceBank != 0) {
+        text += ThreeDigits(sourceBank) + ":";
+    }
+    return text + ThreeDigits(number) + "]";
+}
+
+int EntrySourceBank(std::string_view entryText) {
+    return HasBankTail(entryText) ? LeadingNumber(entryText.substr(entryText.size() - 8, 3)) : 0;
+}
+
+std::optional<int16_t> EntrySourceNumber(std::string_view entryText) {
+    const int number = EntryInstrumentNumber(entryText);
+    const int bank = EntrySourceBank(entryText);
+    if (bank == 0) {
+        return static_cast<int16_t>(number);
+    }
+    if (bank > kLargestNamedNumber || number > kLargestNamedNumber) {
+        return std::nullopt;
+    }
+    return AWE_SOURCE_NUMBER(bank, number);
 }
 
 int EntryPatchIndex(std::string_view entryText) {
@@ -79,7 +120,8 @@ std::string EntryDisplayName(std::string_view entryText) {
         return {};
     }
     const size_t nameStart = slash + 1;
-    const size_t nameEnd = entryText.size() >= kNumberTailLength ? entryText.size() - kNumberTailLength : 0;
+    const size_t tail = HasBankTail(entryText) ? kBankNumberTailLength : kNumberTailLength;
+    const size_t nameEnd = entryText.size() >= tail ? entryText.size() - tail : 0;
     if (nameEnd <= nameStart) {
         return {};
     }

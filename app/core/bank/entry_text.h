@@ -2,9 +2,14 @@
 // The virtual bank entry text, the model of one lstBank line, and every value read back from it:
 // "042:002 - C:\SND\PIANO.SBK/Grand Piano [042]"
 //  patch ":" bank, blank, load marker, blank, file "/" name " [" instrument number "]".
+// A preset of a file's bank other than 0 carries its source bank before the number:
+// "000:002 - C:\SF2\GM.SF2/Standard [128:000]". Its last four characters are still the program,
+// so the columns every reader uses stay where they are; entries of bank 0 are written as always.
 // Every reader accepts any text (short, without "/", binary) and gives an empty or zero value then.
 #include "text_case.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,8 +22,12 @@ std::string ThreeDigits(int value);
 // The decimal number at the start of a text (leading blanks skipped); 0 when there is none.
 int LeadingNumber(std::string_view text);
 
-// A new entry: "ppp:bbb - file/name [nnn]", load marker "-".
-std::string MakeEntryText(int patch, int bank, std::string_view file, std::string_view name, int number);
+// A new entry: "ppp:bbb - file/name [nnn]", load marker "-"; with a source bank other than 0
+// "ppp:bbb - file/name [sss:nnn]".
+std::string MakeEntryText(int patch, int bank, std::string_view file, std::string_view name, int number,
+                          int sourceBank = 0);
+// The source part of an entry text: "file/name [nnn]" or "file/name [sss:nnn]".
+std::string EntrySourceText(std::string_view file, std::string_view name, int number, int sourceBank = 0);
 
 // The digits before ":".
 int EntryPatchIndex(std::string_view entryText);
@@ -26,10 +35,15 @@ int EntryPatchIndex(std::string_view entryText);
 int EntryBankIndex(std::string_view entryText);
 // The decimal value of the last four characters ("042]").
 int EntryInstrumentNumber(std::string_view entryText);
+// The bank of the source preset: the "sss" of a text ending in " [sss:nnn]", else 0.
+int EntrySourceBank(std::string_view entryText);
+// What names the entry's preset inside its file (AWE_SOURCE_NUMBER): the instrument number itself
+// for source bank 0; nullopt for a preset whose bank or number cannot be named.
+std::optional<int16_t> EntrySourceNumber(std::string_view entryText);
 // The source file: from the eleventh character up to the first "/"; "" when there is no "/".
 std::string EntryFile(std::string_view entryText);
 // A WAV file's name part in upper case; otherwise the trimmed text between the first "/" and the
-// last six characters; "" when there is no "/".
+// last six characters (ten with a source bank); "" when there is no "/".
 std::string EntryDisplayName(std::string_view entryText);
 // Positions 1 to 7: patch index, ":", bank index.
 std::string EntrySlotKey(std::string_view entryText);

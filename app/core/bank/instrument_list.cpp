@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 namespace kestravo {
 
@@ -23,6 +24,7 @@ constexpr uint32_t kSbkOk = 0;
 constexpr uint32_t kSbkShortRead = 5; // also: the chunk does not fit the buffer
 constexpr int kConversionModes = 12;
 constexpr int kLargestListNumber = 999; // a line shows three digits
+constexpr size_t kBankPrefixLength = 4; // "128:"
 
 constexpr std::array<const char*, kConversionModes> kModeNames = {
     "44 KHz - Stereo", "44 KHz - Mono", "44 KHz - Left", "44 KHz - Right",
@@ -50,7 +52,8 @@ InstrumentRecords AwbRecords(const std::string& file, int selectedBank) {
         // A damaged patch index of more digits is kept at what its line shows, so the line finds it.
         const int listNumber = std::clamp(EntryPatchIndex(entry), 0, kLargestListNumber);
         records.push_back({static_cast<int16_t>(EntryInstrumentNumber(entry)),
-                           static_cast<int16_t>(listNumber), EntryFile(entry), EntryDisplayName(entry)});
+                           static_cast<int16_t>(listNumber), EntryFile(entry), EntryDisplayName(entry),
+                           static_cast<uint16_t>(EntrySourceBank(entry))});
     }
     return records;
 }
@@ -84,6 +87,24 @@ bool AllZero(std::span<const uint8_t> bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
 }
 
+// The bank at the start of a line that shows one ("128:000 - ..."), else nullopt.
+std::optional<int> LineBank(std::string_view line) {
+    const auto digit = [&](size_t i) { return i < line.size() && line[i] >= '0' && line[i] <= '9'; };
+    if (line.size() > kBankPrefixLength && digit(0) && digit(1) && digit(2) && line[3] == ':' && digit(4)) {
+        return LeadingNumber(line.substr(0, 3));
+    }
+    return std::nullopt;
+}
+
+// Lines show the bank where the presets come from more than one.
+void ShowBanksOfSeveral(InstrumentRecords& records) {
+    const bool several = std::any_of(records.begin(), records.end(),
+                                     [&](const InstrumentRecord& r) { return r.bank != records.front().bank; });
+    for (InstrumentRecord& record : records) {
+        record.bankShown = several;
+    }
+}
+
 std::string PresetName(std::span<const uint8_t> record) {
     const char* name = reinterpret_cast<const char*>(record.data());
     return TrimBlanks(std::string_view(name, ::strnlen(name, kPresetNameSize)));
@@ -92,14 +113,24 @@ std::string PresetName(std::span<const uint8_t> record) {
 } // namespace
 
 std::string InstrumentLine(const InstrumentRecord& record) {
-    return ThreeDigits(record.listNumber) + " - " + record.name;
+    const std::string bank = record.bankShown ? ThreeDigits(record.bank) + ":" : "";
+    return bank + ThreeDigits(record.listNumber) + " - " + record.name;
 }
 
 const InstrumentRecord* RecordForLine(const InstrumentRecords& records, std::string_view line) {
-    const int number = LeadingNumber(line);
-    const auto found = std::find_if(records.begin(), records.end(),
-                                    [number](const InstrumentRecord& r) { return r.listNumber == number; });
+    const auto bank = LineBank(line);
+    const int number = LeadingNumber(bank ? line.substr(kBankPrefixLength) : line);
+    const auto found = std::find_if(records.begin(), records.end(), [&](const InstrumentRecord& r) {
+        return r.listNumber == number && r.bankShown == bank.has_value() &&
+               (!bank || std::min<int>(r.bank, kLargestListNumber) == *bank);
+    });
     return found == records.end() ? nullptr : &*found;
+}
+
+bool LineShowsPreset(std::string_view line, int sourceBank, int number) {
+    const auto bank = LineBank(line);
+    return bank ? *bank == sourceBank && LeadingNumber(line.substr(kBankPrefixLength)) == number
+                : LeadingNumber(line) == number;
 }
 
 std::string ConversionModeName(int mode) {
@@ -121,8 +152,10 @@ InstrumentRecords PresetRecords(std::span<const uint8_t> presetHeaders, const st
             break;
         }
         const int16_t preset = record[20]; // the low byte of the preset number
-        records.push_back({preset, preset, file, name});
+        const auto bank = static_cast<uint16_t>(record[22] | record[23] << 8);
+        records.push_back({preset, preset, file, name, bank});
     }
+    ShowBanksOfSeveral(records);
     return records;
 }
 

@@ -18,16 +18,22 @@ struct InstrumentRecord {
     int16_t listNumber = 0; // shown at the start of the line; "Add Entries with index" takes it as patch
     std::string file;       // full DOS path of the source file
     std::string name;
+    uint16_t bank = 0;      // the source preset's bank (of an AWB entry: its source bank)
+    bool bankShown = false; // the file holds presets of several banks: the line shows the bank
 
     bool operator==(const InstrumentRecord&) const = default;
 };
 using InstrumentRecords = std::vector<InstrumentRecord>;
 
-// The lstInstr line: the list number as three digits, " - ", the name.
+// The lstInstr line: the list number as three digits, " - ", the name; where the file holds several
+// banks the bank comes first: "128:000 - Standard".
 std::string InstrumentLine(const InstrumentRecord& record);
-// The record of a lstInstr line: the first whose list number is the number at the start of the line;
-// nullptr when there is none.
+// The record of a lstInstr line: the first whose list number is the number at the start of the line
+// (with a bank shown: whose bank and list number are the line's); nullptr when there is none.
 const InstrumentRecord* RecordForLine(const InstrumentRecords& records, std::string_view line);
+// Whether a lstInstr line shows the preset of an entry's source bank and instrument number (a line
+// without a bank: its number alone).
+bool LineShowsPreset(std::string_view line, int sourceBank, int number);
 
 // The name of a conversion mode 0 to 11 ("44 KHz - Stereo" ... "11 KHz - Right"); "" for others.
 std::string ConversionModeName(int mode);

@@ -13,9 +13,10 @@ namespace {
 constexpr uint16_t kSlotNameCapacity = 80;
 constexpr size_t kSlotAndMarker = 10; // "000:000 - "
 
-// The source part of an entry text: file "/" name " [" number "]".
+// The source part of an entry text: file "/" name " [" number "]" (with the source bank where it is
+// not 0).
 std::string SourceText(const InstrumentRecord& record) {
-    return record.file + "/" + record.name + " [" + ThreeDigits(record.number) + "]";
+    return EntrySourceText(record.file, record.name, record.number, record.bank);
 }
 
 std::string From(const std::string& text, size_t position) {
@@ -40,7 +41,7 @@ void VirtualBank::AddEntries(const InstrumentChoice& choice, bool withIndex) {
         const InstrumentRecord* record = RecordForLine(choice.records, row);
         // A record of a damaged AWB entry names no file: an entry made from it could never sound.
         if (record != nullptr && !record->file.empty()) {
-            AddOne(*record, row, withIndex);
+            AddOne(*record, withIndex);
         }
     }
     adding_ = false;
@@ -49,9 +50,10 @@ void VirtualBank::AddEntries(const InstrumentChoice& choice, bool withIndex) {
     }
 }
 
-void VirtualBank::AddOne(const InstrumentRecord& record, const std::string& row, bool withIndex) {
+void VirtualBank::AddOne(const InstrumentRecord& record, bool withIndex) {
     // A preset number above 127 names no patch of the card.
-    const int patch = withIndex ? std::min(LeadingNumber(row), kLastIndex) : NextFreePatchIndex();
+    // The row's number, which follows the bank where the row shows one.
+    const int patch = withIndex ? std::clamp<int>(record.listNumber, 0, kLastIndex) : NextFreePatchIndex();
     const int bank = std::max(m_.bankCombo.selectedBank(), 0);
     const std::string text = ThreeDigits(patch) + ":" + ThreeDigits(bank) + " - " + SourceText(record);
     m_.list.setSelected(m_.list.Add(text), true);

@@ -47,7 +47,7 @@ public:
     bool SlotFree(const std::string& text) const;
 
 private:
-    void AddOne(const InstrumentRecord& record, const std::string& row, bool withIndex);
+    void AddOne(const InstrumentRecord& record, bool withIndex);
     void RefreshSlotIfAutomatic(const std::string& text);
     bool automatic() const;
 

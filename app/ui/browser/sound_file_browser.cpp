@@ -189,8 +189,9 @@ FolderChange SoundFileBrowser::ShowEntrySource(const std::string& entryText) {
     }
     ChooseFile(static_cast<int>(match - files_.begin()));
     const int number = EntryInstrumentNumber(entryText);
+    const int bank = EntrySourceBank(entryText);
     for (int row = 0; row < instrumentRows_.count(); ++row) {
-        if (LeadingNumber(instrumentRows_.text(row)) == number) {
+        if (LineShowsPreset(instrumentRows_.text(row), bank, number)) {
             instrumentRows_.SelectAll(false);
             instrumentRows_.setSelected(row, true);
             instrumentRows_.setCurrentIndex(row);

@@ -1,6 +1,6 @@
 #pragma once
 // The sound-file browser of the "Soundfonts" frame as a model: the folder list lstDir over DOS paths,
-// the file list lstSbk of the browser folder with the SBK, AWB and WAV files, and the instrument
+// the file list lstSbk of the browser folder with the SBK, SF2, AWB and WAV files, and the instrument
 // list lstInstr with the records of the current file. The Qt view shows it and reports the user's
 // choices back.
 #include "bank_combo_model.h"
@@ -16,7 +16,7 @@
 namespace kestravo {
 
 // The patterns of lstSbk.
-inline constexpr const char* kSoundFilePatterns = "*.sbk;*.awb;*.wav";
+inline constexpr const char* kSoundFilePatterns = "*.sbk;*.sf2;*.awb;*.wav";
 
 // One line of lstDir: the drive root, the folders above the browser folder and the browser folder
 // itself are open folders; below them its sub-folders.

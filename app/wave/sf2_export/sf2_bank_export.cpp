@@ -41,6 +41,10 @@ Sf2ExportReport Sf2BankExport::Export(const std::vector<std::string>& entries, c
             report.leftOut.push_back(entry);
             continue;
         }
+        if (!EntrySourceNumber(entry)) {
+            report.leftOut.push_back(entry); // a preset of a bank no source number names
+            continue;
+        }
         if (IsWavFile(file)) {
             const std::string sbk = converted.PathOf("WAVE" + std::to_string(files.size()) + ".SBK");
             if (!converted.ok() || waves_.WriteWaveSbk(entry, sbk) != 0) {
@@ -59,7 +63,7 @@ Sf2ExportReport Sf2BankExport::Export(const std::vector<std::string>& entries, c
         const bool wav = IsWavFile(EntryFile(taken[i]));
         presets.push_back({static_cast<int16_t>(EntryBankIndex(taken[i])),
                            static_cast<int16_t>(EntryPatchIndex(taken[i])),
-                           static_cast<int16_t>(wav ? 0 : EntryInstrumentNumber(taken[i])), files[i].c_str(),
+                           static_cast<int16_t>(wav ? 0 : *EntrySourceNumber(taken[i])), files[i].c_str(),
                            names[i].c_str()});
     }
     std::vector<int16_t> results(presets.size(), 0);

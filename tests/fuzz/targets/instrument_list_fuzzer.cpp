@@ -6,6 +6,8 @@
 #include "instrument_list.h"
 #include "soundfont/sbk_files.h"
 
+#include <algorithm>
+
 using namespace kestravo;
 
 namespace {
@@ -20,7 +22,7 @@ TalmironApi Engine() {
 void TakeApart(const InstrumentRecords& records) {
     for (const auto& record : records) {
         const std::string entry =
-            MakeEntryText(record.listNumber, 0, record.file, record.name, record.number);
+            MakeEntryText(record.listNumber, 0, record.file, record.name, record.number, record.bank);
         EntryPatchIndex(entry);
         EntryBankIndex(entry);
         EntryInstrumentNumber(entry);
@@ -28,6 +30,7 @@ void TakeApart(const InstrumentRecords& records) {
         EntryDisplayName(entry);
         EntryParameterSetKey(entry);
         WithMarker(entry, '+');
+        fuzzing::Check(EntrySourceBank(entry) == std::min<int>(record.bank, 999), "an entry keeps its source bank");
         const InstrumentRecord* found = RecordForLine(records, InstrumentLine(record));
         fuzzing::Check(found != nullptr && found->listNumber == record.listNumber,
                        "a record's line finds a record of its list number");

@@ -1,20 +1,17 @@
 #include "soundfont/sf2_composer.h"
 
 #include "sf2_builder.h"
+#include "soundfont/source_number.h"
 
 #include <map>
 
 namespace soundfont {
 
-std::optional<uint32_t> FindProgram(const SoundFontBank& bank, uint16_t program) {
-    std::optional<uint32_t> best;
-    for (uint32_t preset = 0; preset < bank.PresetCount(); ++preset) {
-        const PresetHeader& header = bank.presetHeaders[preset];
-        if (header.preset == program && (!best || header.bank < bank.presetHeaders[*best].bank)) {
-            best = preset;
-        }
-    }
-    return best;
+std::optional<uint32_t> FindSource(const SoundFontBank& bank, int32_t number) {
+    const auto found = FindSourcePreset(
+        bank.PresetCount(), number, [&](size_t i) { return bank.presetHeaders[i].bank; },
+        [&](size_t i) { return bank.presetHeaders[i].preset; });
+    return found ? std::optional<uint32_t>(static_cast<uint32_t>(*found)) : std::nullopt;
 }
 
 namespace {

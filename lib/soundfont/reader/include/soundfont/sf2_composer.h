@@ -14,9 +14,8 @@
 
 namespace soundfont {
 
-// The preset a program number names in a bank, as the card loads it: of the presets with that
-// program, the one with the lowest bank number, the first of equals.
-std::optional<uint32_t> FindProgram(const SoundFontBank& bank, uint16_t program);
+// The preset a source number (source_number.h) names in a bank, as the card loads it.
+std::optional<uint32_t> FindSource(const SoundFontBank& bank, int32_t number);
 
 class Sf2Composer {
 public:

@@ -23,7 +23,8 @@ enum Message : uint16_t {
     kLoadBank = 908,        // param1: bank, param2: ManagerStringRecord* holding the path
     kQueryUserBank = 909,   // param1: bank, param2: ManagerStringRecord* (name and index filled)
     kClearBank = 910,       // param1: bank
-    kLoadInstrument = 911,  // param1: ManagerInstrumentRecord*, param2: ManagerStringRecord* (path, index)
+    kLoadInstrument = 911,  // param1: ManagerInstrumentRecord*, param2: ManagerStringRecord* (path, and
+                            // the source number as index, below)
     kQueryInstrument = 912, // param1: ManagerInstrumentRecord*, param2: ManagerStringRecord* (name filled)
     kClearInstrument = 913, // param1: bank, param2: instrument
 };
@@ -31,6 +32,12 @@ enum Message : uint16_t {
 // `index` set to this by a bank query: the bank has no name.
 inline constexpr uint32_t kBankWithoutName = 1;
 
+// The `index` of a load request (911) is the caller's 16-bit source number widened with its sign:
+// its low byte is the program inside the file, its high byte the bank of that preset. High byte 0 is
+// what every caller has always sent, a plain program number: the preset of that program in the
+// file's lowest bank. A high byte 1 to 255 names exactly that bank (128: drum kits, which makes the
+// 16-bit number negative and sets the upper 16 bits of `index`). Readers take the low 16 bits only
+// (soundfont/source_number.h reads them); callers make the number with AWE_SOURCE_NUMBER.
 #pragma pack(push, 1)
 struct ManagerStringRecord {
     uint32_t length; // path length without its zero, or the capacity of `text` for names
