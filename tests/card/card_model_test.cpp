@@ -1,5 +1,6 @@
 #include "card_fixture.h"
 #include "card_settings.h"
+#include "talmiron.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -50,6 +51,52 @@ TEST_F(CardTest, SlotTakesOnePresetAndOnlyItsSamples) {
     EXPECT_EQ(model->LoadInstrument(7, 30, path, 0), kSuccess);
     EXPECT_EQ(model->InstrumentName(7, 30), "Grand");
     EXPECT_EQ(model->UsedWords(), 1000u);
+}
+
+// A font of several banks under the same program numbers: the source number's bank byte chooses,
+// and a plain program number takes the lowest bank, as every caller has always had it.
+TEST_F(CardTest, ASlotTakesThePresetOfTheBankItsSourceNumberNames) {
+    const std::string path = WriteSbk(SbkBuilder()
+                                          .AddPreset("Standard", 0, 128, 300)
+                                          .AddPreset("Detuned", 0, 8, 200)
+                                          .AddPreset("Piano 1", 0, 0, 100)
+                                          .AddPreset("Room", 8, 128, 400)
+                                          .AddPreset("Fifths", 9, 8, 500),
+                                      "GM.SF2");
+    struct Case {
+        int16_t source;
+        card::CardResult result;
+        const char* name;
+        uint16_t bank; // what the slot plays
+        uint16_t program;
+    };
+    const Case cases[] = {
+        {0, kSuccess, "Piano 1", 0, 0},
+        {AWE_SOURCE_NUMBER(128, 0), kSuccess, "Standard", 128, 0},
+        {AWE_SOURCE_NUMBER(8, 0), kSuccess, "Detuned", 8, 0},
+        {AWE_SOURCE_NUMBER(128, 8), kSuccess, "Room", 128, 8},
+        {8, kSuccess, "Room", 128, 8},  // program 8 only in bank 128: the lowest bank that has it
+        {9, kSuccess, "Fifths", 8, 9},
+        {AWE_SOURCE_NUMBER(1, 0), card::kNoSuchPreset, "", 0, 0},
+        {AWE_SOURCE_NUMBER(0, 8) + 256, card::kNoSuchPreset, "", 0, 0}, // bank 1, program 8
+        {-1, card::kNoSuchPreset, "", 0, 0},
+    };
+    for (int slot = 0; slot < static_cast<int>(std::size(cases)); ++slot) {
+        const Case& c = cases[slot];
+        EXPECT_EQ(model->LoadInstrument(3, slot, path, c.source), c.result) << c.source;
+        EXPECT_EQ(model->InstrumentName(3, slot), c.name) << c.source;
+        const card::SlotSound sound = model->SoundOf(3, slot);
+        if (c.result == kSuccess) {
+            EXPECT_EQ(sound.from, card::SlotSound::From::OwnLoad) << c.source;
+            EXPECT_EQ(sound.preset.bank, c.bank) << c.source;
+            EXPECT_EQ(sound.preset.program, c.program) << c.source;
+        }
+    }
+    // Each slot keeps its own preset after the card is switched off and on.
+    model = Restart();
+    EXPECT_EQ(model->InstrumentName(3, 1), "Standard");
+    EXPECT_EQ(model->SoundOf(3, 1).preset.bank, 128);
+    EXPECT_EQ(model->SoundOf(3, 0).preset.bank, 0);
 }
 
 TEST_F(CardTest, LoadThatDoesNotFitFailsAndLeavesTheCardAsItWas) {

@@ -3,6 +3,7 @@
 #include "soundfont/sbk_files.h"
 #include "soundfont/sf2_image.h"
 #include "synth_fixture.h"
+#include "talmiron.h"
 #include "wav_builder.h"
 
 #include <algorithm>
@@ -99,6 +100,44 @@ TEST_F(CardSynthTest, BankSelectAndProgramChangePickTheSlot) {
     }
     Select(4, 4, 11);
     EXPECT_LT(EnergyOf(4, 60), kSilence) << "an empty bank plays nothing";
+}
+
+// TimGM6mb holds its drum kits in bank 128 under the programs of its bank 0 instruments: each slot
+// plays the preset its source number names, not the first preset of that program.
+TEST_F(CardSynthTest, SlotsOfTheSameProgramFromTwoBanksPlayTheirOwnPresets) {
+    constexpr const char* kTimGm = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+    if (!std::filesystem::exists(kTimGm)) {
+        GTEST_SKIP() << kTimGm << " is not installed (package timgm6mb-soundfont)";
+    }
+    const struct {
+        int slot;
+        int16_t source;
+        const char* name;
+    } slots[] = {{0, 0, "Piano 1"}, {1, AWE_SOURCE_NUMBER(128, 0), "Standard"},
+                 {2, 8, "Celesta"}, {3, AWE_SOURCE_NUMBER(128, 8), "Room"}};
+    for (const auto& each : slots) {
+        ASSERT_EQ(model->LoadInstrument(1, each.slot, kTimGm, each.source), card::kSuccess) << each.name;
+        EXPECT_EQ(model->InstrumentName(1, each.slot).value_or(""), each.name);
+    }
+    synth->Flush();
+    // The fundamental of a key held for half a second, after its attack.
+    const auto pitchOf = [this](int key) {
+        NoteOn(0, key);
+        Render(0.05);
+        const double hertz = testsupport::Pitch(Render(0.4), kRate);
+        NoteOff(0, key);
+        Render(0.5);
+        return hertz;
+    };
+    const double middleC = 261.6;
+    Select(0, 1, 0);
+    EXPECT_NEAR(pitchOf(60), middleC, middleC * 0.02) << "the piano plays middle C";
+    for (int kit : {1, 3}) {
+        Select(0, 1, kit);
+        EXPECT_GT(EnergyOf(0, 60), 1000 * kSilence) << "the kit in slot " << kit << " sounds";
+        EXPECT_GT(std::abs(pitchOf(60) - middleC), middleC * 0.05)
+            << "slot " << kit << " plays the kit, not the piano";
+    }
 }
 
 TEST_F(CardSynthTest, AnSf2BankIsTakenLikeAnSbkBank) {
