@@ -118,6 +118,23 @@ TEST_F(BankUploadTest, TheWalkStopsAtTheFirstRefusedEntryAndStillChecksEveryEntr
     EXPECT_TRUE(peers.Called("UpdateBankList 2"));
 }
 
+// Each preset reaches the card by its bank and program; one whose bank cannot be named is refused
+// before the card is asked, never loaded as another bank's preset.
+TEST_F(BankUploadTest, PresetsOfOtherBanksAreNamedToTheCardByTheirSourceNumber) {
+    list.Add(MakeEntryText(0, 2, "C:\\SF2\\GM.SF2", "Piano 1", 0));
+    list.Add(MakeEntryText(1, 2, "C:\\SF2\\GM.SF2", "Standard", 0, 128));
+    list.Add(MakeEntryText(2, 2, "C:\\SF2\\GM.SF2", "Detuned EP 1", 4, 8));
+    list.Add(MakeEntryText(3, 2, "C:\\SF2\\ODD.SF2", "Far Away", 1, 300));
+
+    upload.UploadVirtualBank();
+
+    EXPECT_TRUE(fake.Called("AWELOADUSERINSTRUMENT(2,0,C:\\SF2\\GM.SF2,0)"));
+    EXPECT_TRUE(fake.Called("AWELOADUSERINSTRUMENT(2,1,C:\\SF2\\GM.SF2,-32768)"));
+    EXPECT_TRUE(fake.Called("AWELOADUSERINSTRUMENT(2,2,C:\\SF2\\GM.SF2,2052)")); // 8 * 256 + 4
+    EXPECT_EQ(fake.CallsStartingWith("AWELOADUSERINSTRUMENT(2,3,C:\\SF2\\ODD.SF2"), 0);
+    EXPECT_EQ(prompts.shown, std::vector<std::string>{"Error loading instrument " + list.text(3)});
+}
+
 TEST_F(BankUploadTest, WavEntriesGoThroughTheConverterAfterTheGeneralMidiInstrument) {
     AddEntry(3, "C:\\WAVES\\KICK.WAV", "22 KHz - Mono", 5);
     waves.result = false;

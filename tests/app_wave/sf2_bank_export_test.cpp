@@ -41,15 +41,18 @@ protected:
 TEST_F(Sf2BankExportTest, EveryEntryAtItsSlotAndWavEntriesConvertedFirst) {
     const std::string piano = MakeEntryText(5, 1, "C:\\SND\\PIANO.SBK", "Grand Piano", 42);
     const std::string kick = MakeEntryText(6, 2, "C:\\SND\\KICK.WAV", "22 KHz - Mono", 5);
+    const std::string kit = MakeEntryText(7, 2, "C:\\SND\\PIANO.SBK", "Standard", 0, 128);
     sets.FindOrCreate(EntryParameterSetKey(kick), table);
 
-    const Sf2ExportReport report = exporter.Export({piano, kick}, "SONG.AWB", "C:\\OUT.SF2");
+    const Sf2ExportReport report = exporter.Export({piano, kick, kit}, "SONG.AWB", "C:\\OUT.SF2");
 
     EXPECT_TRUE(report.written);
     EXPECT_EQ(report.message, "");
     EXPECT_TRUE(fake.Called("AWESETGENTABLE(58,60)"));
     EXPECT_TRUE(fake.Called("AWEWRITESBK(C:\\SND\\KICK.WAV,KICK.WAV,5)"));
-    EXPECT_EQ(LastExportCall(), "AWEWRITESF2(C:\\OUT.SF2,SONG.AWB,[1:5 42 Grand Piano],[2:6 0 KICK.WAV])");
+    // The drum kit by its bank and program, under its own name.
+    EXPECT_EQ(LastExportCall(),
+              "AWEWRITESF2(C:\\OUT.SF2,SONG.AWB,[1:5 42 Grand Piano],[2:6 0 KICK.WAV],[2:7 -32768 Standard])");
 }
 
 TEST_F(Sf2BankExportTest, EntriesWithoutTheirFileAreNamedAndLeftOut) {

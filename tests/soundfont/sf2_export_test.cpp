@@ -2,6 +2,7 @@
 // read back by our reader and by FluidSynth, which plays every slot; a sample two presets use is
 // stored once; presets whose files are missing are left out, and nothing is written without any.
 #include "fluid_player.h"
+#include "preset_samples.h"
 #include "sbk_builder.h"
 #include "scratch_folder.h"
 #include "sound_measures.h"
@@ -83,6 +84,44 @@ TEST_F(Sf2ExportTest, EveryPresetLandsAtItsSlotUnderItsNameAndReadsBack) {
     ASSERT_EQ(AWEGETSBKINFO(out.c_str(), "ifil", reinterpret_cast<uint8_t*>(version), sizeof version), 0u);
     EXPECT_EQ(version[0], 2);
     EXPECT_EQ(version[2], 1);
+}
+
+// Drum kits and variations share their program numbers with bank 0: the source number's bank byte
+// names the preset that is exported, and a plain program number the lowest bank's, as it always did.
+TEST_F(Sf2ExportTest, TheSourceNumberChoosesThePresetOfItsBank) {
+    testsupport::SbkBuilder()
+        .AddSoundingPreset("Standard", 0, 128, testsupport::SineCycles(3000, 0.03))
+        .AddSoundingPreset("Detuned", 0, 8, testsupport::SineCycles(5000, 0.02))
+        .AddSoundingPreset("Piano 1", 0, 0, testsupport::SineCycles(4000, 0.01))
+        .AddSoundingPreset("Room", 8, 128, testsupport::SineCycles(2000, 0.04))
+        .WriteTo(File("GM.SBK"));
+    const std::string gm = File("GM.SBK"), out = File("OUT.SF2");
+    struct Case {
+        int16_t source;
+        int16_t result;
+        uint16_t bank, program; // the source preset exported
+    };
+    const Case cases[] = {
+        {AWE_SOURCE_NUMBER(128, 0), 0, 128, 0}, {0, 0, 0, 0}, {AWE_SOURCE_NUMBER(8, 0), 0, 8, 0},
+        {8, 0, 128, 8}, // the only preset of program 8
+        {AWE_SOURCE_NUMBER(9, 0), 6, 0, 0},     {-1, 6, 0, 0},
+    };
+    std::vector<AWESF2PRESET> presets;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        presets.push_back({1, static_cast<int16_t>(i), cases[i].source, gm.c_str(), "Slot"});
+    }
+    std::vector<int16_t> results(presets.size(), -1);
+    ASSERT_EQ(AWEWRITESF2(out.c_str(), "", presets.data(), static_cast<uint16_t>(presets.size()), results.data()),
+              0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(results[i], c.result) << c.source;
+        if (c.result == 0) {
+            const auto exported = testsupport::PresetSamples(out, 1, static_cast<uint16_t>(i));
+            ASSERT_TRUE(exported.has_value()) << c.source;
+            EXPECT_EQ(exported, testsupport::PresetSamples(gm, c.bank, c.program)) << c.source;
+        }
+    }
 }
 
 TEST_F(Sf2ExportTest, ASampleThatTwoPresetsUseIsStoredOnce) {
