@@ -42,6 +42,23 @@ TEST_F(VirtualBankTest, AddWithIndexTakesTheRowNumberAndUploadsWhenAutomatic) {
     EXPECT_EQ(peers.calls, std::vector<std::string>{"UploadSelectedEntries"});
 }
 
+// The rows of a font of several banks: the piano and the drum kit of program 0 become entries of
+// their own presets, added and replaced alike; "with index" takes the program, not the bank.
+TEST_F(VirtualBankTest, RowsOfAFontOfSeveralBanksBecomeEntriesOfTheirOwnPreset) {
+    InstrumentRecords records = {{0, 0, "C:\\SF2\\GM.SF2", "Standard", 128, true},
+                                 {0, 0, "C:\\SF2\\GM.SF2", "Piano 1", 0, true},
+                                 {8, 8, "C:\\SF2\\GM.SF2", "Room", 128, true}};
+    combo.select(1);
+    bank().AddEntries(Choose(records, {"000:000 - Piano 1", "128:000 - Standard"}), false);
+    bank().AddEntries(Choose(records, {"128:008 - Room"}), true);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"000:001 - C:\\SF2\\GM.SF2/Piano 1 [000]",
+                                                 "001:001 - C:\\SF2\\GM.SF2/Standard [128:000]",
+                                                 "008:001 - C:\\SF2\\GM.SF2/Room [128:008]"}));
+    list.setSelected(0, true);
+    bank().ReplaceEntries(Choose(records, {"128:000 - Standard"}));
+    EXPECT_EQ(list.text(0), "000:001 - C:\\SF2\\GM.SF2/Standard [128:000]");
+}
+
 TEST_F(VirtualBankTest, WavEntriesCarryAParameterSetWithTheTableDefaults) {
     bank().AddEntries(Choose(kWaveModes, {"005 - 22 KHz - Mono"}), false);
     ASSERT_EQ(Texts(), std::vector<std::string>{"000:000 - C:\\SND\\PIANO.WAV/22 KHz - Mono [005]"});

@@ -206,6 +206,39 @@ TEST_F(SoundFileBrowserTest, AnEntrysSourceIsShownWithOnlyItsInstrumentSelected)
     EXPECT_EQ(browser.folder(), "C:\\Sounds\\Sbk");
 }
 
+// SoundFont 2 files are listed in any case, also where the folder holds only a link to one (as
+// /usr/share/sounds/sf2/default-GM.sf2 is); a font of several banks lists each preset with its bank,
+// and an entry of the drum kit shows the kit's row, not the piano's of the same program.
+TEST_F(SoundFileBrowserTest, SoundFont2FilesAndLinksToThemAreListedWithTheBanksOfTheirPresets) {
+    home.Write("Fonts/Real/TimGM6mb.sf2", "");
+    home.Write("Fonts/UPPER.SF2", "");
+    fs::create_symlink(home.root() / "Fonts/Real/TimGM6mb.sf2", home.root() / "Fonts/default-GM.sf2");
+    fs::create_symlink(home.root() / "Fonts/Real/gone.sf2", home.root() / "Fonts/dangling.sf2");
+    fs::create_symlink(home.root() / "Fonts/Real", home.root() / "Fonts/Linked");
+    talmiron.presetHeaders["C:\\Fonts\\default-GM.sf2"] = testsupport::SbkBuilder()
+                                                              .AddPreset("Room", 8, 128)
+                                                              .AddPreset("Standard", 0, 128)
+                                                              .AddPreset("Celesta", 8)
+                                                              .AddPreset("Piano 1", 0)
+                                                              .PhdrData();
+    api = talmiron.Install();
+
+    ASSERT_EQ(browser.ShowFolder("C:\\FONTS"), FolderChange::Shown);
+    EXPECT_THAT(browser.files(), ElementsAre("default-GM.sf2", "UPPER.SF2")) << "a dangling link is no file";
+    EXPECT_THAT(Names(browser.folderRows()), ElementsAre("C:\\/", " Fonts/", "  Linked", "  Real"));
+    ChooseFile("default-GM.sf2");
+    EXPECT_THAT(Rows(browser.instrumentRows()),
+                ElementsAre("000:000 - Piano 1", "000:008 - Celesta", "128:000 - Standard", "128:008 - Room"));
+
+    EXPECT_EQ(browser.ShowEntrySource("003:001 - C:\\FONTS\\DEFAULT-GM.SF2/Standard [128:000]"),
+              FolderChange::Shown);
+    EXPECT_THAT(Rows(browser.instrumentRows()), ElementsAre("000:000 - Piano 1", "000:008 - Celesta",
+                                                            "128:000 - Standard *", "128:008 - Room"));
+    EXPECT_EQ(browser.ShowEntrySource("004:001 - C:\\FONTS\\default-GM.sf2/Piano 1 [000]"), FolderChange::Shown);
+    EXPECT_THAT(Rows(browser.instrumentRows()), ElementsAre("000:000 - Piano 1 *", "000:008 - Celesta",
+                                                            "128:000 - Standard", "128:008 - Room"));
+}
+
 TEST(FolderChangeMessage, SaysWhatWentWrong) {
     EXPECT_EQ(FolderChangeMessage(FolderChange::Shown, "C:\\"), "");
     EXPECT_EQ(FolderChangeMessage(FolderChange::NoSuchDrive, "q:\\SBK"), "Drive Q: is not available !");
