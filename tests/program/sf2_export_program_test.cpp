@@ -1,7 +1,7 @@
 // kestravo --export-sf2 BANK.AWB OUT.SF2, run as a user runs it from a shell: a bank of SBK presets
 // and a WAV entry becomes one SoundFont 2 file that FluidSynth plays at every slot, the WAV at its
 // pitch; an entry whose file is missing is named and left out.
-#include "child_process.h"
+#include "export_command.h"
 #include "fluid_player.h"
 #include "sbk_builder.h"
 #include "sound_measures.h"
@@ -15,19 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class ExportCommandLine : public ::testing::Test {
 protected:
