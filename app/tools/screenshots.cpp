@@ -2,8 +2,8 @@
 // listed SBK file and a virtual bank of several entries, the AWE32 tab with the General MIDI
 // SoundFont in user bank 2, the FX tab with a chorus set), the virtual keyboard with two keys held,
 // the wave parameter dialog, the SBK information dialog of a fixture file, the about box
-// mid-animation, "Instrument Index" and "Update reference to SBK-file" while it searches into PNG
-// files: kestravo_screenshots <folder>.
+// mid-animation, "Instrument Index", "Update reference to SBK-file" while it searches, and the
+// browser with the presets of a font of several banks into PNG files: kestravo_screenshots <folder>.
 // Runs on Qt's offscreen platform in a private home with the simulated card next to the program.
 #include "about_box.h"
 #include "application.h"
@@ -33,6 +33,8 @@ namespace {
 
 // The system's General MIDI SoundFont, as the card reaches it through drive Z:.
 constexpr const char* kGmSoundFont = "Z:\\usr\\share\\sounds\\sf2\\default-GM.sf2";
+// Where Debian installs its SoundFonts (TimGM6mb always, FluidR3 with fluid-soundfont-gm).
+constexpr const char* kSystemSoundFonts = "Z:\\usr\\share\\sounds\\sf2";
 
 // A card with 8 MB of sample memory, so that the General MIDI SoundFont fits into a user bank.
 void GiveTheCardEightMegabytes(const QString& home) {
@@ -93,6 +95,54 @@ void ShowTheBankmanagerWithContent(kestravo::ui::MainWindow& window) {
     for (int row = 0; row < 4 && row < browser.instrumentRows().count(); ++row)
         browser.instrumentRows().setSelected(row, true);
     add->trigger();
+}
+
+bool Save(QWidget& widget, const QDir& output, const char* file);
+
+// The browser in the system's SoundFont folder with a font of several banks chosen: TimGM6mb's
+// piano and drum kit of program 0 added to the bank, the kit's row current; then FluidR3 (banks 0,
+// 8, 9, 16 and 128) where it is installed. Says how many presets each font lists.
+bool SaveMultiBankBrowser(kestravo::ui::MainWindow& window, const QDir& output) {
+    kestravo::SoundFileBrowser& browser = window.browser();
+    window.controls().mTab->setCurrentIndex(0);
+    if (browser.ShowFolder(kSystemSoundFonts) != kestravo::FolderChange::Shown) {
+        std::fprintf(stderr, "kestravo_screenshots: %s cannot be shown\n", kSystemSoundFonts);
+        return false;
+    }
+    const auto choose = [&browser](const std::string& name) {
+        const auto& files = browser.files();
+        const auto found = std::find(files.begin(), files.end(), name);
+        if (found == files.end())
+            return false;
+        browser.ChooseFile(static_cast<int>(found - files.begin()));
+        std::printf("%s: %d presets listed\n", name.c_str(), browser.instrumentRows().count());
+        return true;
+    };
+    const auto select = [&browser](const std::vector<std::string>& wanted) {
+        kestravo::SortedListModel& rows = browser.instrumentRows();
+        rows.SelectAll(false);
+        for (int row = 0; row < rows.count(); ++row) {
+            if (std::find(wanted.begin(), wanted.end(), rows.text(row)) != wanted.end()) {
+                rows.setSelected(row, true);
+                rows.setCurrentIndex(row);
+            }
+        }
+    };
+    if (!choose("TimGM6mb.sf2")) {
+        std::fprintf(stderr, "kestravo_screenshots: TimGM6mb.sf2 is not installed\n");
+        return false;
+    }
+    select({"000:000 - Piano 1", "128:000 - Standard"});
+    if (QAction* add = window.findChild<QAction*>("poplstInstr(0)"))
+        add->trigger();
+    select({"128:000 - Standard"});
+    if (!Save(window, output, "browser-multi-bank-timgm6mb.png"))
+        return false;
+    if (choose("FluidR3_GM.sf2")) {
+        select({"008:004 - Detuned EP 1"});
+        return Save(window, output, "browser-multi-bank-fluidr3.png");
+    }
+    return true;
 }
 
 bool Save(QWidget& widget, const QDir& output, const char* file) {
@@ -267,6 +317,7 @@ int main(int argc, char* argv[]) {
     const bool saved = SaveTabs(window, output) && SaveKeyboard(window, output) &&
                        SaveWaveParameters(window, output) &&
                        SaveSbkInfo(session, QDir(home.path()), output) && SaveAboutBox(session, output) &&
-                       SaveIndexDialog(window, output) && SaveReferenceSearch(window, output);
+                       SaveIndexDialog(window, output) && SaveReferenceSearch(window, output) &&
+                       SaveMultiBankBrowser(window, output);
     return saved ? 0 : 1;
 }
