@@ -6,6 +6,7 @@
 #include "main_menus.h"
 #include "preset_samples.h"
 #include "program_session.h"
+#include "sbk_info.h"
 #include "unattended_run.h"
 
 #include <QAction>
@@ -100,6 +101,9 @@ TEST(ProgramPresetBanks, EachPickedPresetIsSavedUploadedAndExportedAsItself) {
         ASSERT_EQ(browser.ShowFolder("C:\\SF2"), kestravo::FolderChange::Shown);
         ASSERT_EQ(browser.files(), std::vector<std::string>{"TimGM6mb.sf2"});
         browser.ChooseFile(0);
+        // The file popup's information dialog reads the font as it reads an SBK file.
+        EXPECT_EQ(kestravo::LoadSbkInfo(session.talmiron(), window.model().status, browser.CurrentFile())[0],
+                  "TimGM6mb1.sf2");
         kestravo::SortedListModel& rows = browser.instrumentRows();
         EXPECT_EQ(rows.count(), 136) << "every preset of both banks";
         rows.SelectAll(false);
