@@ -1,5 +1,4 @@
 #include "entry_text.h"
-
 #include "talmiron.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +98,8 @@ TEST(EntryText, TheSourceBankOfAPresetTravelsInTheNumberTail) {
     EXPECT_EQ(AWE_SOURCE_NUMBER(128, 0), -32768) << "bank 128 sets the sign bit";
     EXPECT_EQ(MakeEntryText(0, 2, "C:\\SF2\\GM.SF2", "Standard", 0, 128),
               "000:002 - C:\\SF2\\GM.SF2/Standard [128:000]");
-    EXPECT_EQ(MakeEntryText(0, 2, "C:\\SF2\\GM.SF2", "Piano 1", 0, 0), "000:002 - C:\\SF2\\GM.SF2/Piano 1 [000]");
+    EXPECT_EQ(MakeEntryText(0, 2, "C:\\SF2\\GM.SF2", "Piano 1", 0, 0),
+              "000:002 - C:\\SF2\\GM.SF2/Piano 1 [000]");
 }
 
 } // namespace

@@ -48,7 +48,10 @@ TEST_F(InstrumentListTest, SbkPresetsUpToTheTerminalRecordIncludingShortNames) {
 // shows the bank and finds the record of its own bank, never the first record of its number.
 TEST_F(InstrumentListTest, PresetsOfSeveralBanksAreListedAndFoundByBankAndProgram) {
     testsupport::SbkBuilder sbk;
-    sbk.AddPreset("Standard", 0, 128).AddPreset("Piano 1", 0).AddPreset("Room", 8, 128).AddPreset("Celesta", 8);
+    sbk.AddPreset("Standard", 0, 128)
+        .AddPreset("Piano 1", 0)
+        .AddPreset("Room", 8, 128)
+        .AddPreset("Celesta", 8);
     sbk.AddPreset("Detuned EP 1", 4, 8).AddPreset("EP 1", 4);
     talmiron.presetHeaders["C:\\SF2\\GM.SF2"] = sbk.PhdrData();
     const InstrumentRecords records = Load("C:\\SF2\\GM.SF2");
@@ -59,9 +62,12 @@ TEST_F(InstrumentListTest, PresetsOfSeveralBanksAreListedAndFoundByBankAndProgra
         const char* name;
     };
     const Row rows[] = {
-        {"128:000 - Standard", 128, 0, "Standard"}, {"000:000 - Piano 1", 0, 0, "Piano 1"},
-        {"128:008 - Room", 128, 8, "Room"},         {"000:008 - Celesta", 0, 8, "Celesta"},
-        {"008:004 - Detuned EP 1", 8, 4, "Detuned EP 1"}, {"000:004 - EP 1", 0, 4, "EP 1"},
+        {"128:000 - Standard", 128, 0, "Standard"},
+        {"000:000 - Piano 1", 0, 0, "Piano 1"},
+        {"128:008 - Room", 128, 8, "Room"},
+        {"000:008 - Celesta", 0, 8, "Celesta"},
+        {"008:004 - Detuned EP 1", 8, 4, "Detuned EP 1"},
+        {"000:004 - EP 1", 0, 4, "EP 1"},
     };
     ASSERT_EQ(records.size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -73,7 +79,8 @@ TEST_F(InstrumentListTest, PresetsOfSeveralBanksAreListedAndFoundByBankAndProgra
         EXPECT_EQ(found->listNumber, rows[i].number) << rows[i].line;
         EXPECT_EQ(found->name, rows[i].name) << rows[i].line;
         EXPECT_TRUE(LineShowsPreset(rows[i].line, rows[i].bank, rows[i].number)) << rows[i].line;
-        EXPECT_FALSE(LineShowsPreset(rows[i].line, rows[i].bank == 0 ? 128 : 0, rows[i].number)) << rows[i].line;
+        EXPECT_FALSE(LineShowsPreset(rows[i].line, rows[i].bank == 0 ? 128 : 0, rows[i].number))
+            << rows[i].line;
     }
     EXPECT_EQ(RecordForLine(records, "001:000 - Piano 1"), nullptr) << "no preset of bank 1";
     EXPECT_EQ(RecordForLine(records, "000 - Piano 1"), nullptr) << "a line without bank names no bank here";

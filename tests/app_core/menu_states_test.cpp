@@ -51,6 +51,8 @@ TEST_P(MenuStatesTable, ItemState) {
 }
 
 const auto same = [](MenuInputs&) {};
+// A SoundFont 2 file, named in lower case as Debian names its fonts.
+const auto sf2File = [](MenuInputs& in) { in.browserFile = "default-GM.sf2"; };
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuStatesTable,
@@ -108,10 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "poplstSBK(0)", true},
                 StateCase{"FileInfoNotForAwb", [](MenuInputs& in) { in.browserFile = "ROCK.AWB"; },
                           "poplstSBK(0)", false},
-                StateCase{"FileInfoForSf2", [](MenuInputs& in) { in.browserFile = "default-GM.sf2"; },
-                          "poplstSBK(0)", true},
-                StateCase{"LoadSf2IntoUserBank3", [](MenuInputs& in) { in.browserFile = "TimGM6mb.SF2"; },
-                          "poplstSBK(2)", true, true, "Load into bank 3"},
+                StateCase{"FileInfoForSf2", sf2File, "poplstSBK(0)", true},
+                StateCase{"LoadSf2IntoUserBank3", sf2File, "poplstSBK(2)", true, true, "Load into bank 3"},
                 StateCase{"LoadIntoUserBank3", same, "poplstSBK(2)", true, true, "Load into bank 3"},
                 StateCase{"LoadIntoBank0Disabled", [](MenuInputs& in) { in.selectedBank = 0; },
                           "poplstSBK(2)", false, true, "Load into bank 0"},

@@ -51,8 +51,9 @@ TEST_F(Sf2BankExportTest, EveryEntryAtItsSlotAndWavEntriesConvertedFirst) {
     EXPECT_TRUE(fake.Called("AWESETGENTABLE(58,60)"));
     EXPECT_TRUE(fake.Called("AWEWRITESBK(C:\\SND\\KICK.WAV,KICK.WAV,5)"));
     // The drum kit by its bank and program, under its own name.
-    EXPECT_EQ(LastExportCall(),
-              "AWEWRITESF2(C:\\OUT.SF2,SONG.AWB,[1:5 42 Grand Piano],[2:6 0 KICK.WAV],[2:7 -32768 Standard])");
+    EXPECT_EQ(
+        LastExportCall(),
+        "AWEWRITESF2(C:\\OUT.SF2,SONG.AWB,[1:5 42 Grand Piano],[2:6 0 KICK.WAV],[2:7 -32768 Standard])");
 }
 
 TEST_F(Sf2BankExportTest, EntriesWithoutTheirFileAreNamedAndLeftOut) {

@@ -75,7 +75,7 @@ TEST_F(CardTest, ASlotTakesThePresetOfTheBankItsSourceNumberNames) {
         {AWE_SOURCE_NUMBER(128, 0), kSuccess, "Standard", 128, 0},
         {AWE_SOURCE_NUMBER(8, 0), kSuccess, "Detuned", 8, 0},
         {AWE_SOURCE_NUMBER(128, 8), kSuccess, "Room", 128, 8},
-        {8, kSuccess, "Room", 128, 8},  // program 8 only in bank 128: the lowest bank that has it
+        {8, kSuccess, "Room", 128, 8}, // program 8 only in bank 128: the lowest bank that has it
         {9, kSuccess, "Fifths", 8, 9},
         {AWE_SOURCE_NUMBER(1, 0), card::kNoSuchPreset, "", 0, 0},
         {AWE_SOURCE_NUMBER(0, 8) + 256, card::kNoSuchPreset, "", 0, 0}, // bank 1, program 8

@@ -113,8 +113,10 @@ TEST_F(CardSynthTest, SlotsOfTheSameProgramFromTwoBanksPlayTheirOwnPresets) {
         int slot;
         int16_t source;
         const char* name;
-    } slots[] = {{0, 0, "Piano 1"}, {1, AWE_SOURCE_NUMBER(128, 0), "Standard"},
-                 {2, 8, "Celesta"}, {3, AWE_SOURCE_NUMBER(128, 8), "Room"}};
+    } slots[] = {{0, 0, "Piano 1"},
+                 {1, AWE_SOURCE_NUMBER(128, 0), "Standard"},
+                 {2, 8, "Celesta"},
+                 {3, AWE_SOURCE_NUMBER(128, 8), "Room"}};
     for (const auto& each : slots) {
         ASSERT_EQ(model->LoadInstrument(1, each.slot, kTimGm, each.source), card::kSuccess) << each.name;
         EXPECT_EQ(model->InstrumentName(1, each.slot).value_or(""), each.name);

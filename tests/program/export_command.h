@@ -13,7 +13,7 @@
 namespace programtest {
 
 struct ExportRun {
-    int status = -1; // the exit status, -1 when it did not end in time
+    int status = -1;  // the exit status, -1 when it did not end in time
     std::string said; // its error output
 };
 

@@ -36,7 +36,9 @@ public:
         shown.push_back(text);
         return false;
     }
-    std::optional<std::string> ChooseFileToSave(const kestravo::FileDialogRequest&) override { return saveAs; }
+    std::optional<std::string> ChooseFileToSave(const kestravo::FileDialogRequest&) override {
+        return saveAs;
+    }
 };
 
 std::string ReadFile(const fs::path& path) {
@@ -140,7 +142,8 @@ TEST(ProgramPresetBanks, EachPickedPresetIsSavedUploadedAndExportedAsItself) {
         EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
     }
 
-    const programtest::ExportRun run = programtest::RunExportCommand(home, "C:\\BANKS\\KITS.AWB", "C:\\KITS.SF2");
+    const programtest::ExportRun run =
+        programtest::RunExportCommand(home, "C:\\BANKS\\KITS.AWB", "C:\\KITS.SF2");
     ASSERT_EQ(run.status, 0) << run.said;
     for (size_t i = 0; i < std::size(picks); ++i) {
         const auto exported = testsupport::PresetSamples(home / "KITS.SF2", 1, static_cast<uint16_t>(i));

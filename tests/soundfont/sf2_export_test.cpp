@@ -102,8 +102,8 @@ TEST_F(Sf2ExportTest, TheSourceNumberChoosesThePresetOfItsBank) {
         uint16_t bank, program; // the source preset exported
     };
     const Case cases[] = {
-        {AWE_SOURCE_NUMBER(128, 0), 0, 128, 0}, {0, 0, 0, 0}, {AWE_SOURCE_NUMBER(8, 0), 0, 8, 0},
-        {8, 0, 128, 8}, // the only preset of program 8
+        {AWE_SOURCE_NUMBER(128, 0), 0, 128, 0}, {0, 0, 0, 0},
+        {AWE_SOURCE_NUMBER(8, 0), 0, 8, 0},     {8, 0, 128, 8}, // the only preset of program 8
         {AWE_SOURCE_NUMBER(9, 0), 6, 0, 0},     {-1, 6, 0, 0},
     };
     std::vector<AWESF2PRESET> presets;
@@ -111,8 +111,9 @@ TEST_F(Sf2ExportTest, TheSourceNumberChoosesThePresetOfItsBank) {
         presets.push_back({1, static_cast<int16_t>(i), cases[i].source, gm.c_str(), "Slot"});
     }
     std::vector<int16_t> results(presets.size(), -1);
-    ASSERT_EQ(AWEWRITESF2(out.c_str(), "", presets.data(), static_cast<uint16_t>(presets.size()), results.data()),
-              0);
+    ASSERT_EQ(
+        AWEWRITESF2(out.c_str(), "", presets.data(), static_cast<uint16_t>(presets.size()), results.data()),
+        0);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         EXPECT_EQ(results[i], c.result) << c.source;

@@ -227,14 +227,15 @@ TEST_F(SoundFileBrowserTest, SoundFont2FilesAndLinksToThemAreListedWithTheBanksO
     EXPECT_THAT(browser.files(), ElementsAre("default-GM.sf2", "UPPER.SF2")) << "a dangling link is no file";
     EXPECT_THAT(Names(browser.folderRows()), ElementsAre("C:\\/", " Fonts/", "  Linked", "  Real"));
     ChooseFile("default-GM.sf2");
-    EXPECT_THAT(Rows(browser.instrumentRows()),
-                ElementsAre("000:000 - Piano 1", "000:008 - Celesta", "128:000 - Standard", "128:008 - Room"));
+    EXPECT_THAT(Rows(browser.instrumentRows()), ElementsAre("000:000 - Piano 1", "000:008 - Celesta",
+                                                            "128:000 - Standard", "128:008 - Room"));
 
     EXPECT_EQ(browser.ShowEntrySource("003:001 - C:\\FONTS\\DEFAULT-GM.SF2/Standard [128:000]"),
               FolderChange::Shown);
     EXPECT_THAT(Rows(browser.instrumentRows()), ElementsAre("000:000 - Piano 1", "000:008 - Celesta",
                                                             "128:000 - Standard *", "128:008 - Room"));
-    EXPECT_EQ(browser.ShowEntrySource("004:001 - C:\\FONTS\\default-GM.sf2/Piano 1 [000]"), FolderChange::Shown);
+    EXPECT_EQ(browser.ShowEntrySource("004:001 - C:\\FONTS\\default-GM.sf2/Piano 1 [000]"),
+              FolderChange::Shown);
     EXPECT_THAT(Rows(browser.instrumentRows()), ElementsAre("000:000 - Piano 1 *", "000:008 - Celesta",
                                                             "128:000 - Standard", "128:008 - Room"));
 }

@@ -10,11 +10,11 @@ namespace kestravo {
 
 namespace {
 
-constexpr size_t kMarkerPosition = 8;   // position 9, counted from 1
-constexpr size_t kFilePosition = 10;    // position 11
+constexpr size_t kMarkerPosition = 8;        // position 9, counted from 1
+constexpr size_t kFilePosition = 10;         // position 11
 constexpr size_t kNumberTailLength = 6;      // " [042]"
 constexpr size_t kBankNumberTailLength = 10; // " [128:042]"
-constexpr int kLargestNamedNumber = 255;      // a source number holds bank and program in a byte each
+constexpr int kLargestNamedNumber = 255;     // a source number holds bank and program in a byte each
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -60,7 +60,8 @@ int LeadingNumber(std::string_view text) {
 
 std::string MakeEntryText(int patch, int bank, std::string_view file, std::string_view name, int number,
                           int sourceBank) {
-    return ThreeDigits(patch) + ":" + ThreeDigits(bank) + " - " + EntrySourceText(file, name, number, sourceBank);
+    return ThreeDigits(patch) + ":" + ThreeDigits(bank) + " - " +
+           EntrySourceText(file, name, number, sourceBank);
 }
 
 std::string EntrySourceText(std::string_view file, std::string_view name, int number, int sourceBank) {

@@ -98,8 +98,9 @@ std::optional<int> LineBank(std::string_view line) {
 
 // Lines show the bank where the presets come from more than one.
 void ShowBanksOfSeveral(InstrumentRecords& records) {
-    const bool several = std::any_of(records.begin(), records.end(),
-                                     [&](const InstrumentRecord& r) { return r.bank != records.front().bank; });
+    const bool several = std::any_of(records.begin(), records.end(), [&](const InstrumentRecord& r) {
+        return r.bank != records.front().bank;
+    });
     for (InstrumentRecord& record : records) {
         record.bankShown = several;
     }

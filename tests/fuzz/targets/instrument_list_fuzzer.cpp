@@ -30,7 +30,8 @@ void TakeApart(const InstrumentRecords& records) {
         EntryDisplayName(entry);
         EntryParameterSetKey(entry);
         WithMarker(entry, '+');
-        fuzzing::Check(EntrySourceBank(entry) == std::min<int>(record.bank, 999), "an entry keeps its source bank");
+        fuzzing::Check(EntrySourceBank(entry) == std::min<int>(record.bank, 999),
+                       "an entry keeps its source bank");
         const InstrumentRecord* found = RecordForLine(records, InstrumentLine(record));
         fuzzing::Check(found != nullptr && found->listNumber == record.listNumber,
                        "a record's line finds a record of its list number");
