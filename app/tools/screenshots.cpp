@@ -97,7 +97,16 @@ void ShowTheBankmanagerWithContent(kestravo::ui::MainWindow& window) {
     add->trigger();
 }
 
-bool Save(QWidget& widget, const QDir& output, const char* file);
+bool Save(QWidget& widget, const QDir& output, const char* file) {
+    QApplication::processEvents();
+    const QString path = output.filePath(file);
+    if (!widget.grab().save(path)) {
+        std::fprintf(stderr, "kestravo_screenshots: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
 
 // The browser in the system's SoundFont folder with a font of several banks chosen: TimGM6mb's
 // piano and drum kit of program 0 added to the bank, the kit's row current; then FluidR3 (banks 0,
@@ -142,17 +151,6 @@ bool SaveMultiBankBrowser(kestravo::ui::MainWindow& window, const QDir& output) 
         select({"008:004 - Detuned EP 1"});
         return Save(window, output, "browser-multi-bank-fluidr3.png");
     }
-    return true;
-}
-
-bool Save(QWidget& widget, const QDir& output, const char* file) {
-    QApplication::processEvents();
-    const QString path = output.filePath(file);
-    if (!widget.grab().save(path)) {
-        std::fprintf(stderr, "kestravo_screenshots: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
     return true;
 }
 

@@ -51,8 +51,8 @@ void VirtualBank::AddEntries(const InstrumentChoice& choice, bool withIndex) {
 }
 
 void VirtualBank::AddOne(const InstrumentRecord& record, bool withIndex) {
-    // A preset number above 127 names no patch of the card.
-    // The row's number, which follows the bank where the row shows one.
+    // The row's number (after its bank where the row shows one); a preset number above 127 names no
+    // patch of the card.
     const int patch = withIndex ? std::clamp<int>(record.listNumber, 0, kLastIndex) : NextFreePatchIndex();
     const int bank = std::max(m_.bankCombo.selectedBank(), 0);
     const std::string text = ThreeDigits(patch) + ":" + ThreeDigits(bank) + " - " + SourceText(record);
