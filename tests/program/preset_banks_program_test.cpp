@@ -1,7 +1,7 @@
 // TimGM6mb as a user composes with it: its piano and its drum kit share program 0 (and Celesta and
 // the Room kit program 8) in banks 0 and 128. Each preset picked in the browser is the preset that
-// is saved, uploaded into its own slot of the card and exported by `kestravo --export-sf2`: the
-// exported file plays exactly the samples of the picked preset.
+// is saved, uploaded into its own slot of the card, named so in the Cakewalk patch list and exported
+// by `kestravo --export-sf2`: the exported file plays exactly the samples of the picked preset.
 #include "export_command.h"
 #include "main_menus.h"
 #include "preset_samples.h"
@@ -85,7 +85,6 @@ TEST(ProgramPresetBanks, EachPickedPresetIsSavedUploadedAndExportedAsItself) {
     };
 
     SavingPrompts prompts;
-    prompts.saveAs = "C:\\BANKS\\KITS.AWB";
     {
         kestravo::ui::ProgramSession session(prompts);
         ASSERT_TRUE(session.ok()) << session.error();
@@ -132,6 +131,15 @@ TEST(ProgramPresetBanks, EachPickedPresetIsSavedUploadedAndExportedAsItself) {
             EXPECT_EQ(shown->index(i, 0).data().toString().toStdString().substr(8, 1), "+") << name;
         }
 
+        // The Cakewalk patch list names each slot as the card does.
+        prompts.saveAs = "C:\\KITS.INS";
+        window.menus().Item("mnuFile(5)")->trigger();
+        const std::string patchList = ReadFile(home / "KITS.INS");
+        EXPECT_NE(patchList.find("\r\n[new Bank 1]\r\n0=Piano 1\r\n1=Celesta\r\n2=Standard\r\n3=Room\r\n"),
+                  std::string::npos)
+            << patchList;
+
+        prompts.saveAs = "C:\\BANKS\\KITS.AWB";
         window.controller().services().SaveBankfileAs();
         EXPECT_TRUE(prompts.shown.empty()) << prompts.shown.front();
         EXPECT_TRUE(window.close());
