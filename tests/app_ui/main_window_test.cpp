@@ -407,7 +407,7 @@ TEST_F(MainWindowTest, ABankSwitchWaitsForALongOperationAndForADialog) {
     {
         StatusScope upload(window->model().status, "Initate Upload");
         platform::PostMessage(handle, 6024, 0, reinterpret_cast<intptr_t>(rock));
-        QTest::qWait(120);
+        ASSERT_TRUE(EarlierMessagesHandled());
         EXPECT_EQ(window->windowTitle(), "new - KESTRAVO V 2.49") << "not during the operation";
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == "ROCK.AWB - KESTRAVO V 2.49"; }));
@@ -416,7 +416,7 @@ TEST_F(MainWindowTest, ABankSwitchWaitsForALongOperationAndForADialog) {
     dialog.setModal(true);
     dialog.show();
     platform::PostMessage(handle, 6024, 0, reinterpret_cast<intptr_t>(jazz));
-    QTest::qWait(120);
+    ASSERT_TRUE(EarlierMessagesHandled());
     EXPECT_EQ(window->windowTitle(), "ROCK.AWB - KESTRAVO V 2.49") << "not while a dialog is open";
     dialog.close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == "JAZZ.AWB - KESTRAVO V 2.49"; }));

@@ -6,13 +6,17 @@
 #include "application.h"
 #include "fake_talmiron.h"
 #include "main_window.h"
+#include "message_routing.h"
 #include "platform/drops.h"
+#include "platform/messages.h"
 #include "test_fixtures.h"
+#include "wait_until_events.h"
 
 #include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace kestravo::ui::testing {
 
@@ -51,6 +55,16 @@ protected:
         ASSERT_FALSE(window->model().state.firstActivation);
     }
 
+    // True once every message posted to the window before the call has been looked at: a harmless
+    // MIDI message posted after them (a timing clock, no key while the fake plays no note-on) is
+    // handled in order. A test that expects "not yet" asserts after this, never after a time.
+    bool EarlierMessagesHandled() {
+        const uint32_t marker = 0xF8u | (++markers_ << 8);
+        const std::string call = "AWECHECKMIDIDATA(" + std::to_string(marker) + ")";
+        platform::PostMessage(window->windowHandle(), kMmMimData, 0, marker);
+        return testsupport::WaitUntilWithEvents([&] { return fake.Called(call); });
+    }
+
     template <typename Widget> Widget* Find(const char* name) const {
         return window->findChild<Widget*>(name);
     }
@@ -62,6 +76,9 @@ protected:
     RecordingHelp help;
     RecordingWindowParts parts;
     std::unique_ptr<MainWindow> window;
+
+private:
+    uint32_t markers_ = 0;
 };
 
 } // namespace kestravo::ui::testing

@@ -8,6 +8,7 @@
 #include "sbk_builder.h"
 #include "state_file_writer.h"
 #include "temporary_home.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -17,6 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using card::kSuccess;
+
+// How often readers must see the file change from one whole state to another.
+constexpr int kReplacesToSee = 20;
 
 class CardStateFileTest : public ::testing::Test {
 protected:
@@ -64,16 +68,27 @@ TEST_F(CardStateFileTest, ReadersSeeOneCardsWholeStateWhileSeveralWriteIt) {
             return 0;
         }));
     }
+    // Read back to back until the file was seen to change hands often enough to have been read
+    // during many replaces.
     int reads = 0;
     int halfStates = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-    while (std::chrono::steady_clock::now() < until) {
-        if (const auto text = platform::ReadRegularFile(StateFile(), 1u << 24)) {
-            halfStates += std::find(states.begin(), states.end(), *text) == states.end() ? 1 : 0;
-            ++reads;
-        }
-    }
-    EXPECT_GT(reads, 0);
+    int changes = 0;
+    std::string previous;
+    const bool sawReplaces = testsupport::WaitUntil(
+        [&] {
+            if (const auto text = platform::ReadRegularFile(StateFile(), 1u << 24)) {
+                ++reads;
+                if (std::find(states.begin(), states.end(), *text) == states.end()) {
+                    ++halfStates;
+                } else {
+                    changes += !previous.empty() && previous != *text ? 1 : 0;
+                    previous = *text;
+                }
+            }
+            return changes >= kReplacesToSee;
+        },
+        testsupport::kConditionLimit, [] {});
+    EXPECT_TRUE(sawReplaces) << changes << " changes in " << reads << " reads";
     EXPECT_EQ(halfStates, 0) << "of " << reads << " reads";
 }
 

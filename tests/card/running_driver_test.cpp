@@ -5,14 +5,13 @@
 #include "platform/profile.h"
 #include "running_driver.h"
 #include "temporary_home.h"
+#include "wait_until.h"
 
 #include <atomic>
-#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -78,11 +77,7 @@ protected:
         return bytes;
     }
     static bool WaitForRequests(size_t count) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (Requests().size() < count && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return Requests().size() >= count;
+        return testsupport::WaitUntil([count] { return Requests().size() >= count; });
     }
 
     synthtest::TemporaryHome home;
@@ -102,8 +97,12 @@ TEST_F(RunningDriverTest, ListensOnTheLoopbackWithTheFormatOfTheSettings) {
         EXPECT_EQ(running->counts().found, 1u);
     }
     EXPECT_EQ(loader.frees, loader.loads) << "TALMIRON is released when the driver stops";
+    // The loopback hands a packet to every input open, in order: once an input opened now has it, the
+    // driver's input would have had it too.
+    std::atomic<bool> arrived{false};
+    const auto later = platform::OpenLoopbackBytesInput([&arrived](std::span<const uint8_t>) { arrived = true; });
     Send(Message({0xF0, 0x7D, 0x01}, "C:\\LATER.AWB"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(testsupport::WaitUntil([&arrived] { return arrived.load(); }));
     EXPECT_EQ(Requests().size(), 1u) << "nothing is asked for once the driver stopped";
 }
 

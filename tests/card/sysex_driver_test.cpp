@@ -6,6 +6,7 @@
 #include "switch_format.h"
 #include "switch_reader.h"
 #include "temporary_home.h"
+#include "wait_until.h"
 
 #include <chrono>
 #include <fstream>
@@ -13,7 +14,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -169,16 +169,12 @@ public:
         std::lock_guard lock(mutex_);
         return paths_;
     }
-    // Waits (up to a few seconds, for a slow machine) until the newest request is this path.
+    // Waits until the newest request is this path.
     bool WaitForLast(const std::string& path) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (const auto paths = Paths(); !paths.empty() && paths.back() == path) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+        return testsupport::WaitUntil([&] {
+            const auto paths = Paths();
+            return !paths.empty() && paths.back() == path;
+        });
     }
 
 private:
@@ -210,10 +206,7 @@ TEST(BankSwitchDriver, RefusesPathsOutsideEveryMappedDrive) {
     for (const std::string& path : outside) {
         driver.Receive(SwitchTo(path));
         ++refused;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (driver.counts().refused < refused && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return driver.counts().refused >= refused; })) << path;
         EXPECT_EQ(driver.counts().refused, refused) << path;
     }
     driver.Receive(SwitchTo("c:\\LIVE.AWB"));

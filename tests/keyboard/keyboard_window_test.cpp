@@ -7,10 +7,10 @@
 #include "platform/midi.h"
 #include "platform/profile.h"
 #include "ui_fixture.h"
+#include "wait_until_events.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -51,12 +51,7 @@ protected:
         return window->keyboardForm();
     }
     // Waits for the posted input messages to be handled.
-    bool WaitFor(const std::function<bool()>& done) {
-        const QDeadlineTimer deadline(5000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
-    }
+    bool WaitFor(const std::function<bool()>& done) { return testsupport::WaitUntilWithEvents(done); }
     std::vector<uint32_t> Sent() const { return platform::LoopbackSent(); }
 };
 

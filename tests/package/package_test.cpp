@@ -3,6 +3,7 @@
 // into its own tree.
 #include "run_program.h"
 #include "sbk_builder.h"
+#include "wait_until.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,12 +13,14 @@
 #include <map>
 #include <sstream>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The unpacked program starts from a cold cache on a loaded machine: only a hang takes this long.
+constexpr std::chrono::seconds kProgramLimit{60};
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -34,16 +37,6 @@ std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> Snapshot(const f
         files[fs::relative(entry.path(), root).string()] = {size, entry.last_write_time()};
     }
     return files;
-}
-
-bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
 }
 
 class Package : public ::testing::Test {
@@ -112,11 +105,11 @@ protected:
             ::_exit(127);
         }
         const fs::path winIni = home / ".local/share/kestravo/windows/WIN.INI";
-        const bool started = WaitFor([&] { return fs::exists(winIni); }, std::chrono::seconds(60));
+        const bool started = testsupport::WaitUntil([&] { return fs::exists(winIni); }, kProgramLimit);
         ::kill(child, SIGTERM);
         int status = 0;
         const bool ended =
-            WaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, std::chrono::seconds(60));
+            testsupport::WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, kProgramLimit);
         if (!ended) {
             ::kill(child, SIGKILL);
             ::waitpid(child, &status, 0);

@@ -1,13 +1,13 @@
 // Profile writers in separate processes: each read-modify-write must see the others' keys.
 #include "platform/profile.h"
 #include "temp_environment.h"
+#include "wait_until.h"
 
 #include <chrono>
 #include <csignal>
 #include <optional>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -67,14 +67,10 @@ bool RunWriters(bool batched, const std::string& file) {
     close(start[0]);
     close(start[1]);
     bool allWell = children.size() == kWriters;
-    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
     for (const pid_t child : children) {
         int status = 0;
         pid_t done = 0;
-        while ((done = waitpid(child, &status, WNOHANG)) == 0 &&
-               std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        testsupport::WaitUntil([&] { return (done = waitpid(child, &status, WNOHANG)) != 0; }, kDeadline);
         if (done != child) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);

@@ -8,8 +8,8 @@
 #include "platform/profile.h"
 #include "program_session.h"
 #include "unattended_run.h"
+#include "wait_until_events.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
@@ -44,12 +44,7 @@ protected:
         ASSERT_TRUE(session->Start({}));
         ASSERT_TRUE(kestravo::ui::WaitForFirstActivation(session->window(), 10000));
     }
-    static bool WaitFor(const std::function<bool()>& done) {
-        const QDeadlineTimer deadline(5000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
-    }
+    static bool WaitFor(const std::function<bool()>& done) { return testsupport::WaitUntilWithEvents(done); }
 
     QTemporaryDir home;
     kestravo::ui::UnattendedPrompts prompts;

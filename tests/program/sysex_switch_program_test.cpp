@@ -11,9 +11,9 @@
 #include "sbk_builder.h"
 #include "sysex_text.h"
 #include "unattended_run.h"
+#include "wait_until_events.h"
 
 #include <QClipboard>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -113,17 +113,9 @@ protected:
             platform::LoopbackInjectBytes(std::span(bytes).subspan(at, std::min(packet, bytes.size() - at)));
     }
     bool WaitForBank(const char* file) {
-        const QDeadlineTimer deadline(10000);
-        while (window().model().state.currentBankFile != file && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return window().model().state.currentBankFile == file;
+        return WaitFor([&] { return window().model().state.currentBankFile == file; });
     }
-    bool WaitFor(const std::function<bool()>& done) {
-        const QDeadlineTimer deadline(10000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
-    }
+    bool WaitFor(const std::function<bool()>& done) { return testsupport::WaitUntilWithEvents(done); }
     void ExpectBankB() {
         EXPECT_EQ(window().windowTitle(), "B.AWB - KESTRAVO V 2.49");
         EXPECT_EQ(Entries(), (std::vector<std::string>{"000:000 - C:\\SND\\GM.SBK/Organ [016]",

@@ -4,10 +4,10 @@
 #include "kill_during_writes.h"
 #include "scratch_folder.h"
 #include "soundfont/sbk_files.h"
+#include "wait_until.h"
 #include "wav_builder.h"
 
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace soundfont;
 using namespace testsupport;
@@ -52,14 +52,27 @@ TEST_F(SbkReplace, ReadersSeeOneWritersWholeFileWhileTwoProcessesWriteIt) {
         }
         return 0;
     });
+    // Read back to back until the file was seen to change from one writer's to the other's often
+    // enough to have been read during many replaces.
     int reads = 0;
     int halfFiles = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-    while (std::chrono::steady_clock::now() < until) {
-        const Bytes seen = ReadBytes(out);
-        halfFiles += seen == shortFile || seen == longFile ? 0 : 1;
-        ++reads;
-    }
+    int changes = 0;
+    const Bytes* previous = nullptr;
+    const bool sawReplaces = WaitUntil(
+        [&] {
+            const Bytes seen = ReadBytes(out);
+            ++reads;
+            const Bytes* whole = seen == shortFile ? &shortFile : seen == longFile ? &longFile : nullptr;
+            if (whole == nullptr) {
+                ++halfFiles;
+            } else {
+                changes += previous != nullptr && previous != whole ? 1 : 0;
+                previous = whole;
+            }
+            return changes >= 20;
+        },
+        kConditionLimit, [] {});
+    EXPECT_TRUE(sawReplaces) << changes << " changes in " << reads << " reads";
     EXPECT_EQ(halfFiles, 0) << "of " << reads << " reads";
 }
 

@@ -1,8 +1,9 @@
 #include "child_process.h"
 
+#include "wait_until.h"
+
 #include <csignal>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace testsupport {
@@ -39,19 +40,15 @@ std::optional<int> Child::Wait(std::chrono::milliseconds timeout) {
     if (pid_ <= 0) {
         return -1;
     }
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (true) {
-        int status = 0;
-        const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-        if (done == pid_) {
-            reaped_ = true;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        if (done < 0 || std::chrono::steady_clock::now() >= deadline) {
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    int status = 0;
+    pid_t done = 0;
+    // The timeout is the limit for a hung child, not a measure of how fast it is.
+    WaitUntil([&] { return (done = ::waitpid(pid_, &status, WNOHANG)) != 0; }, timeout);
+    if (done != pid_) {
+        return std::nullopt;
     }
+    reaped_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::optional<int> RunInChild(const std::function<int()>& work, std::chrono::milliseconds timeout) {

@@ -6,17 +6,16 @@
 #include "platform/messages.h"
 #include "reference_search_window.h"
 #include "ui_fixture.h"
+#include "wait_until_events.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
-#include <thread>
 
 namespace kestravo::ui::testing {
 namespace {
@@ -122,7 +121,7 @@ TEST_F(IndexDialogTest, ABankSwitchWaitsUntilTheDialogIsClosed) {
     QDialog* dialog = Open("poplstBank(4)", "DlgSetBank");
     ASSERT_NE(dialog, nullptr);
     platform::PostMessage(window->windowHandle(), 6024, 0, reinterpret_cast<intptr_t>(rock));
-    QTest::qWait(120);
+    ASSERT_TRUE(EarlierMessagesHandled());
     EXPECT_EQ(window->windowTitle(), "new - KESTRAVO V 2.49") << "not while the dialog is open";
     dialog->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == "ROCK.AWB - KESTRAVO V 2.49"; }));
@@ -150,22 +149,17 @@ TEST_F(MainWindowTest, TheSearchWindowStaysAliveAndTheUserCanCancel) {
                                                                        const std::atomic<bool>& cancel) {
         shown("C:\\SBK\\DEEP\\FOLDER");
         searching = true;
-        const QDeadlineTimer deadline(10000);
-        while (!cancel && !deadline.hasExpired())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        testsupport::WaitUntil([&cancel] { return cancel.load(); });
         return SearchResult{cancel ? SearchOutcome::Cancelled : SearchOutcome::NotFound, {}};
     });
     bool sawFolder = false;
     QTimer::singleShot(0, [&] {
-        const QDeadlineTimer deadline(10000);
         QDialog* dialog = nullptr;
-        while (!deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        testsupport::WaitUntilWithEvents([&] {
             dialog = OpenTopLevel<QDialog>("frmUpdateRef");
-            if (dialog && searching &&
-                dialog->findChild<QLabel*>("cCurrDir")->text() == "C:\\SBK\\DEEP\\FOLDER")
-                break;
-        }
+            return dialog && searching &&
+                   dialog->findChild<QLabel*>("cCurrDir")->text() == "C:\\SBK\\DEEP\\FOLDER";
+        });
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), "Update reference to SBK-file");
         EXPECT_EQ(dialog->findChild<QLabel*>("cFileName")->text(), "PIANO.SBK");
