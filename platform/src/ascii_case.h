@@ -52,14 +52,4 @@ inline bool LessNoCase(std::string_view a, std::string_view b) {
     return a < b;
 }
 
-// Blanks are spaces and tabs, as in INI files and DOS names typed by users.
-inline std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 } // namespace platform::detail

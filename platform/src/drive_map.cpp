@@ -1,6 +1,7 @@
 #include "drive_map.h"
 
 #include "ascii_case.h"
+#include "platform/text_helpers.h"
 #include "host_lookup.h"
 #include "platform/paths.h"
 #include "platform/profile.h"

@@ -1,6 +1,7 @@
 #include "ini_document.h"
 
 #include "ascii_case.h"
+#include "platform/text_helpers.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,6 +2,7 @@
 #include "platform/profile.h"
 
 #include "ascii_case.h"
+#include "platform/text_helpers.h"
 #include "profile_file_names.h"
 #include "profile_store.h"
 
@@ -159,7 +160,7 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     }
     // A line break would end the line early and turn the rest into lines of their own.
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
-        (key != nullptr && detail::TrimBlanks(key).empty())) {
+        (key != nullptr && TrimBlanks(key).empty())) {
         return false;
     }
     const auto path = detail::ProfileHostFile(file);

@@ -4,16 +4,13 @@
 
 namespace platform {
 
-namespace {
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
+std::string_view TrimBlanks(std::string_view text, std::string_view blanks) {
+    const auto first = text.find_first_not_of(blanks);
     if (first == std::string_view::npos) {
         return {};
     }
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
-} // namespace
 
 std::string ReadProfileText(const char* section, const char* key, const char* def, const char* file) {
     return ProfileReader(file).Text(section, key, def);
@@ -32,7 +29,7 @@ std::string Field(std::string_view text, int n, char separator) {
         start = next + 1;
     }
     const auto end = text.find(separator, start);
-    return std::string(Trim(text.substr(start, end == std::string_view::npos ? text.npos : end - start)));
+    return std::string(TrimBlanks(text.substr(start, end == std::string_view::npos ? text.npos : end - start)));
 }
 
 std::string RemoveChar(std::string_view text, char c) {

@@ -1,6 +1,7 @@
 #include "wildcard.h"
 
 #include "ascii_case.h"
+#include "platform/text_helpers.h"
 
 namespace platform::detail {
 

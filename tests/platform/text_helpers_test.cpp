@@ -5,6 +5,24 @@
 
 namespace {
 
+TEST(TextHelpers, TrimBlanksKeepsInnerBlanksAndOnlyTheBlanksAsked) {
+    const struct {
+        const char* text;
+        const char* blanks;
+        const char* expected;
+    } cases[] = {
+        {" \tC:\\SB K\\A.SBK \t", " \t", "C:\\SB K\\A.SBK"},
+        {" \t \t", " \t", ""},
+        {"", " \t", ""},
+        {"x", " \t", "x"},
+        {"\tPiano \t ", " ", "\tPiano \t"}, // spaces only: a tab at either end stays
+        {"   ", " ", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::TrimBlanks(c.text, c.blanks), c.expected) << "[" << c.text << "]";
+    }
+}
+
 TEST(TextHelpers, FieldSplitsAndTrims) {
     const struct {
         const char* text;

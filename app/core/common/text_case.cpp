@@ -1,5 +1,7 @@
 #include "text_case.h"
 
+#include "platform/text_helpers.h"
+
 #include <cctype>
 
 namespace kestravo {
@@ -13,11 +15,7 @@ std::string UpperCase(std::string_view text) {
 }
 
 std::string TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+    return std::string(platform::TrimBlanks(text, " "));
 }
 
 } // namespace kestravo

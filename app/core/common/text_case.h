@@ -7,7 +7,7 @@
 namespace kestravo {
 
 std::string UpperCase(std::string_view text);
-// The text without leading and trailing blanks.
+// The text without leading and trailing spaces (a tab stays part of it).
 std::string TrimBlanks(std::string_view text);
 
 } // namespace kestravo

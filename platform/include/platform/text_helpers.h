@@ -5,6 +5,10 @@
 
 namespace platform {
 
+// Spaces and tabs: the blanks of INI files and of names users type.
+inline constexpr std::string_view kBlanks = " \t";
+// The text without its leading and trailing `blanks`; the one trimmer of the whole system.
+std::string_view TrimBlanks(std::string_view text, std::string_view blanks = kBlanks);
 // Reads through GetPrivateProfileString into a 512-character buffer.
 std::string ReadProfileText(const char* section, const char* key, const char* def, const char* file);
 // The n-th field (from 0) split at `separator`, blanks trimmed; "" when there are fewer fields.
