@@ -6,13 +6,12 @@
 #include "entry_text.h"
 #include "headless_bank.h"
 #include "platform/profile.h"
+#include "scratch_folder.h"
 #include "virtual_bank.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -42,14 +41,9 @@ int32_t EmptySlot(int16_t, int16_t, char* name, uint16_t) {
 // A private drive C: with the sound files, and a bank of the benchmark's size.
 struct LargeBank {
     LargeBank() {
-        char pattern[] = "/tmp/kestravo-bench-XXXXXX";
-        root = ::mkdtemp(pattern);
-        fs::create_directories(root / "windows");
+        scratch.SetEnvironment("HOME", root.string());
         fs::create_directories(root / "SND");
         fs::create_directories(root / "BANKS");
-        ::setenv("HOME", root.c_str(), 1);
-        ::setenv("WINDIR", (root / "windows").c_str(), 1);
-        ::setenv("KESTRAVO_HOME", root.c_str(), 1);
         for (int p = 0; p < kParameters; ++p) {
             parameters.push_back({p, "Name", "", "Key" + std::to_string(p), std::to_string(p * 100), 0});
         }
@@ -67,13 +61,10 @@ struct LargeBank {
             }
         }
     }
-    ~LargeBank() {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
     BankModels Models() { return {list, sets, parameters, state, options, combo, status}; }
 
-    fs::path root;
+    testsupport::ScratchFolder scratch;
+    const fs::path root = scratch.Path();
     SoundFontParameterTable parameters;
     TalmironApi talmiron;
     Quiet quiet;

@@ -7,6 +7,7 @@
 #include "headless_bank.h"
 #include "platform/paths.h"
 #include "sbk_builder.h"
+#include "scratch_folder.h"
 #include "virtual_bank.h"
 #include "wav_builder.h"
 #include "wave_conversion.h"
@@ -43,15 +44,13 @@ public:
 class Home {
 public:
     Home() {
-        std::string pattern = (fs::temp_directory_path() / "kestravo-upload-bench-XXXXXX").string();
-        root = ::mkdtemp(pattern.data());
-        fs::create_directories(root / "windows");
-        ::setenv("HOME", root.c_str(), 1);
-        ::setenv("WINDIR", (root / "windows").c_str(), 1);
+        scratch.SetEnvironment("HOME", root.string());
+        // The program's folder stays the application directory: TALMIRON finds the card there.
+        scratch.SetEnvironment("KESTRAVO_HOME", std::nullopt);
         std::ofstream(root / "windows" / "SBWIN.INI", std::ios::binary) << "[AWE32]\r\nDRAM=65536\r\n";
     }
-    ~Home() { fs::remove_all(root); }
-    fs::path root;
+    testsupport::ScratchFolder scratch;
+    const fs::path root = scratch.Path();
 };
 
 struct Bank {

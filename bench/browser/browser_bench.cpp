@@ -95,7 +95,7 @@ bool RunFind(const fs::path& root, const char* name) {
 
 int main() {
     testsupport::ScratchFolder scratch;
-    setenv("HOME", scratch.Path().c_str(), 1); // drive C: is the scratch folder
+    scratch.SetEnvironment("HOME", scratch.Path().string()); // drive C: is the scratch folder
     MakeFolder(scratch.Path() / "Folder");
     MakeTree(scratch.Path() / "Tree", 0);
     Touch(scratch.Path() / "Tree/dir9/dir9/dir9/TARGET.SBK");

@@ -41,7 +41,7 @@ struct Card {
     std::unique_ptr<card::synth::CardSynth> synth;
 
     Card() {
-        setenv("HOME", home.Path().c_str(), 1);
+        home.SetEnvironment("HOME", home.Path().string());
         model = std::make_unique<card::CardModel>(home.Path() / "windows" / "AWECARD.DAT", cache);
         synth = std::make_unique<card::synth::CardSynth>(*model, card::synth::ParseAudioSetting("none"));
         synth->Flush();
@@ -161,7 +161,6 @@ void EventToSound() {
 } // namespace
 
 int main() {
-    setenv("KESTRAVO_GM_SOUNDFONT", "", 1);
     RealTimeFactor();
     UploadToPlayable();
     EventToSound();

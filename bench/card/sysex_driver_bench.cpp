@@ -47,7 +47,7 @@ pentorix::SwitchFormat DefaultFormat() {
 // One message of a typical path, in the 3-byte packets of a slow MIDI line.
 void BM_ReceiveSwitchMessage(benchmark::State& state) {
     testsupport::ScratchFolder home;
-    ::setenv("HOME", home.Path().c_str(), 1);
+    home.SetEnvironment("HOME", home.Path().string());
     std::atomic<uint64_t> asked{0};
     pentorix::BankSwitchDriver driver(DefaultFormat(), [&](intptr_t) { asked.fetch_add(1); });
     const std::vector<uint8_t> message = SwitchTo("C:\\SONGS\\LIVE SET\\SECOND HALF.AWB");
@@ -63,7 +63,7 @@ BENCHMARK(BM_ReceiveSwitchMessage);
 
 void BM_FloodOfAMinute(benchmark::State& state) {
     testsupport::ScratchFolder home;
-    ::setenv("HOME", home.Path().c_str(), 1);
+    home.SetEnvironment("HOME", home.Path().string());
     constexpr int kMessages = 600000;
     const std::vector<uint8_t> foreign = {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 #include "platform/messages.h"
 #include "platform/midi.h"
 #include "platform/profile.h"
+#include "scratch_folder.h"
 #include "talmiron.h"
 
 #include <algorithm>
@@ -18,10 +19,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void UseLoopbackInTemporaryWindowsDirectory() {
+    static const testsupport::ScratchFolder scratch; // removed, and the variables given back, at exit
     static const bool done = [] {
-        const auto windows = std::filesystem::temp_directory_path() / "kestravo-midi-bench";
-        std::filesystem::create_directories(windows);
-        ::setenv("WINDIR", windows.c_str(), 1);
         platform::WritePrivateProfileString("MIDI", "Mapper", "loopback", "SYSTEM.INI");
         platform::WritePrivateProfileString("MIDI", "Input", "loopback", "SYSTEM.INI");
         return true;

@@ -2,6 +2,7 @@
 // through GetPrivateProfileString, and compares it with Python's configparser reading the same
 // file. Both sides parse the file once per run; the figure is the median of several runs.
 #include "platform/profile.h"
+#include "scratch_folder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -139,16 +140,10 @@ double ConfigparserMilliseconds(const fs::path& file, size_t expectedKeys) {
 } // namespace
 
 int main() {
-    std::string pattern = (fs::temp_directory_path() / "kestravo-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const fs::path root = pattern;
-    fs::create_directories(root / "WINDOWS");
+    testsupport::ScratchFolder scratch;
+    const fs::path root = scratch.Path();
     fs::create_directories(root / "Banks");
-    setenv("HOME", root.c_str(), 1);
-    setenv("WINDIR", (root / "WINDOWS").c_str(), 1);
+    scratch.SetEnvironment("HOME", root.string());
     const std::vector<Key> keys = WriteBankFile(root / "Banks" / "Bench.awb");
     // Addressed as the application does: a DOS path, in the upper case of a recent-file entry.
     const char* dosFile = "C:\\BANKS\\BENCH.AWB";
@@ -161,7 +156,6 @@ int main() {
         warm.push_back(ReadEveryKey(keys, dosFile)); // parsed file still valid: no parse at all
     }
     const double python = ConfigparserMilliseconds(root / "Banks" / "Bench.awb", keys.size());
-    fs::remove_all(root);
 
     if (*std::min_element(cold.begin(), cold.end()) < 0 || *std::min_element(warm.begin(), warm.end()) < 0) {
         std::fprintf(stderr, "bench_profile: a value was read back wrong\n");

@@ -1,13 +1,12 @@
 // Exporting a virtual bank of 128 presets from one 30 MB SBK file as one SoundFont 2 file through the
 // library's export (goal: 0.3 s); the file is read once, each sample copied once.
 #include "sbk_builder.h"
+#include "scratch_folder.h"
 #include "talmiron.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -18,8 +17,8 @@ constexpr int kPresets = 128;
 constexpr uint32_t kWordsPerPreset = 30u * 1024 * 1024 / 2 / kPresets;
 
 void BM_ExportSf2Bank(benchmark::State& state) {
-    std::string pattern = (fs::temp_directory_path() / "kestravo-sf2-bench-XXXXXX").string();
-    const fs::path root = ::mkdtemp(pattern.data());
+    const testsupport::ScratchFolder scratch;
+    const fs::path& root = scratch.Path();
     testsupport::SbkBuilder sbk;
     for (int i = 0; i < kPresets; ++i)
         sbk.AddPreset("Preset " + std::to_string(i), static_cast<uint16_t>(i), 0, kWordsPerPreset);
@@ -38,7 +37,6 @@ void BM_ExportSf2Bank(benchmark::State& state) {
             state.SkipWithError("the export failed");
     }
     state.counters["MB"] = static_cast<double>(fs::file_size(out)) / (1024.0 * 1024.0);
-    fs::remove_all(root);
 }
 BENCHMARK(BM_ExportSf2Bank)->Unit(benchmark::kMillisecond)->Iterations(5);
 

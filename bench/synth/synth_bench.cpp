@@ -2,12 +2,11 @@
 // names) and what an upload of 128 entries from one 30 MB SBK file costs, through the exports of
 // libtalmiron.so and the simulated card next to it. Goals: 10 ms and 50 ms.
 #include "sbk_builder.h"
+#include "scratch_folder.h"
+#include "talmiron.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -20,32 +19,14 @@ namespace fs = std::filesystem;
 constexpr int kSlots = 128;
 constexpr uint64_t kLargeFileBytes = 30ull << 20;
 
-struct Exports {
-    int32_t (*getUserBank)(int16_t, char*, uint16_t);
-    int32_t (*getUserInstrument)(int16_t, int16_t, char*, uint16_t);
-    int32_t (*loadUserBank)(int16_t, const char*);
-    int32_t (*loadUserInstrument)(int16_t, int16_t, const char*, int16_t);
-    int16_t (*testManager)();
-};
-
-template <typename Function> void Bind(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    if (function == nullptr) {
-        throw std::runtime_error(std::string("missing export ") + name);
-    }
-}
-
 // A home and Windows directory of the benchmark's own; C: is the home. The card's sample memory
 // is set large enough for the 30 MB upload; bank 0 plays PANEL.SBK as its General MIDI file.
 class BenchHome {
 public:
     BenchHome() {
-        char pattern[] = "/tmp/synth-bench-XXXXXX";
-        root_ = mkdtemp(pattern);
-        fs::create_directories(root_ / "windows");
-        setenv("WINDIR", (root_ / "windows").c_str(), 1);
-        setenv("HOME", root_.c_str(), 1);
-        std::ofstream(root_ / "windows" / "SBWIN.INI") << "[AWE32]\r\nDRAM=32768\r\nGM=C:\\PANEL.SBK\r\n";
+        scratch_.SetEnvironment("HOME", scratch_.Path().string());
+        std::ofstream(scratch_.Path() / "windows" / "SBWIN.INI")
+            << "[AWE32]\r\nDRAM=32768\r\nGM=C:\\PANEL.SBK\r\n";
 
         // PANEL.SBK fills the bank the panel shows; LARGE.SBK holds 30 MB of samples, an equal share
         // for each of its 128 presets.
@@ -57,42 +38,24 @@ public:
             large.AddPreset("Large preset " + std::to_string(program), static_cast<uint16_t>(program), 0,
                             wordsPerPreset);
         }
-        panel.WriteTo(root_ / "PANEL.SBK");
-        large.WriteTo(root_ / "LARGE.SBK");
+        panel.WriteTo(scratch_.Path() / "PANEL.SBK");
+        large.WriteTo(LargeFile());
     }
-    fs::path LargeFile() const { return root_ / "LARGE.SBK"; }
-
-    ~BenchHome() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
+    fs::path LargeFile() const { return scratch_.Path() / "LARGE.SBK"; }
 
 private:
-    fs::path root_;
+    testsupport::ScratchFolder scratch_;
 };
 
+// The card bound through the library's exports, with PANEL.SBK in bank 1.
 struct Fixture {
     BenchHome home;
-    void* library = nullptr;
-    Exports exports{};
 
     Fixture() {
-        const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path();
-        library = dlopen((folder / "libtalmiron.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            throw std::runtime_error(dlerror());
-        }
-        Bind(library, "AWEGETUSERBANK", exports.getUserBank);
-        Bind(library, "AWEGETUSERINSTRUMENT", exports.getUserInstrument);
-        Bind(library, "AWELOADUSERBANK", exports.loadUserBank);
-        Bind(library, "AWELOADUSERINSTRUMENT", exports.loadUserInstrument);
-        Bind(library, "AWETESTMANAGER", exports.testManager);
         char name[60] = {};
-        if (exports.testManager() != 1 || exports.loadUserBank(1, "C:\\PANEL.SBK") != 0 ||
-            exports.getUserInstrument(1, 5, name, sizeof name) != 0 ||
-            std::string(name) != "Panel preset 5" ||
-            exports.getUserInstrument(0, 7, name, sizeof name) != 0 ||
-            std::string(name) != "Panel preset 7") {
+        if (AWETESTMANAGER() != 1 || AWELOADUSERBANK(1, "C:\\PANEL.SBK") != 0 ||
+            AWEGETUSERINSTRUMENT(1, 5, name, sizeof name) != 0 || std::string(name) != "Panel preset 5" ||
+            AWEGETUSERINSTRUMENT(0, 7, name, sizeof name) != 0 || std::string(name) != "Panel preset 7") {
             throw std::runtime_error("the card library is not answering");
         }
     }
@@ -104,14 +67,14 @@ Fixture& TheFixture() {
 }
 
 void BankPanel(benchmark::State& state) {
-    const Exports& awe = TheFixture().exports;
+    TheFixture();
     char name[60];
     for (auto _ : state) {
         for (int16_t bank = 0; bank < kSlots; ++bank) {
-            benchmark::DoNotOptimize(awe.getUserBank(bank, name, sizeof name));
+            benchmark::DoNotOptimize(AWEGETUSERBANK(bank, name, sizeof name));
         }
         for (int16_t instrument = 0; instrument < kSlots; ++instrument) {
-            if (awe.getUserInstrument(1, instrument, name, sizeof name) != 0) {
+            if (AWEGETUSERINSTRUMENT(1, instrument, name, sizeof name) != 0) {
                 state.SkipWithError("instrument query failed");
                 return;
             }
@@ -123,7 +86,6 @@ BENCHMARK(BankPanel)->Unit(benchmark::kMillisecond);
 // first: the file changed since the last upload, so the card parses it again on the first load.
 void Upload(benchmark::State& state, bool first) {
     Fixture& fixture = TheFixture();
-    const Exports& awe = fixture.exports;
     for (auto _ : state) {
         if (first) {
             state.PauseTiming();
@@ -132,7 +94,7 @@ void Upload(benchmark::State& state, bool first) {
             state.ResumeTiming();
         }
         for (int16_t slot = 0; slot < kSlots; ++slot) {
-            if (awe.loadUserInstrument(2, slot, "C:\\LARGE.SBK", slot) != 0) {
+            if (AWELOADUSERINSTRUMENT(2, slot, "C:\\LARGE.SBK", slot) != 0) {
                 state.SkipWithError("instrument load failed");
                 return;
             }

@@ -1,38 +1,36 @@
 // The shipped KESTRAVO.DAT, read through the profile functions as the program reads it: every
 // record must parse, and nothing may be silently cut, shadowed or never read.
 #include "platform/text_helpers.h"
+#include "scratch_folder.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 const char* const kDataFile = KESTRAVO_DAT_PATH;
 
-// Keeps the profile layer away from the user's home and Windows directory.
+// Keeps the profile layer away from the user's home and Windows directory; every variable it set
+// has its old value back when the tests end.
 class IsolatedDirectories : public ::testing::Environment {
 public:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() / ("kestravo_data_test_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root_ / "windows");
-        ::setenv("WINDIR", (root_ / "windows").c_str(), 1);
-        ::setenv("KESTRAVO_HOME", root_.c_str(), 1);
-        ::setenv("HOME", root_.c_str(), 1);
+        scratch_ = std::make_unique<testsupport::ScratchFolder>();
+        scratch_->SetEnvironment("HOME", scratch_->Path().string());
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    void TearDown() override { scratch_.reset(); }
 
 private:
-    std::filesystem::path root_;
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
 };
 [[maybe_unused]] const auto* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new IsolatedDirectories);

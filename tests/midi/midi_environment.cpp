@@ -2,30 +2,26 @@
 
 #include "platform/midi.h"
 #include "platform/profile.h"
+#include "scratch_folder.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace miditest {
 
 namespace {
 
+// The scratch folder as home, application and Windows directory for the whole program; it gives
+// every variable back when the tests end.
 class MidiEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() / ("kestravo-midi-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root_ / "windows");
-        std::filesystem::create_directories(root_ / "home");
-        ::setenv("WINDIR", (root_ / "windows").c_str(), 1);
-        ::setenv("KESTRAVO_HOME", (root_ / "home").c_str(), 1);
-        ::setenv("HOME", (root_ / "home").c_str(), 1);
+        scratch_ = std::make_unique<testsupport::ScratchFolder>();
+        scratch_->SetEnvironment("HOME", scratch_->Path().string());
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    std::filesystem::path root_;
+    void TearDown() override { scratch_.reset(); }
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
 };
 
 MidiEnvironment* environment =
@@ -34,7 +30,7 @@ MidiEnvironment* environment =
 } // namespace
 
 std::filesystem::path WindowsDirectory() {
-    return environment->root_ / "windows";
+    return environment->scratch_->Path() / "windows";
 }
 
 void SetMidiSetting(const char* key, const char* value) {
