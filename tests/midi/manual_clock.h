@@ -2,6 +2,7 @@
 // A sequencer clock that the test moves forward by hand: the timing thread plays exactly the blocks
 // that fit into the time given, and Advance returns once it has played them.
 #include "platform/sequencer.h"
+#include "wait_until.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -48,7 +49,7 @@ public:
         std::unique_lock lock(mutex_);
         budget_ += micros;
         changed_.notify_all();
-        changed_.wait_for(lock, std::chrono::seconds(10),
+        changed_.wait_for(lock, testsupport::kConditionLimit,
                           [&] { return ended_ || (waitingFor_ != 0 && budget_ < waitingFor_); });
         return !ended_;
     }

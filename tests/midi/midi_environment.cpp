@@ -3,6 +3,7 @@
 #include "platform/midi.h"
 #include "platform/profile.h"
 #include "scratch_folder.h"
+#include "wait_until.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ void RecordingWindow::Queue(const platform::PostedMessage& message) {
 
 std::vector<Received> RecordingWindow::WaitFor(size_t count) {
     std::unique_lock lock(mutex_);
-    arrived_.wait_for(lock, std::chrono::seconds(5), [&] { return received_.size() >= count; });
+    arrived_.wait_for(lock, testsupport::kConditionLimit, [&] { return received_.size() >= count; });
     return received_;
 }
 
