@@ -22,9 +22,8 @@ class WaveConversionTest : public ::testing::Test {
 protected:
     WaveConversionTest() : api(fake.Install()) {
         std::filesystem::create_directories(home.root() / "tmp");
-        ::setenv("TEMP", (home.root() / "tmp").c_str(), 1);
+        home.SetEnvironment("TEMP", (home.root() / "tmp").string());
     }
-    ~WaveConversionTest() override { ::unsetenv("TEMP"); }
 
     std::string Entry(const std::string& setValue58) {
         const std::string text = MakeEntryText(7, 3, "c:\\waves\\kick.wav", "11 KHz - Mono", 9);
@@ -98,7 +97,7 @@ TEST_F(WaveConversionTest, TheTemporaryFileIsPrivateToTheUploadAndGoneWhateverTh
 }
 
 TEST_F(WaveConversionTest, ATemporaryDirectoryThatCannotBeWrittenFailsTheEntryWithoutWriting) {
-    ::setenv("TEMP", (home.root() / "missing").c_str(), 1);
+    home.SetEnvironment("TEMP", (home.root() / "missing").string());
     EXPECT_FALSE(conversion.LoadWaveEntry(Entry("60")));
     EXPECT_TRUE(fake.writtenSbkFiles.empty());
     EXPECT_EQ(fake.CallsStartingWith("AWELOADUSERINSTRUMENT"), 0);

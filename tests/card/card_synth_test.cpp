@@ -215,7 +215,7 @@ TEST_F(CardSynthTest, Bank0PlaysTheSystemGeneralMidiPiano) {
         GTEST_SKIP() << kSystemGm << " is not installed (package timgm6mb-soundfont)";
     }
     synth.reset();
-    setenv("KESTRAVO_GM_SOUNDFONT", kSystemGm, 1);
+    home.SetEnvironment("KESTRAVO_GM_SOUNDFONT", kSystemGm);
     StartSynth();
     EXPECT_NE(model->InstrumentName(0, 0).value_or("").find("Piano"), std::string::npos);
     Select(0, 0, 0);
