@@ -45,8 +45,6 @@ class Home {
 public:
     Home() {
         scratch.SetEnvironment("HOME", root.string());
-        // The program's folder stays the application directory: TALMIRON finds the card there.
-        scratch.SetEnvironment("KESTRAVO_HOME", std::nullopt);
         std::ofstream(root / "windows" / "SBWIN.INI", std::ios::binary) << "[AWE32]\r\nDRAM=65536\r\n";
     }
     testsupport::ScratchFolder scratch;
