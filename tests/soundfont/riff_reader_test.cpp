@@ -114,3 +114,59 @@ TEST(RiffReader, ScansEndAtHeadersThatDoNotFit) {
         EXPECT_FALSE(riff.FindList(riff.WholeFile(), ids::kList, FourCC::Of("test"))) << c.name;
     }
 }
+
+// Writers that leave out the pad byte after an odd-sized chunk: the sibling is still found, and a
+// file with its pad bytes is read by the rule even where the byte after the data looks like an id.
+struct MissingPadCase {
+    const char* name;
+    Bytes children;
+    uint64_t wantedDataBegin; // offset of "want"'s data in the list's children
+};
+
+class RiffReaderPad : public ::testing::TestWithParam<MissingPadCase> {};
+
+TEST_P(RiffReaderPad, FindsTheSiblingOfAnOddSizedChunk) {
+    const Bytes bytes = ListChunk("LIST", "test", {GetParam().children});
+    MemorySource source(bytes);
+    RiffReader riff(source);
+    const auto list = riff.FindList(riff.WholeFile(), ids::kList, FourCC::Of("test"));
+    ASSERT_TRUE(list);
+    const auto found = riff.Find(list->Children(), FourCC::Of("want"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->dataBegin, 12u + GetParam().wantedDataBegin);
+    std::array<uint8_t, 2> data{};
+    EXPECT_EQ(riff.ReadData(*found, 0, data), 2u);
+    EXPECT_EQ(data[0], 9);
+}
+
+// A list of 0x40 data bytes: its size's first byte is the printable '@', so the bytes one after
+// its unpadded start read "IST@" followed by a size far past the parent.
+const Bytes kListSizedAt = ListChunk("LIST", "want", {Chunk("fill", Bytes(44, 0)), Chunk("tail", {})});
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RiffReaderPad,
+    ::testing::Values(
+        MissingPadCase{"PadPresent", Concat({Chunk("odd1", {1, 2, 3}), Chunk("want", {9, 8})}), 8 + 4 + 8},
+        MissingPadCase{"PadMissing", Concat({ChunkWithSize("odd1", 3, {1, 2, 3}), Chunk("want", {9, 8})}),
+                       8 + 3 + 8},
+        MissingPadCase{"TwoPadsMissing",
+                       Concat({ChunkWithSize("odd1", 1, {1}), ChunkWithSize("odd2", 5, {1, 2, 3, 4, 5}),
+                               Chunk("want", {9, 8})}),
+                       8 + 1 + 8 + 5 + 8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RiffReader, FindsAListAfterAnUnpaddedOddListWhoseSizeStartsPrintable) {
+    const Bytes odd = ChunkWithSize("LIST", 15, Concat({{'s', 'd', 't', 'a'}, ChunkWithSize("smpl", 3, {1, 2, 3})}));
+    const Bytes bytes = ListChunk("RIFF", "sfbk", {odd, kListSizedAt});
+    MemorySource source(bytes);
+    RiffReader riff(source);
+    const auto form = riff.FindList(riff.WholeFile(), ids::kRiff, FourCC::Of("sfbk"));
+    ASSERT_TRUE(form);
+    const auto sdta = riff.FindList(form->Children(), ids::kList, FourCC::Of("sdta"));
+    ASSERT_TRUE(sdta);
+    EXPECT_EQ(sdta->declaredSize % 2, 1u);
+    const auto list = riff.FindList(form->Children(), ids::kList, FourCC::Of("want"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->dataBegin, 12u + sdta->declaredSize + 8 + 8);
+    EXPECT_TRUE(riff.Find(list->Children(), FourCC::Of("tail")));
+}

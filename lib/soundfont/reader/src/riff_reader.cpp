@@ -3,13 +3,40 @@
 #include "soundfont/little_endian.h"
 
 #include <algorithm>
+#include <array>
 
 namespace soundfont {
 
 namespace {
 constexpr uint64_t kHeaderSize = 8;
 constexpr uint64_t kTypeSize = 4;
+
+bool PrintableId(const uint8_t* id) {
+    return std::all_of(id, id + 4, [](uint8_t c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+// A header that could start the next sibling: a printable id and a size within the parent.
+bool PlausibleHeader(const uint8_t* header, uint64_t position, uint64_t end) {
+    return PrintableId(header) && position + kHeaderSize + LoadU32(header + 4) <= end;
+}
 } // namespace
+
+// Some writers leave out the pad byte after an odd-sized chunk (the sample data of compressed
+// SoundFonts, WAV files from careless tools). The sibling is taken right after the data only when
+// no header can start after the pad byte and one can start without it; a file with its pad bytes
+// is always read by the rule.
+uint64_t RiffReader::NextSibling(const ChunkInfo& chunk, uint64_t end) {
+    const uint64_t padded = chunk.dataBegin + chunk.declaredSize + 1;
+    const uint64_t unpadded = padded - 1;
+    std::array<uint8_t, kHeaderSize + 1> bytes{};
+    if (unpadded + bytes.size() > end || !source_.Seek(unpadded) || source_.Read(bytes) != bytes.size()) {
+        return padded;
+    }
+    if (!PlausibleHeader(bytes.data() + 1, padded, end) && PlausibleHeader(bytes.data(), unpadded, end)) {
+        return unpadded;
+    }
+    return padded;
+}
 
 std::optional<ChunkInfo> RiffReader::HeaderAt(uint64_t position, uint64_t end) {
     const uint64_t fileEnd = source_.Size();
@@ -27,10 +54,11 @@ std::optional<ChunkInfo> RiffReader::HeaderAt(uint64_t position, uint64_t end) {
     chunk.declaredSize = LoadU32(header.data() + 4);
     chunk.dataBegin = position + kHeaderSize;
     chunk.dataEnd = std::min(chunk.dataBegin + chunk.declaredSize, end);
-    chunk.next = chunk.dataBegin + chunk.declaredSize + (chunk.declaredSize & 1u);
     if ((chunk.id == ids::kRiff || chunk.id == ids::kList) && chunk.AvailableSize() >= kTypeSize) {
         std::copy_n(header.begin() + kHeaderSize, 4, chunk.type.bytes.begin());
     }
+    chunk.next = (chunk.declaredSize & 1u) != 0 ? NextSibling(chunk, end)
+                                                 : chunk.dataBegin + chunk.declaredSize;
     return chunk;
 }
 

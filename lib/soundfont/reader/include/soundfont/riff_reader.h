@@ -24,7 +24,8 @@ struct ChunkInfo {
     uint32_t declaredSize = 0;
     uint64_t dataBegin = 0;
     uint64_t dataEnd = 0; // dataBegin + declaredSize, cut at the parent's end and the file's end
-    uint64_t next = 0;    // where the following sibling starts (after the pad byte of odd sizes)
+    uint64_t next = 0;    // where the following sibling starts (after the pad byte of odd sizes, see
+                          // RiffReader::NextSibling for files that leave it out)
     FourCC type;          // form or list type of "RIFF" and "LIST" chunks with room for one
 
     uint64_t AvailableSize() const { return dataEnd - dataBegin; }
@@ -48,6 +49,7 @@ public:
 
 private:
     std::optional<ChunkInfo> HeaderAt(uint64_t position, uint64_t end);
+    uint64_t NextSibling(const ChunkInfo& chunk, uint64_t end);
     ByteSource& source_;
 };
 
