@@ -39,7 +39,11 @@ int16_t FromUnsigned8(uint8_t byte) {
     return static_cast<int16_t>((byte - 128) * 256);
 }
 
-int16_t WordOf(const uint8_t* frame, FrameRule rule) {
+// Values wider than 16 bits give their top 16 bits (the last two bytes of each little-endian
+// value); `sampleBytes` is the width of one channel's value, 2 to 4 for the 16-bit rules.
+int16_t WordOf(const uint8_t* frame, FrameRule rule, uint16_t sampleBytes) {
+    const uint8_t* left = frame + sampleBytes - 2;
+    const uint8_t* right = left + sampleBytes;
     switch (rule) {
     case FrameRule::OneChannel8:
     case FrameRule::Low8:
@@ -48,12 +52,12 @@ int16_t WordOf(const uint8_t* frame, FrameRule rule) {
         return FromUnsigned8(frame[1]);
     case FrameRule::OneChannel16:
     case FrameRule::Left16:
-        return LoadI16(frame);
+        return LoadI16(left);
     case FrameRule::Right16:
-        return LoadI16(frame + 2);
+        return LoadI16(right);
     case FrameRule::Sum16:
         // The sum, not the average, limited symmetrically: -32768 becomes -32767 too.
-        return static_cast<int16_t>(std::clamp(LoadI16(frame) + LoadI16(frame + 2), -32767, 32767));
+        return static_cast<int16_t>(std::clamp(LoadI16(left) + LoadI16(right), -32767, 32767));
     }
     return 0;
 }
@@ -86,9 +90,17 @@ private:
     uint64_t blockStart_ = 0;
 };
 
+// How one frame becomes one word, and the frames' sizes.
+struct FrameShape {
+    FrameRule rule;
+    uint16_t blockAlign;
+    uint16_t sampleBytes;
+};
+
 template <FrameRule Rule>
 void ProduceWordsBy(FrameSelection& selection, const uint8_t* frames, uint64_t first, uint64_t end,
-                    uint16_t blockAlign, std::vector<uint8_t>& words, ByteSink& output) {
+                    FrameShape shape, std::vector<uint8_t>& words, ByteSink& output) {
+    const uint16_t blockAlign = shape.blockAlign;
     size_t produced = 0;
     while (!selection.Done() && selection.Next() < end) {
         const size_t room = (words.size() - produced) / 2;
@@ -97,7 +109,7 @@ void ProduceWordsBy(FrameSelection& selection, const uint8_t* frames, uint64_t f
         const size_t stride = static_cast<size_t>(selection.Step()) * blockAlign;
         uint8_t* out = words.data() + produced;
         for (size_t i = 0; i < count; ++i, frame += stride, out += 2) {
-            StoreU16(out, static_cast<uint16_t>(WordOf(frame, Rule)));
+            StoreU16(out, static_cast<uint16_t>(WordOf(frame, Rule, shape.sampleBytes)));
         }
         produced += 2 * count;
         selection.Skip(count);
@@ -110,25 +122,23 @@ void ProduceWordsBy(FrameSelection& selection, const uint8_t* frames, uint64_t f
 }
 
 // Appends the words of the selected frames among frames [first, end) held in `frames`.
-void ProduceWords(FrameRule rule, FrameSelection& selection, const uint8_t* frames, uint64_t first,
-                  uint64_t end, uint16_t blockAlign, std::vector<uint8_t>& words, ByteSink& output) {
-    switch (rule) {
+void ProduceWords(FrameShape shape, FrameSelection& selection, const uint8_t* frames, uint64_t first,
+                  uint64_t end, std::vector<uint8_t>& words, ByteSink& output) {
+    switch (shape.rule) {
     case FrameRule::OneChannel8:
-        return ProduceWordsBy<FrameRule::OneChannel8>(selection, frames, first, end, blockAlign, words,
-                                                      output);
+        return ProduceWordsBy<FrameRule::OneChannel8>(selection, frames, first, end, shape, words, output);
     case FrameRule::OneChannel16:
-        return ProduceWordsBy<FrameRule::OneChannel16>(selection, frames, first, end, blockAlign, words,
-                                                       output);
+        return ProduceWordsBy<FrameRule::OneChannel16>(selection, frames, first, end, shape, words, output);
     case FrameRule::Low8:
-        return ProduceWordsBy<FrameRule::Low8>(selection, frames, first, end, blockAlign, words, output);
+        return ProduceWordsBy<FrameRule::Low8>(selection, frames, first, end, shape, words, output);
     case FrameRule::High8:
-        return ProduceWordsBy<FrameRule::High8>(selection, frames, first, end, blockAlign, words, output);
+        return ProduceWordsBy<FrameRule::High8>(selection, frames, first, end, shape, words, output);
     case FrameRule::Sum16:
-        return ProduceWordsBy<FrameRule::Sum16>(selection, frames, first, end, blockAlign, words, output);
+        return ProduceWordsBy<FrameRule::Sum16>(selection, frames, first, end, shape, words, output);
     case FrameRule::Left16:
-        return ProduceWordsBy<FrameRule::Left16>(selection, frames, first, end, blockAlign, words, output);
+        return ProduceWordsBy<FrameRule::Left16>(selection, frames, first, end, shape, words, output);
     case FrameRule::Right16:
-        return ProduceWordsBy<FrameRule::Right16>(selection, frames, first, end, blockAlign, words, output);
+        return ProduceWordsBy<FrameRule::Right16>(selection, frames, first, end, shape, words, output);
     }
 }
 
@@ -140,23 +150,18 @@ uint32_t ConvertWaveSamples(ByteSink& output, ByteSource& wav, uint32_t targetRa
         return 0;
     }
     RiffReader riff(wav);
-    const auto file = ReadWaveFormat(riff);
-    if (!file || !file->format.Convertible()) {
+    const auto wave = LocateWaveData(riff);
+    if (!wave) {
         return 0;
     }
-    const auto data = riff.Find({file->fmt.next, file->form.dataEnd}, ids::kData);
-    if (!data || data->declaredSize == 0) {
-        return 0;
-    }
-    const WaveFormat& format = file->format;
+    const WaveFormat& format = wave->file.format;
+    const ChunkInfo* data = &wave->data;
     const uint32_t step = format.samplesPerSecond / targetRate;
     if (step == 0) {
         return 0;
     }
-    // Only the bytes really present count: a data chunk cut short by the end of the file (or of
-    // the form) yields words for the frames it holds, not for its declared size.
-    const uint64_t frames = data->AvailableSize() / format.blockAlign;
-    const FrameRule rule = RuleFor(format, selector);
+    const uint64_t frames = wave->frames;
+    const FrameShape shape{RuleFor(format, selector), format.blockAlign, format.SampleBytes()};
 
     FrameSelection selection{frames, step};
     std::vector<uint8_t> input(
@@ -170,7 +175,7 @@ uint32_t ConvertWaveSamples(ByteSink& output, ByteSource& wav, uint32_t targetRa
         const size_t got = riff.ReadData(*data, base * format.blockAlign, std::span(input).first(wanted));
         std::fill(input.begin() + static_cast<std::ptrdiff_t>(got),
                   input.begin() + static_cast<std::ptrdiff_t>(wanted), 0);
-        ProduceWords(rule, selection, input.data(), base, base + count, format.blockAlign, words, output);
+        ProduceWords(shape, selection, input.data(), base, base + count, words, output);
     }
 
     const uint64_t appended = output.Tell() - start;

@@ -19,11 +19,21 @@ WaveFormat WaveFormat::ReadFrom(LittleEndianReader& in) {
     return format;
 }
 
+uint16_t WaveFormat::SampleBytes() const {
+    if (EightBit()) {
+        return 1;
+    }
+    if (bitsPerSample <= 16) {
+        return 2;
+    }
+    return bitsPerSample <= 32 ? static_cast<uint16_t>((bitsPerSample + 7) / 8) : 0;
+}
+
 bool WaveFormat::Convertible() const {
-    if (formatTag != kPcm || channels == 0) {
+    const uint16_t sampleBytes = SampleBytes();
+    if (formatTag != kPcm || channels == 0 || sampleBytes == 0) {
         return false;
     }
-    const uint16_t sampleBytes = EightBit() ? 1 : 2;
     const uint16_t frameBytes = channels == 1 ? sampleBytes : static_cast<uint16_t>(2 * sampleBytes);
     return blockAlign >= frameBytes;
 }
@@ -43,6 +53,24 @@ std::optional<WaveFile> ReadWaveFormat(RiffReader& riff) {
     }
     LittleEndianReader in(fields);
     return WaveFile{*form, *fmt, WaveFormat::ReadFrom(in)};
+}
+
+} // namespace soundfont
+
+namespace soundfont {
+
+std::optional<WaveData> LocateWaveData(RiffReader& riff) {
+    auto file = ReadWaveFormat(riff);
+    if (!file || !file->format.Convertible()) {
+        return std::nullopt;
+    }
+    const auto data = riff.Find({file->fmt.next, file->form.dataEnd}, ids::kData);
+    if (!data || data->declaredSize == 0) {
+        return std::nullopt;
+    }
+    // Only the bytes really present count: a data chunk cut short by the end of the file (or of
+    // the form) holds the frames it has, not those of its declared size.
+    return WaveData{*file, *data, data->AvailableSize() / file->format.blockAlign};
 }
 
 } // namespace soundfont

@@ -21,8 +21,11 @@ struct WaveFormat {
 
     static WaveFormat ReadFrom(LittleEndianReader& in);
     bool EightBit() const { return bitsPerSample == 8; }
-    // PCM with at least one channel and frames large enough for the bytes the converter takes
-    // from each (left at frame byte 0, right at byte 1 or 2).
+    // Bytes of one channel's value in a frame: 1 for 8-bit data, 2 up to 16 bits, 3 for 17 to 24
+    // and 4 for 25 to 32 bits; 0 for wider values, which are not converted.
+    uint16_t SampleBytes() const;
+    // PCM with at least one channel, values of at most 32 bits, and frames large enough for the
+    // bytes the converter takes from each (left first, right right after it).
     bool Convertible() const;
 };
 
@@ -36,5 +39,16 @@ struct WaveFile {
 // end of the file, read whole. nullopt when either is missing, the chunk is cut short by the end of
 // the file, or it is too short to hold the format fields.
 std::optional<WaveFile> ReadWaveFormat(RiffReader& riff);
+
+struct WaveData {
+    WaveFile file;
+    ChunkInfo data;
+    uint64_t frames = 0; // whole frames the file really holds, whatever the data size claims
+};
+
+// What the converter reads and the probe checks, found one way for both: a convertible format
+// and, after the "fmt " chunk within the form, a "data" chunk of a size other than 0 (it may still
+// hold less than one frame: the converter then closes an empty sample, the probe refuses it).
+std::optional<WaveData> LocateWaveData(RiffReader& riff);
 
 } // namespace soundfont

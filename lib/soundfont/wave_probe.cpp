@@ -6,14 +6,16 @@ namespace soundfont {
 
 bool TestWaveFile(ByteSource& wav, ConversionMode mode) {
     RiffReader riff(wav);
-    const auto file = ReadWaveFormat(riff);
-    if (!file || !file->format.Convertible()) {
+    // The converter's own search: a file is offered only when its conversion yields samples.
+    const auto wave = LocateWaveData(riff);
+    if (!wave || wave->frames == 0) {
         return false;
     }
-    if (file->format.samplesPerSecond < mode.targetRate) {
+    const WaveFormat& format = wave->file.format;
+    if (format.samplesPerSecond < mode.targetRate) {
         return false;
     }
-    return file->format.channels != 1 || mode.channels == ChannelChoice::Mono;
+    return format.channels != 1 || mode.channels == ChannelChoice::Mono;
 }
 
 } // namespace soundfont

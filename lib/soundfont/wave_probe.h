@@ -5,8 +5,8 @@
 
 namespace soundfont {
 
-// True for a convertible PCM file at least as fast as the target rate; a one-channel file only
-// with the Mono choice.
+// True for a convertible PCM file at least as fast as the target rate whose data the converter
+// finds and holds at least one frame; a one-channel file only with the Mono choice.
 bool TestWaveFile(ByteSource& wav, ConversionMode mode);
 
 } // namespace soundfont

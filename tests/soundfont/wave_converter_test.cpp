@@ -52,6 +52,8 @@ TEST(WaveConverter, ProducesWordsByChannelRule) {
     };
     const WavLayout stereo16{.sampleRate = 44100};
     const WavLayout stereo8{.sampleRate = 44100, .bitsPerSample = 8};
+    const WavLayout stereo24{.sampleRate = 44100, .bitsPerSample = 24};
+    const WavLayout stereo32{.sampleRate = 44100, .bitsPerSample = 32};
     const Case cases[] = {
         {"mono sums left and right", stereo16, Pcm16({100, 20, -5, -7}), 44100, kMono, {120, -12}},
         {"mono sum limited above", stereo16, Pcm16({30000, 10000}), 44100, kMono, {32767}},
@@ -93,6 +95,29 @@ TEST(WaveConverter, ProducesWordsByChannelRule) {
          44100,
          kRight,
          {2, 6}},
+        // Wider values give their top 16 bits, the right channel right after the left one.
+        {"24-bit left", stereo24, PcmWide({0x12345600, -0x12345600, 0x7FFFFF00, 3 << 8}, 3), 44100, kLeft,
+         {0x1234, 0x7FFF}},
+        {"24-bit right", stereo24, PcmWide({0x12345600, -0x12345600, 0x7FFFFF00, 3 << 8}, 3), 44100, kRight,
+         {-0x1235, 0}},
+        {"24-bit mono sums the top words", stereo24, PcmWide({0x40000000, 0x50000000, -0x10000000, 0}, 3),
+         44100, kMono, {32767, -0x1000}},
+        {"24-bit one channel",
+         {.channels = 1, .bitsPerSample = 24},
+         PcmWide({-0x00010000, 0x7FFF0000, 0x000000FF}, 3),
+         44100,
+         kMono,
+         {-1, 0x7FFF, 0}},
+        {"32-bit left and right", stereo32, PcmWide({0x12345678, -0x22220000, 0x0FFFFFFF, 0x00010000}, 4),
+         44100, kRight, {-0x2222, 1}},
+        {"32-bit one channel at 11025",
+         {.channels = 1, .bitsPerSample = 32},
+         PcmWide({0x11110000, 1, 2, 3, 0x22220000}, 4),
+         11025,
+         kMono,
+         {0x1111, 0x2222}},
+        {"20 bits in 3-byte values", {.bitsPerSample = 20}, PcmWide({0x56781000, 0x12340000}, 3), 44100,
+         kRight, {0x1234}},
         {"trailing partial frame ignored", stereo16, Concat({Pcm16({1, 2}), Bytes{9, 9}}), 44100, kLeft, {1}},
         {"data running past the end of its form is cut there",
          {.channels = 1, .formSizeField = 4 + 24 + 8 + 2},
@@ -162,6 +187,7 @@ TEST(WaveConverter, RefusedFilesAppendNothing) {
     const Case cases[] = {
         {"not PCM", BuildWav({.formatTag = 2}, frames), 44100},
         {"data before fmt", BuildWav({.dataBeforeFmt = true}, frames), 44100},
+        {"values wider than 32 bits", BuildWav({.bitsPerSample = 40}, Bytes(10, 1)), 44100},
         {"slower than the target", BuildWav({.sampleRate = 22050}, frames), 44100},
         {"empty data chunk", BuildWav({}, {}), 44100},
         {"block align 0", BuildWav({.blockAlign = 0}, frames), 44100},

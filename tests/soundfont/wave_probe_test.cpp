@@ -1,6 +1,7 @@
 // Which conversion modes the probe offers for a WAV file.
 #include "scratch_folder.h"
 #include "soundfont/sbk_files.h"
+#include "soundfont/wave_converter.h"
 #include "soundfont/wave_probe.h"
 #include "wav_builder.h"
 
@@ -40,8 +41,11 @@ TEST(WaveProbe, AcceptedModesByFile) {
         {"8-bit stereo 11025", {.sampleRate = 11025, .bitsPerSample = 8}, "000000001111"},
         {"four channels (8-byte frames)", {.channels = 4}, "111111111111"},
         {"not PCM", {.formatTag = 2}, "000000000000"},
-        {"data before fmt", {.dataBeforeFmt = true}, "111111111111"},
         {"odd chunk before fmt", {.chunksBeforeFmt = Chunk("LIST", {'a', 'b', 'c'})}, "111111111111"},
+        {"24-bit stereo", {.bitsPerSample = 24}, "111111111111"},
+        {"32-bit mono 22050", {.channels = 1, .sampleRate = 22050, .bitsPerSample = 32}, "000001000100"},
+        {"values wider than 32 bits", {.bitsPerSample = 40}, "000000000000"},
+        {"24-bit frames too small for two channels", {.bitsPerSample = 24, .blockAlign = 4}, "000000000000"},
         {"fmt of 14 bytes", {.fmtSize = 14}, "000000000000"},
         {"fmt of 18 bytes", {.fmtSize = 18}, "111111111111"},
         {"block align 0", {.blockAlign = 0}, "000000000000"},
@@ -74,4 +78,36 @@ TEST(WaveProbe, ThroughFileNames) {
     }
     EXPECT_EQ(TestWaveFileAt(folder.File("MISSING.WAV").c_str(), 5), 0);
     EXPECT_EQ(TestWaveFileAt(nullptr, 5), 0);
+}
+
+// The probe offers a file exactly when the converter makes samples of it: both find the data the
+// same way, so no offered mode uploads an empty instrument.
+TEST(WaveProbe, OffersAFileExactlyWhenItsConversionYieldsSamples) {
+    struct Case {
+        const char* name;
+        Bytes file;
+        bool offered;
+    };
+    const Bytes unpaddedOdd = ChunkWithSize("LIST", 3, {'a', 'b', 'c'});
+    const Case cases[] = {
+        {"plain", BuildWav({}, kFrames), true},
+        {"odd chunk without its pad byte before fmt", BuildWav({.chunksBeforeFmt = unpaddedOdd}, kFrames), true},
+        {"odd chunk without its pad byte before data", BuildWav({.chunksBeforeData = unpaddedOdd}, kFrames),
+         true},
+        {"odd chunk with its pad byte before data",
+         BuildWav({.chunksBeforeData = Chunk("junk", {1, 2, 3})}, kFrames), true},
+        {"data before fmt", BuildWav({.dataBeforeFmt = true}, kFrames), false},
+        {"empty data", BuildWav({}, {}), false},
+        {"less than one frame of data", BuildWav({}, Bytes{1, 2}), false},
+        {"no data chunk", ListChunk("RIFF", "WAVE", {FmtChunk({})}), false},
+        {"data after the end of the form", Concat({ListChunk("RIFF", "WAVE", {FmtChunk({})}), Chunk("data", kFrames)}),
+         false},
+    };
+    for (const auto& c : cases) {
+        MemorySource probed(c.file);
+        EXPECT_EQ(TestWaveFile(probed, *ConversionMode::FromCode(9)), c.offered) << c.name;
+        MemorySource converted(c.file);
+        MemorySink sink;
+        EXPECT_EQ(ConvertWaveSamples(sink, converted, 11025, ChannelChoice::Mono) > 0, c.offered) << c.name;
+    }
 }

@@ -17,6 +17,17 @@ Bytes Pcm16(const std::vector<int16_t>& interleaved) {
     return out;
 }
 
+Bytes PcmWide(const std::vector<int32_t>& interleaved, int bytesPerSample) {
+    Bytes out;
+    for (int32_t sample : interleaved) {
+        const auto bits = static_cast<uint32_t>(sample);
+        for (int i = 4 - bytesPerSample; i < 4; ++i) {
+            out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+        }
+    }
+    return out;
+}
+
 Bytes FmtChunk(const WavLayout& layout) {
     const uint16_t blockAlign = BlockAlignOf(layout);
     Bytes fields;
@@ -40,6 +51,7 @@ Bytes BuildWav(const WavLayout& layout, const Bytes& data) {
         Append(body, FmtChunk(layout));
     } else {
         Append(body, FmtChunk(layout));
+        Append(body, layout.chunksBeforeData);
         Append(body, dataChunk);
     }
     Bytes form;

@@ -20,11 +20,15 @@ struct WavLayout {
     std::optional<uint32_t> formSizeField{}; // a "RIFF" size that lies about the bytes that follow
     bool dataBeforeFmt = false;
     Bytes chunksBeforeFmt{}; // any chunks placed before "fmt " (odd sizes, LIST ...)
+    Bytes chunksBeforeData{}; // any chunks placed between "fmt " and "data"
 };
 
 uint16_t BlockAlignOf(const WavLayout& layout);
 // Interleaved 16-bit samples as little-endian words.
 Bytes Pcm16(const std::vector<int16_t>& interleaved);
+// Interleaved samples of `bytesPerSample` (3 or 4) little-endian bytes each, from 32-bit values
+// whose low bytes are dropped (0x12345678 as 24 bits is 0x123456).
+Bytes PcmWide(const std::vector<int32_t>& interleaved, int bytesPerSample);
 // The "fmt " chunk of that layout (header included).
 Bytes FmtChunk(const WavLayout& layout);
 Bytes BuildWav(const WavLayout& layout, const Bytes& data);
