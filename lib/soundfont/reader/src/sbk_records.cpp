@@ -111,8 +111,9 @@ SampleHeader SampleHeader::ReadSoundFont2From(LittleEndianReader& in) {
     std::array<uint8_t, 20> name{};
     in.Bytes(name);
     SampleHeader record = ReadFrom(in);
-    std::array<uint8_t, kSoundFont2Size - 20 - kSize> rest{};
+    std::array<uint8_t, kSoundFont2Size - 20 - kSize - 2> rest{}; // rate, pitch, correction, link
     in.Bytes(rest);
+    record.type = in.U16();
     return record;
 }
 

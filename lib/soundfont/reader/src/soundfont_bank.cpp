@@ -103,6 +103,10 @@ uint32_t SoundFontBank::PresetCount() const {
     return WithoutTerminal(presetHeaders.size());
 }
 
+bool SoundFontBank::HasCompressedSamples() const {
+    return std::any_of(samples.begin(), samples.end(), [](const SampleHeader& s) { return s.Compressed(); });
+}
+
 uint32_t SoundFontBank::InstrumentCount() const {
     return WithoutTerminal(instruments.size());
 }

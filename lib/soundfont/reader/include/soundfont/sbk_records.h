@@ -75,13 +75,19 @@ struct Instrument {
 
 // 16 bytes, counts of sample words from the first word of "smpl"; end and loop end name the word
 // after the last one. SoundFont 2 files hold 46-byte records (a name first, rate, pitch and type
-// after), of which the same four fields are read.
+// after), of which the same four fields and the sample type are read.
 struct SampleHeader {
     static constexpr size_t kSize = 16;
+    // Sample type flag of compressed SoundFonts (SF3): the sample data is Ogg Vorbis, and start and
+    // end count bytes of it, not words.
+    static constexpr uint16_t kCompressed = 0x10;
     uint32_t start = 0;
     uint32_t end = 0;
     uint32_t loopStart = 0;
     uint32_t loopEnd = 0;
+    uint16_t type = 0; // SoundFont 2 only; 0 in SoundFont 1 records
+
+    bool Compressed() const { return (type & kCompressed) != 0; }
 
     void WriteTo(LittleEndianWriter& out) const;
     static SampleHeader ReadFrom(LittleEndianReader& in);

@@ -59,6 +59,8 @@ struct SoundFontBank {
 
     // Every record but the terminal one.
     uint32_t PresetCount() const;
+    // Whether any sample is compressed (an SF3 file): such samples cannot be copied as words.
+    bool HasCompressedSamples() const;
     uint32_t InstrumentCount() const;
 
     RecordRange PresetZones(uint32_t preset) const { return presetZones_.Zone(preset); }
