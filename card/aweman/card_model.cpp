@@ -2,8 +2,13 @@
 
 #include "card_settings.h"
 #include "card_state_file.h"
+#include "platform/file_replace.h"
+#include "platform/folder_lock.h"
+#include "sample_memory.h"
 
 #include <algorithm>
+#include <set>
+#include <sys/stat.h>
 
 namespace card {
 
@@ -18,19 +23,26 @@ bool ValidBank(int bank) {
 bool ValidSlot(int slot) {
     return slot >= 0 && slot < kSlotCount;
 }
-} // namespace
 
-uint32_t BankContent::Words() const {
-    uint32_t total = words;
-    for (const auto& [slot, content] : slots) {
-        total += content.words;
+// The state file as it is now: another process's replace gives it another identity.
+std::string FileIdentity(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        return {};
     }
-    return total;
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) +
+           ":" + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
 }
 
+uint32_t Clamped(uint64_t words) {
+    return static_cast<uint32_t>(std::min<uint64_t>(words, UINT32_MAX));
+}
+} // namespace
+
 CardModel::CardModel(std::filesystem::path stateFile, SbkCache& cache)
-    : cache_(cache), stateWriter_(stateFile) {
-    if (auto saved = ReadCardState(stateFile)) {
+    : cache_(cache), stateFile_(std::move(stateFile)) {
+    stateSeen_ = FileIdentity(stateFile_);
+    if (auto saved = ReadCardState(stateFile_)) {
         contents_ = std::move(*saved);
     } else {
         // A card that was never set up starts with what the control panel recorded.
@@ -72,26 +84,117 @@ uint32_t CardModel::TotalWords() const {
     return DramTotalWords();
 }
 
-uint32_t CardModel::UsedWords() const {
-    uint64_t used = 0;
-    for (const auto& [bank, content] : contents_.banks) {
-        used += content.Words();
-    }
-    return static_cast<uint32_t>(std::min<uint64_t>(used, UINT32_MAX));
+uint32_t CardModel::UsedWords() {
+    Refresh();
+    return Clamped(card::UsedWords(contents_));
 }
 
-uint32_t CardModel::FreeWords() const {
+uint32_t CardModel::FreeWords() {
     const uint32_t total = TotalWords();
     const uint32_t used = UsedWords();
     return used < total ? total - used : 0;
 }
 
-// Whether `words` fit once `freedWords` of the current contents make room for them.
-bool CardModel::Fits(uint32_t words, uint32_t freedWords) const {
-    return static_cast<uint64_t>(words) <= static_cast<uint64_t>(FreeWords()) + freedWords;
+std::optional<CardContents> CardModel::ReloadIfChanged() {
+    const std::string identity = FileIdentity(stateFile_);
+    if (identity.empty() || identity == stateSeen_) {
+        return std::nullopt;
+    }
+    auto saved = ReadCardState(stateFile_);
+    stateSeen_ = identity;
+    if (!saved || *saved == contents_) {
+        return std::nullopt;
+    }
+    CardContents before = std::move(contents_);
+    contents_ = std::move(*saved);
+    return before;
+}
+
+void CardModel::Refresh() {
+    if (const auto before = ReloadIfChanged()) {
+        NotifyDifferences(*before);
+    }
+}
+
+void CardModel::NotifyDifferences(const CardContents& before) {
+    if (before.emulation != contents_.emulation) {
+        NotifyBank(0);
+    }
+    std::set<uint16_t> banks;
+    const CardContents* both[] = {&before, &contents_};
+    for (const CardContents* contents : both) {
+        for (const auto& [bank, content] : contents->banks) {
+            banks.insert(bank);
+        }
+    }
+    const BankContent empty;
+    for (const uint16_t bank : banks) {
+        const auto was = before.banks.find(bank);
+        const auto is = contents_.banks.find(bank);
+        const BankContent& old = was != before.banks.end() ? was->second : empty;
+        const BankContent& now = is != contents_.banks.end() ? is->second : empty;
+        if (old == now) {
+            continue;
+        }
+        if (old.path != now.path || old.origin != now.origin || old.filePresets != now.filePresets) {
+            NotifyBank(bank);
+            continue;
+        }
+        std::set<uint16_t> slots;
+        for (const auto* content : {&old, &now}) {
+            for (const auto& [slot, entry] : content->slots) {
+                slots.insert(slot);
+            }
+        }
+        for (const uint16_t slot : slots) {
+            const auto a = old.slots.find(slot);
+            const auto b = now.slots.find(slot);
+            if ((a == old.slots.end()) != (b == now.slots.end()) ||
+                (a != old.slots.end() && !(a->second == b->second))) {
+                NotifySlot(bank, slot);
+            }
+        }
+    }
+    if ((before.reverb != contents_.reverb || before.chorus != contents_.chorus) && observer_ != nullptr) {
+        observer_->EffectsChanged();
+    }
+}
+
+CardResult CardModel::Change(const std::function<CardResult(CardContents&)>& change) {
+    std::optional<CardContents> external;
+    CardResult result = kSuccess;
+    {
+        const platform::FolderLock lock(stateFile_);
+        external = ReloadIfChanged();
+        CardContents next = contents_;
+        result = change(next);
+        if (!(next == contents_)) {
+            contents_ = std::move(next);
+            platform::ReplaceFile(stateFile_, FormatCardState(contents_));
+            stateSeen_ = FileIdentity(stateFile_);
+        }
+    }
+    if (external) {
+        NotifyDifferences(*external);
+    }
+    return result;
+}
+
+CardResult CardModel::FitOrRefuse(CardContents& contents, CardContents after, const CardContents& without,
+                                  uint32_t totalWords) {
+    const uint64_t usedAfter = card::UsedWords(after);
+    if (usedAfter <= totalWords) {
+        contents = std::move(after);
+        return kSuccess;
+    }
+    const uint64_t usedWithout = card::UsedWords(without);
+    lastRefusal_ = {Clamped(usedAfter > usedWithout ? usedAfter - usedWithout : 0),
+                    Clamped(usedWithout < totalWords ? totalWords - usedWithout : 0)};
+    return kMemoryFull;
 }
 
 CardResult CardModel::LoadBank(int bank, const std::string& dosPath) {
+    lastRefusal_ = {};
     if (bank < 1 || bank >= kBankCount) {
         return kOutOfRange;
     }
@@ -99,38 +202,48 @@ CardResult CardModel::LoadBank(int bank, const std::string& dosPath) {
     if (!sbk) {
         return kUnreadableFile;
     }
-    const auto current = contents_.banks.find(static_cast<uint16_t>(bank));
-    const uint32_t freed = current != contents_.banks.end() ? current->second.Words() : 0;
-    if (!Fits(sbk->sampleWords, freed)) {
-        return kMemoryFull;
-    }
+    const uint32_t total = TotalWords();
     BankContent content;
     content.name = sbk->bankName.empty() ? dosPath.substr(dosPath.find_last_of("\\:/") + 1) : sbk->bankName;
     content.path = dosPath;
     content.words = sbk->sampleWords;
+    content.origin = sbk->identity;
     for (const SbkPreset& preset : sbk->presets) {
         if (ValidSlot(preset.program) && sbk->FindProgram(preset.program) == &preset) {
             content.filePresets[preset.program] = preset.name;
         }
     }
-    contents_.banks[static_cast<uint16_t>(bank)] = std::move(content);
-    Save();
-    NotifyBank(bank);
-    return kSuccess;
+    const auto key = static_cast<uint16_t>(bank);
+    const CardResult result = Change([&](CardContents& contents) {
+        CardContents without = contents;
+        without.banks.erase(key);
+        CardContents after = without;
+        after.banks[key] = content;
+        return FitOrRefuse(contents, std::move(after), without, total);
+    });
+    if (result == kSuccess) {
+        NotifyBank(bank);
+    }
+    return result;
 }
 
 CardResult CardModel::ClearBank(int bank) {
     if (!ValidBank(bank)) {
         return kOutOfRange;
     }
-    if (contents_.banks.erase(static_cast<uint16_t>(bank)) != 0) {
-        Save();
+    bool erased = false;
+    Change([&](CardContents& contents) {
+        erased = contents.banks.erase(static_cast<uint16_t>(bank)) != 0;
+        return kSuccess;
+    });
+    if (erased) {
         NotifyBank(bank);
     }
     return kSuccess;
 }
 
 CardResult CardModel::LoadInstrument(int bank, int slot, const std::string& dosPath, int32_t source) {
+    lastRefusal_ = {};
     if (!ValidBank(bank) || !ValidSlot(slot)) {
         return kOutOfRange;
     }
@@ -142,62 +255,77 @@ CardResult CardModel::LoadInstrument(int bank, int slot, const std::string& dosP
     if (preset == nullptr) {
         return kNoSuchPreset;
     }
-    if (source == slot && sbk == OwnFile(bank)) {
-        // The bank's own preset back in its own slot (a slot refresh): its samples are already held,
-        // or play from ROM in bank 0, so the slot is restored instead of loaded a second time.
-        RestoreSlot(bank, slot, preset->name);
-        return kSuccess;
-    }
-    uint32_t freed = 0;
-    if (const auto found = contents_.banks.find(static_cast<uint16_t>(bank));
-        found != contents_.banks.end()) {
-        if (const auto old = found->second.slots.find(static_cast<uint16_t>(slot));
-            old != found->second.slots.end()) {
-            freed = old->second.words;
+    const uint32_t total = TotalWords();
+    Refresh();
+    // The bank's own preset back in its own slot (a slot refresh): its samples are already held, or
+    // play from ROM in bank 0, so the slot is restored instead of loaded a second time. Decided on
+    // the bank's file as known now; a change of that file in between makes it a load.
+    const auto key = static_cast<uint16_t>(bank);
+    const auto ownFile = [&](const CardContents& contents) {
+        if (bank == 0) {
+            return std::to_string(contents.emulation);
         }
-    }
-    if (!Fits(preset->sampleWords, freed)) {
-        return kMemoryFull;
-    }
-    contents_.banks[static_cast<uint16_t>(bank)].slots[static_cast<uint16_t>(slot)] =
-        SlotContent{preset->name, dosPath, source, preset->sampleWords};
-    Save();
-    NotifySlot(bank, slot);
-    return kSuccess;
-}
-
-void CardModel::RestoreSlot(int bank, int slot, const std::string& name) {
-    const auto found = contents_.banks.find(static_cast<uint16_t>(bank));
-    if (found != contents_.banks.end()) {
-        BankContent& content = found->second;
-        content.slots.erase(static_cast<uint16_t>(slot));
-        if (content.HasFile()) {
-            content.filePresets[static_cast<uint16_t>(slot)] = name;
-        } else if (content.slots.empty()) {
-            contents_.banks.erase(found);
+        const auto found = contents.banks.find(key);
+        return found != contents.banks.end() ? found->second.path + "\t" + found->second.origin : std::string();
+    };
+    const bool restore = source == slot && sbk == OwnFile(bank);
+    const std::string ownSeen = ownFile(contents_);
+    bool restored = false;
+    const SlotContent entry{preset->name, dosPath, source, preset->sampleWords, sbk->identity, true, preset->samples};
+    const CardResult result = Change([&](CardContents& contents) {
+        if (restore && ownFile(contents) == ownSeen) {
+            restored = RestoreSlot(contents, bank, slot, preset->name);
+            return kSuccess;
         }
-        Save();
+        CardContents without = contents;
+        if (const auto found = without.banks.find(key); found != without.banks.end()) {
+            found->second.slots.erase(static_cast<uint16_t>(slot));
+        }
+        CardContents after = without;
+        after.banks[key].slots[static_cast<uint16_t>(slot)] = entry;
+        return FitOrRefuse(contents, std::move(after), without, total);
+    });
+    if (result == kSuccess && (!restore || restored)) {
         NotifySlot(bank, slot);
     }
+    return result;
+}
+
+bool CardModel::RestoreSlot(CardContents& contents, int bank, int slot, const std::string& name) {
+    const auto found = contents.banks.find(static_cast<uint16_t>(bank));
+    if (found == contents.banks.end()) {
+        return false;
+    }
+    BankContent& content = found->second;
+    content.slots.erase(static_cast<uint16_t>(slot));
+    if (content.HasFile()) {
+        content.filePresets[static_cast<uint16_t>(slot)] = name;
+    } else if (content.slots.empty()) {
+        contents.banks.erase(found);
+    }
+    return true;
 }
 
 CardResult CardModel::ClearInstrument(int bank, int slot) {
     if (!ValidBank(bank) || !ValidSlot(slot)) {
         return kOutOfRange;
     }
-    const auto found = contents_.banks.find(static_cast<uint16_t>(bank));
-    if (found == contents_.banks.end()) {
+    bool changed = false;
+    Change([&](CardContents& contents) {
+        const auto found = contents.banks.find(static_cast<uint16_t>(bank));
+        if (found == contents.banks.end()) {
+            return kSuccess;
+        }
+        BankContent& content = found->second;
+        changed = content.slots.erase(static_cast<uint16_t>(slot)) +
+                      content.filePresets.erase(static_cast<uint16_t>(slot)) !=
+                  0;
+        if (!content.HasFile() && content.slots.empty()) {
+            contents.banks.erase(found);
+        }
         return kSuccess;
-    }
-    BankContent& content = found->second;
-    const bool changed = content.slots.erase(static_cast<uint16_t>(slot)) +
-                             content.filePresets.erase(static_cast<uint16_t>(slot)) !=
-                         0;
-    if (!content.HasFile() && content.slots.empty()) {
-        contents_.banks.erase(found);
-    }
+    });
     if (changed) {
-        Save();
         NotifySlot(bank, slot);
     }
     return kSuccess;
@@ -207,14 +335,17 @@ CardResult CardModel::SelectEmulation(int emulation) {
     if (emulation < 0 || emulation >= kEmulationCount) {
         return kOutOfRange;
     }
-    const bool changed = emulation != contents_.emulation;
-    if (changed) {
-        // Another emulation brings its own bank 0: the synthesizer reloads it, so what was loaded
-        // into single slots of bank 0 is gone and its sample memory free again.
-        contents_.banks.erase(0);
-    }
-    contents_.emulation = emulation;
-    Save();
+    bool changed = false;
+    Change([&](CardContents& contents) {
+        changed = emulation != contents.emulation;
+        if (changed) {
+            // Another emulation brings its own bank 0: the synthesizer reloads it, so what was loaded
+            // into single slots of bank 0 is gone and its sample memory free again.
+            contents.banks.erase(0);
+        }
+        contents.emulation = emulation;
+        return kSuccess;
+    });
     if (changed) {
         NotifyBank(0);
     }
@@ -225,16 +356,34 @@ CardResult CardModel::SetEffectTypes(uint16_t reverb, uint16_t chorus) {
     if (reverb >= kEffectTypeCount || chorus >= kEffectTypeCount) {
         return kOutOfRange;
     }
-    contents_.reverb = reverb;
-    contents_.chorus = chorus;
-    Save();
+    Change([&](CardContents& contents) {
+        contents.reverb = reverb;
+        contents.chorus = chorus;
+        return kSuccess;
+    });
     if (observer_ != nullptr) {
         observer_->EffectsChanged();
     }
     return kSuccess;
 }
 
+int CardModel::Emulation() {
+    Refresh();
+    return contents_.emulation;
+}
+
+uint16_t CardModel::Reverb() {
+    Refresh();
+    return contents_.reverb;
+}
+
+uint16_t CardModel::Chorus() {
+    Refresh();
+    return contents_.chorus;
+}
+
 std::optional<std::string> CardModel::BankName(int bank) {
+    Refresh();
     if (bank == 0) {
         const auto sbk = EmulationBank();
         return sbk && !sbk->bankName.empty() ? sbk->bankName : kEmulationNames[contents_.emulation];
@@ -247,6 +396,7 @@ std::optional<std::string> CardModel::BankName(int bank) {
 }
 
 std::optional<std::string> CardModel::InstrumentName(int bank, int slot) {
+    Refresh();
     if (!ValidBank(bank) || !ValidSlot(slot)) {
         return std::nullopt;
     }
@@ -273,6 +423,7 @@ std::optional<std::string> CardModel::InstrumentName(int bank, int slot) {
 }
 
 std::optional<std::filesystem::path> CardModel::BankFile(int bank) {
+    Refresh();
     if (bank == 0) {
         return EmulationFile(contents_.emulation);
     }
@@ -294,11 +445,13 @@ std::optional<PresetSource> CardModel::SourceOf(const std::string& dosPath, int3
 }
 
 SlotSound CardModel::SoundOf(int bank, int slot) {
+    Refresh();
     std::optional<EmulationPresets> emulation;
     return SoundIn(bank, slot, emulation);
 }
 
 std::array<SlotSound, kSlotCount> CardModel::SoundsOf(int bank) {
+    Refresh();
     std::array<SlotSound, kSlotCount> sounds;
     std::optional<EmulationPresets> emulation;
     for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -351,10 +504,6 @@ void CardModel::NotifySlot(int bank, int slot) {
     if (observer_ != nullptr) {
         observer_->SlotChanged(bank, slot);
     }
-}
-
-void CardModel::Save() {
-    stateWriter_.Submit(FormatCardState(contents_));
 }
 
 } // namespace card

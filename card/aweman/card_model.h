@@ -2,13 +2,18 @@
 // The card: bank 0 from the SBK file of the selected emulation, user banks 1 to 127 loaded whole
 // from SBK files or slot by slot, the sample memory they take, the emulation and the effect types.
 // Every change is saved to the card state file, so the card keeps its contents across restarts.
+// Several processes may bind the card at once, as several programs shared the one card: each change
+// is made against the state as the file holds it, under the lock the profile writers take on the
+// Windows directory, and written before the lock is released; queries take what other processes
+// changed since.
 #include "card_result.h"
 #include "sbk_cache.h"
-#include "state_file_writer.h"
+#include "sbk_contents.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +29,13 @@ struct SlotContent {
     std::string path; // DOS path it came from
     int32_t source = 0;
     uint32_t words = 0;
+    // The file's identity when loaded and the samples taken from it, so that slots loaded from one
+    // file share their samples in the card's memory (sample_memory.h); unknown for slots of state
+    // files written before the card kept them.
+    std::string origin;
+    bool samplesKnown = false;
+    std::vector<SampleUse> samples;
+    friend bool operator==(const SlotContent&, const SlotContent&) = default;
 };
 
 struct BankContent {
@@ -31,12 +43,13 @@ struct BankContent {
     std::string name;
     std::string path;
     uint32_t words = 0;
+    std::string origin; // the file's identity when loaded, "" when not known
     std::map<uint16_t, std::string> filePresets; // program -> name
     // Single slots loaded on top (in bank 0: over the emulation's presets).
     std::map<uint16_t, SlotContent> slots;
 
     bool HasFile() const { return !path.empty(); }
-    uint32_t Words() const;
+    friend bool operator==(const BankContent&, const BankContent&) = default;
 };
 
 // What the card's synthesizer hears of the card's changes: called after each change, with the
@@ -73,6 +86,15 @@ struct CardContents {
     uint16_t reverb = 0;
     uint16_t chorus = 0;
     std::map<uint16_t, BankContent> banks; // only banks that hold something
+    friend bool operator==(const CardContents&, const CardContents&) = default;
+};
+
+// Why the last load was refused for want of sample memory: what it would have added and what was
+// free for it (counting what it would have replaced), in 16-bit words. Zero when the last load was
+// not refused for that.
+struct MemoryRefusal {
+    uint32_t neededWords = 0;
+    uint32_t freeWords = 0;
 };
 
 class CardModel {
@@ -86,9 +108,9 @@ public:
     CardResult SelectEmulation(int emulation);
     CardResult SetEffectTypes(uint16_t reverb, uint16_t chorus);
 
-    int Emulation() const { return contents_.emulation; }
-    uint16_t Reverb() const { return contents_.reverb; }
-    uint16_t Chorus() const { return contents_.chorus; }
+    int Emulation();
+    uint16_t Reverb();
+    uint16_t Chorus();
     // nullopt for a bank without a name.
     std::optional<std::string> BankName(int bank);
     // nullopt for numbers out of range; "" for an empty slot.
@@ -102,22 +124,32 @@ public:
     void SetObserver(CardObserver* observer) { observer_ = observer; }
 
     uint32_t TotalWords() const;
-    uint32_t UsedWords() const;
-    uint32_t FreeWords() const;
-
-    // Returns once the state file holds every change made so far.
-    void Flush() { stateWriter_.Flush(); }
+    uint32_t UsedWords();
+    uint32_t FreeWords();
+    MemoryRefusal LastRefusal() const { return lastRefusal_; }
 
 private:
+    // Takes what other processes wrote to the state file since it was last read, and tells the
+    // observer what that changed.
+    void Refresh();
+    // Reads the state file when it is not the one last read or written; the contents before when
+    // they changed.
+    std::optional<CardContents> ReloadIfChanged();
+    void NotifyDifferences(const CardContents& before);
+    // Applies `change` to the state on disk under the lock and writes the result before the lock
+    // is released; the change must not read settings (the profile layer takes the same lock).
+    CardResult Change(const std::function<CardResult(CardContents&)>& change);
+    // `after` when its samples fit the memory of `totalWords`, else a refusal measured against
+    // `without` (the contents without what the load replaces).
+    CardResult FitOrRefuse(CardContents& contents, CardContents after, const CardContents& without,
+                           uint32_t totalWords);
     std::shared_ptr<const SbkContents> Parse(const std::string& dosPath);
     std::shared_ptr<const SbkContents> EmulationBank();
     // The file whose presets the bank plays without single loads: the emulation's for bank 0, the
     // file loaded whole for a user bank; nullptr when there is none.
     std::shared_ptr<const SbkContents> OwnFile(int bank);
-    bool Fits(uint32_t words, uint32_t freedWords) const;
     // Drops a single load from the slot so that it plays the bank's own preset `name` again.
-    void RestoreSlot(int bank, int slot, const std::string& name);
-    void Save();
+    static bool RestoreSlot(CardContents& contents, int bank, int slot, const std::string& name);
     std::optional<PresetSource> SourceOf(const std::string& dosPath, int32_t program);
     // Bank 0's emulation file and its presets, looked up when a slot first needs them.
     struct EmulationPresets {
@@ -131,8 +163,10 @@ private:
     SbkCache& cache_;
     CardObserver* observer_ = nullptr;
     std::map<std::string, std::filesystem::path> resolved_; // DOS path -> host path
+    const std::filesystem::path stateFile_;
     CardContents contents_;
-    StateFileWriter stateWriter_;
+    std::string stateSeen_; // identity of the state file last read or written
+    MemoryRefusal lastRefusal_;
 };
 
 } // namespace card

@@ -50,6 +50,9 @@ bool ParseBankSlot(const std::vector<std::string>& fields, uint16_t& bank, uint1
            ParseNumber<uint16_t>(fields[2], slot, 0, kSlotCount - 1);
 }
 
+SlotContent* FindSlot(CardContents& contents, uint16_t bank, uint16_t slot);
+void ReadSamples(const std::string& origin, const std::string& list, SlotContent& content);
+
 void ReadLine(const std::vector<std::string>& fields, CardContents& contents) {
     const std::string& kind = fields[0];
     uint16_t bank = 0;
@@ -84,6 +87,54 @@ void ReadLine(const std::vector<std::string>& fields, CardContents& contents) {
             ParseNumber<uint32_t>(fields[4], content.words, 0, UINT32_MAX)) {
             contents.banks[bank].slots[slot] = content;
         }
+    } else if (kind == "origin" && fields.size() == 3) {
+        // The file a bank was loaded from, as it was: after its "bank" line.
+        if (ParseNumber<uint16_t>(fields[1], bank, 1, kBankCount - 1)) {
+            if (auto found = contents.banks.find(bank); found != contents.banks.end() && found->second.HasFile()) {
+                found->second.origin = fields[2];
+            }
+        }
+    } else if (kind == "samples" && fields.size() == 5 && ParseBankSlot(fields, bank, slot)) {
+        // The samples a slot holds: after its "slot" line.
+        if (SlotContent* content = FindSlot(contents, bank, slot)) {
+            ReadSamples(fields[3], fields[4], *content);
+        }
+    }
+}
+
+SlotContent* FindSlot(CardContents& contents, uint16_t bank, uint16_t slot) {
+    const auto found = contents.banks.find(bank);
+    if (found == contents.banks.end()) {
+        return nullptr;
+    }
+    const auto entry = found->second.slots.find(slot);
+    return entry != found->second.slots.end() ? &entry->second : nullptr;
+}
+
+// "index:words" pairs separated by commas; a damaged list leaves the slot counted whole.
+void ReadSamples(const std::string& origin, const std::string& list, SlotContent& content) {
+    std::vector<SampleUse> samples;
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t comma = list.find(',', start);
+        if (comma == std::string::npos) {
+            comma = list.size();
+        }
+        const std::string pair = list.substr(start, comma - start);
+        const size_t colon = pair.find(':');
+        SampleUse use;
+        if (colon == std::string::npos ||
+            !ParseNumber<uint32_t>(pair.substr(0, colon), use.index, 0, UINT32_MAX) ||
+            !ParseNumber<uint32_t>(pair.substr(colon + 1), use.words, 0, UINT32_MAX)) {
+            return;
+        }
+        samples.push_back(use);
+        start = comma + 1;
+    }
+    if (!origin.empty()) {
+        content.origin = origin;
+        content.samplesKnown = true;
+        content.samples = std::move(samples);
     }
 }
 } // namespace
@@ -117,6 +168,9 @@ std::string FormatCardState(const CardContents& contents) {
         if (content.HasFile()) {
             out << "bank\t" << bank << '\t' << content.words << '\t' << Clean(content.name) << '\t'
                 << Clean(content.path) << '\n';
+            if (!content.origin.empty()) {
+                out << "origin\t" << bank << '\t' << Clean(content.origin) << '\n';
+            }
             for (const auto& [slot, name] : content.filePresets) {
                 out << "preset\t" << bank << '\t' << slot << '\t' << Clean(name) << '\n';
             }
@@ -124,6 +178,13 @@ std::string FormatCardState(const CardContents& contents) {
         for (const auto& [slot, entry] : content.slots) {
             out << "slot\t" << bank << '\t' << slot << '\t' << entry.source << '\t' << entry.words << '\t'
                 << Clean(entry.name) << '\t' << Clean(entry.path) << '\n';
+            if (entry.samplesKnown && !entry.origin.empty()) {
+                out << "samples\t" << bank << '\t' << slot << '\t' << Clean(entry.origin) << '\t';
+                for (size_t i = 0; i < entry.samples.size(); ++i) {
+                    out << (i == 0 ? "" : ",") << entry.samples[i].index << ':' << entry.samples[i].words;
+                }
+                out << '\n';
+            }
         }
     }
     return out.str();

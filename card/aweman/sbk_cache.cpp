@@ -21,6 +21,12 @@ std::shared_ptr<const SbkContents> SbkCache::Get(const std::filesystem::path& fi
     }
     ++parses_;
     auto parsed = ReadSbkContents(file);
+    if (parsed) {
+        // The file itself (not its name) as it is now: a rewritten TEMP.TMP is another file.
+        parsed->identity = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
+                           std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+                           std::to_string(info.st_mtim.tv_nsec);
+    }
     std::shared_ptr<const SbkContents> contents =
         parsed ? std::make_shared<const SbkContents>(std::move(*parsed)) : nullptr;
     entries_[file] = Entry{seconds, nanoseconds, size, contents};

@@ -12,52 +12,56 @@ namespace {
 using soundfont::RecordRange;
 using soundfont::SoundFontBank;
 
-// The sample memory each preset needs, in one pass over the tables: an instrument's samples are
-// counted once per instrument (a sample two zones share counts once) and once per preset that
-// plays the instrument. The zones of a table never overlap (soundfont_bank.h), so each bag and
-// generator is visited once per file, whatever the indexes of a damaged file say.
+// The samples each preset plays, in one pass over the tables: a sample counts once per preset,
+// however many of its zones and instruments play it (stereo pairs and velocity layers of real fonts
+// share samples across instruments). An instrument's samples are gathered once per file. The zones
+// of a table never overlap (soundfont_bank.h), so each bag and generator is visited once per file,
+// whatever the indexes of a damaged file say.
 class SampleSizes {
 public:
     explicit SampleSizes(const SoundFontBank& bank)
-        : bank_(bank), instrumentWords_(bank.InstrumentCount()), sampleSeen_(bank.samples.size()),
+        : bank_(bank), instrumentSamples_(bank.InstrumentCount()), sampleSeen_(bank.samples.size()),
           instrumentSeen_(bank.InstrumentCount()) {}
 
-    uint32_t OfPreset(uint32_t preset) {
+    std::vector<SampleUse> OfPreset(uint32_t preset) {
         ++stamp_;
-        uint64_t words = 0;
+        std::vector<SampleUse> uses;
         const RecordRange zones = bank_.PresetZones(preset);
         for (uint32_t bag = zones.begin; bag < zones.end; ++bag) {
             const auto instrument = SoundFontBank::FindGenerator(
                 bank_.presetGenerators, bank_.PresetZoneGenerators(bag), soundfont::generators::kInstrument);
-            if (instrument && *instrument < instrumentSeen_.size() &&
-                instrumentSeen_[*instrument] != stamp_) {
-                instrumentSeen_[*instrument] = stamp_;
-                words += OfInstrument(*instrument);
+            if (!instrument || *instrument >= instrumentSeen_.size() || instrumentSeen_[*instrument] == stamp_) {
+                continue;
+            }
+            instrumentSeen_[*instrument] = stamp_;
+            for (uint32_t sample : SamplesOf(*instrument)) {
+                if (sampleSeen_[sample] != stamp_) {
+                    sampleSeen_[sample] = stamp_;
+                    uses.push_back({sample, WordsOf(bank_.samples[sample])});
+                }
             }
         }
-        return static_cast<uint32_t>(std::min<uint64_t>(words, bank_.sampleWords));
+        std::sort(uses.begin(), uses.end(), [](const SampleUse& a, const SampleUse& b) { return a.index < b.index; });
+        return uses;
     }
 
 private:
-    uint64_t OfInstrument(uint16_t instrument) {
-        std::optional<uint64_t>& known = instrumentWords_[instrument];
+    const std::vector<uint32_t>& SamplesOf(uint16_t instrument) {
+        std::optional<std::vector<uint32_t>>& known = instrumentSamples_[instrument];
         if (known) {
             return *known;
         }
-        ++stamp_;
-        uint64_t words = 0;
+        known.emplace();
         const RecordRange zones = bank_.InstrumentZones(instrument);
         for (uint32_t bag = zones.begin; bag < zones.end; ++bag) {
             const auto sample =
                 SoundFontBank::FindGenerator(bank_.instrumentGenerators, bank_.InstrumentZoneGenerators(bag),
                                              soundfont::generators::kSampleId);
-            if (sample && *sample < sampleSeen_.size() && sampleSeen_[*sample] != stamp_) {
-                sampleSeen_[*sample] = stamp_;
-                words += WordsOf(bank_.samples[*sample]);
+            if (sample && *sample < sampleSeen_.size()) {
+                known->push_back(*sample);
             }
         }
-        known = words;
-        return words;
+        return *known;
     }
 
     uint32_t WordsOf(const soundfont::SampleHeader& sample) const {
@@ -67,8 +71,8 @@ private:
     }
 
     const SoundFontBank& bank_;
-    std::vector<std::optional<uint64_t>> instrumentWords_;
-    // Marks of the preset or instrument being counted, so each is counted once there.
+    std::vector<std::optional<std::vector<uint32_t>>> instrumentSamples_;
+    // Marks of the preset being counted, so each sample and instrument is counted once there.
     std::vector<uint64_t> sampleSeen_;
     std::vector<uint64_t> instrumentSeen_;
     uint64_t stamp_ = 0;
@@ -97,8 +101,14 @@ std::optional<SbkContents> ReadSbkContents(soundfont::ByteSource& source) {
     SampleSizes sizes(bank);
     for (uint32_t i = 0; i < bank.PresetCount(); ++i) {
         const soundfont::PresetHeader& header = bank.presetHeaders[i];
-        contents.presets.push_back(
-            SbkPreset{header.name.Text(), header.preset, header.bank, sizes.OfPreset(i)});
+        std::vector<SampleUse> samples = sizes.OfPreset(i);
+        uint64_t words = 0;
+        for (const SampleUse& use : samples) {
+            words += use.words;
+        }
+        contents.presets.push_back(SbkPreset{header.name.Text(), header.preset, header.bank,
+                                             static_cast<uint32_t>(std::min<uint64_t>(words, bank.sampleWords)),
+                                             std::move(samples)});
     }
     return contents;
 }

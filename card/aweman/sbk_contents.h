@@ -11,14 +11,24 @@
 
 namespace card {
 
+// One sample of a file, by its index in the sample headers, with the words it takes.
+struct SampleUse {
+    uint32_t index = 0;
+    uint32_t words = 0;
+    friend bool operator==(const SampleUse&, const SampleUse&) = default;
+};
+
 struct SbkPreset {
     std::string name;
     uint16_t program = 0;
     uint16_t bank = 0;
-    uint32_t sampleWords = 0; // the samples its zones play
+    uint32_t sampleWords = 0;       // the samples its zones play, each once
+    std::vector<SampleUse> samples; // those samples, each once, in index order
 };
 
 struct SbkContents {
+    // Which file, as it is now: set by the cache; equal for two readings of one unchanged file.
+    std::string identity;
     std::string bankName; // INAM, "" when the file has none
     uint32_t sampleWords = 0;
     std::vector<SbkPreset> presets;

@@ -1,4 +1,4 @@
-#include "folder_lock.h"
+#include "platform/folder_lock.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -6,7 +6,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace platform::detail {
+namespace platform {
 
 namespace fs = std::filesystem;
 
@@ -33,4 +33,4 @@ FolderLock::~FolderLock() {
     }
 }
 
-} // namespace platform::detail
+} // namespace platform

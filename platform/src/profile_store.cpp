@@ -1,6 +1,6 @@
 #include "profile_store.h"
 
-#include "folder_lock.h"
+#include "platform/folder_lock.h"
 #include "platform/file_replace.h"
 
 #include <cerrno>

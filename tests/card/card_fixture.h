@@ -29,7 +29,6 @@ protected:
 
     // A card as it is after the computer is switched on: what its state file holds.
     std::unique_ptr<card::CardModel> Restart() {
-        model->Flush();
         cache = std::make_unique<card::SbkCache>();
         return std::make_unique<card::CardModel>(StateFile(), *cache);
     }

@@ -108,7 +108,6 @@ TEST_F(CardTest, LoadThatDoesNotFitFailsAndLeavesTheCardAsItWas) {
     ASSERT_EQ(model->LoadBank(1, small), kSuccess);
     ASSERT_EQ(model->LoadInstrument(2, 5, small, 73), kSuccess);
     const auto usedBefore = model->UsedWords();
-    model->Flush();
     const auto stateBefore = testsupport::ReadBytes(StateFile());
 
     EXPECT_EQ(model->LoadBank(1, big), card::kMemoryFull);
@@ -118,7 +117,6 @@ TEST_F(CardTest, LoadThatDoesNotFitFailsAndLeavesTheCardAsItWas) {
     EXPECT_EQ(model->BankName(1), "Small");
     EXPECT_EQ(model->InstrumentName(2, 5), "Flute");
     EXPECT_EQ(model->BankName(3), std::nullopt);
-    model->Flush();
     EXPECT_EQ(testsupport::ReadBytes(StateFile()), stateBefore);
 
     // Room made by what the load replaces counts.
@@ -205,9 +203,12 @@ TEST_F(CardTest, ReloadingABanksOwnPresetIntoItsSlotRestoresItWithoutTakingMoreM
     EXPECT_EQ(model->LoadInstrument(0, 1, "C:\\GM.SBK", 1), kSuccess);
     EXPECT_EQ(model->InstrumentName(0, 1), "Piano 2");
     EXPECT_EQ(model->UsedWords(), bankWords);
-    // Another preset of the file, or another slot, is a load of its own.
+    // Another slot loaded from the file a bank holds whole plays the samples already held.
     EXPECT_EQ(model->LoadInstrument(4, 7, pianos, 1), kSuccess);
-    EXPECT_EQ(model->UsedWords(), bankWords + 3000);
+    EXPECT_EQ(model->LoadInstrument(9, 7, pianos, 0), kSuccess);
+    EXPECT_EQ(model->UsedWords(), bankWords);
+    EXPECT_EQ(model->LoadInstrument(9, 8, other, 46), kSuccess);
+    EXPECT_EQ(model->UsedWords(), bankWords + 700);
     EXPECT_EQ(Restart()->InstrumentName(4, 1), "Upright");
 }
 

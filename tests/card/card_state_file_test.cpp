@@ -6,7 +6,7 @@
 #include "kill_during_writes.h"
 #include "platform/whole_file.h"
 #include "sbk_builder.h"
-#include "state_file_writer.h"
+#include "platform/file_replace.h"
 #include "temporary_home.h"
 #include "wait_until.h"
 
@@ -60,10 +60,8 @@ TEST_F(CardStateFileTest, ReadersSeeOneCardsWholeStateWhileSeveralWriteIt) {
         states.push_back(LargeState(variant));
         ASSERT_GT(states.back().size(), 65536u);
         writers.push_back(std::make_unique<testsupport::Child>([&, variant] {
-            card::StateFileWriter writer(StateFile());
             while (true) {
-                writer.Submit(states[variant]);
-                writer.Flush();
+                platform::ReplaceFile(StateFile(), states[variant]);
             }
             return 0;
         }));
@@ -95,12 +93,11 @@ TEST_F(CardStateFileTest, ReadersSeeOneCardsWholeStateWhileSeveralWriteIt) {
 TEST_F(CardStateFileTest, KillDuringWritesLeavesAWholeStateAndNoTemporaries) {
     const std::string first = LargeState(0);
     const std::string second = LargeState(1);
-    card::StateFileWriter(StateFile()).Submit(first);
+    platform::ReplaceFile(StateFile(), first);
     const int broken = testsupport::KillWhileWriting(
         25,
         [&](int round) {
-            card::StateFileWriter writer(StateFile());
-            writer.Submit(round % 2 == 0 ? first : second);
+            platform::ReplaceFile(StateFile(), round % 2 == 0 ? first : second);
         },
         [&] {
             const auto text = platform::ReadRegularFile(StateFile(), 1u << 24);

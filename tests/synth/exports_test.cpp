@@ -121,8 +121,8 @@ void RoundTripWithTheCard() {
                      "slot 3:0 holds the piano: " + Text(name));
         check.Expect(instrumentName(4, 9, name, sizeof name) == 0 && Text(name) == "Grand Piano",
                      "slot 4:9 holds the piano: " + Text(name));
-        check.Expect(queryDram() == (2048u << 16 | (1048576u - 51200 - 51184) / 512),
-                     "the bank takes 51200 words and the slot 51184");
+        check.Expect(queryDram() == (2048u << 16 | (1048576u - 51200) / 512),
+                     "the bank takes 51200 words; the slot plays samples of the file the bank holds");
         check.Expect(Sbwin("UserBank", "User03") == "C:\\SOUNDS\\PIANO.SBK",
                      "SBWIN.INI records the bank's file");
 

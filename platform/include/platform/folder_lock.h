@@ -3,10 +3,11 @@
 // whole of one read-modify-write. The folder, not the file: every write replaces the file by a
 // rename, so a lock on the file would stay behind on the replaced copy, and a lock file beside it
 // would be a name left in the folder for good. Readers take no lock; the replace keeps every file
-// they open complete.
+// they open complete. Other files of the Windows directory that several processes change whole
+// (the card's state) are changed under the same lock.
 #include <filesystem>
 
-namespace platform::detail {
+namespace platform {
 
 class FolderLock {
 public:
@@ -21,4 +22,4 @@ private:
     int fd_ = -1;
 };
 
-} // namespace platform::detail
+} // namespace platform
