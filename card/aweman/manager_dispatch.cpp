@@ -90,6 +90,17 @@ CardResult ManagerDispatch::Request(uint16_t message, intptr_t param1, intptr_t 
         *free = model_.FreeWords();
         return kSuccess;
     }
+    case kQueryRefusal: {
+        auto* needed = RecordAt<uint32_t>(param1);
+        auto* free = RecordAt<uint32_t>(param2);
+        if (needed == nullptr || free == nullptr) {
+            return kBadRecord;
+        }
+        const MemoryRefusal refusal = model_.LastRefusal();
+        *needed = refusal.neededWords;
+        *free = refusal.freeWords;
+        return kSuccess;
+    }
     case kGetEffects: {
         auto* record = RecordAt<ManagerEffectsRecord>(param1);
         if (record == nullptr) {

@@ -41,6 +41,11 @@ uint32_t AWEQUERYDRAM(void) {
     return talmiron::Guarded<uint32_t>(0, [&] { return talmiron::QueryDram(); });
 }
 
+// Needed KB (high 16 bits) and free KB (low 16 bits) of the last load refused for memory; 0 else.
+uint32_t AWEQUERYREFUSAL(void) {
+    return talmiron::Guarded<uint32_t>(0, [&] { return talmiron::QueryRefusal(); });
+}
+
 // Name of the instrument in one slot; manager result.
 int32_t AWEGETUSERINSTRUMENT(int16_t bank, int16_t instrument, char* name, uint16_t capacity) {
     return talmiron::Guarded<int32_t>(

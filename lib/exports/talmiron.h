@@ -101,6 +101,10 @@ AWE_EXPORT int16_t WEP(int16_t exitType);
 /* Sample memory in kilobytes: the total in the high 16 bits, the free part in the low 16 bits;
  * 0 without a manager. */
 AWE_EXPORT uint32_t AWEQUERYDRAM(void);
+/* Why the last load was refused: the kilobytes of sample memory it needed (rounded up) in the high
+ * 16 bits and the kilobytes free for it in the low 16 bits; 0 when the last load was not refused
+ * for want of sample memory, and without a manager. */
+AWE_EXPORT uint32_t AWEQUERYREFUSAL(void);
 /* Copies the name of the instrument in one slot into `name` (cut to capacity - 1 characters; ""
  * for an empty slot or when the manager gives none); a manager result. */
 AWE_EXPORT int32_t AWEGETUSERINSTRUMENT(int16_t bank, int16_t instrument, char* name, uint16_t capacity);

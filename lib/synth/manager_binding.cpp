@@ -40,7 +40,7 @@ uint16_t MessageFor(uint16_t code) {
     case kQueryInstrumentRequest:
         return manager_protocol::kQueryInstrument;
     default:
-        return code; // 308 and unknown codes pass on unchanged
+        return code; // 308, 309 and unknown codes pass on unchanged
     }
 }
 } // namespace

@@ -32,6 +32,7 @@ enum RequestCode : uint16_t {
     kQueryUserBankRequest = 306,
     kQueryInstrumentRequest = 307,
     kQueryDramRequest = 308,
+    kQueryRefusalRequest = 309,
 };
 
 // Manager results: 0 success, this one for a missing manager or a refused connection.

@@ -111,6 +111,18 @@ uint32_t QueryDram() {
     return static_cast<uint32_t>(total) << 16 | free;
 }
 
+uint32_t QueryRefusal() {
+    uint32_t neededWords = 0;
+    uint32_t freeWords = 0;
+    if (ManagerRequest(kQueryRefusalRequest, Address(&neededWords), Address(&freeWords)) != 0) {
+        return 0;
+    }
+    constexpr uint32_t kWords = kWordsPerKilobyte;
+    const uint32_t needed = std::min<uint32_t>(neededWords / kWords + (neededWords % kWords != 0 ? 1 : 0), 0xFFFF);
+    const uint32_t free = std::min<uint32_t>(freeWords / kWords, 0xFFFF);
+    return needed << 16 | free;
+}
+
 int32_t GetUserInstrument(int16_t bank, int16_t instrument, char* name, uint16_t capacity) {
     char buffer[kNameBuffer] = {};
     ManagerInstrumentRecord slot = SlotRecord(bank, instrument);

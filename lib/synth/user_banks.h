@@ -8,6 +8,9 @@ namespace talmiron {
 
 // Total KB in the high 16 bits, free KB in the low 16 bits.
 uint32_t QueryDram();
+// What the last refused load needed (KB, rounded up, high 16 bits) and what was free for it (KB,
+// low 16 bits); 0 when it was not refused for want of sample memory, or without a manager.
+uint32_t QueryRefusal();
 // Copy the name into `name`, at most capacity-1 characters and a zero; "" when the manager gave none.
 int32_t GetUserInstrument(int16_t bank, int16_t instrument, char* name, uint16_t capacity);
 int32_t GetUserBank(int16_t bank, char* name, uint16_t capacity);

@@ -135,6 +135,22 @@ TEST_F(BankUploadTest, PresetsOfOtherBanksAreNamedToTheCardByTheirSourceNumber) 
     EXPECT_EQ(prompts.shown, std::vector<std::string>{"Error loading instrument " + list.text(3)});
 }
 
+TEST_F(BankUploadTest, AnEntryRefusedForMemorySaysWhatItNeedsAndWhatIsFree) {
+    AddEntry(0, "C:\\SBK\\FLUTE.SF2", "Flute", 73);
+    fake.onCardChange = [this](const std::string& call) {
+        const bool refused = call == "AWELOADUSERINSTRUMENT(2,0,C:\\SBK\\FLUTE.SF2,73)";
+        fake.cardResult = refused ? 7 : 0;
+        fake.refusal = refused ? (1244u << 16 | 590u) : 0;
+    };
+
+    upload.UploadVirtualBank();
+
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0], "Error loading instrument " + list.text(0) +
+                                    "\n\nThe card's sample memory is full: the entry needs 1244 KB, 590 KB are "
+                                    "free. SBWIN.INI [AWE32] DRAM= sets the card's memory in KB (at most 65535).");
+}
+
 TEST_F(BankUploadTest, WavEntriesGoThroughTheConverterAfterTheGeneralMidiInstrument) {
     AddEntry(3, "C:\\WAVES\\KICK.WAV", "22 KHz - Mono", 5);
     waves.result = false;

@@ -65,6 +65,10 @@ void InstallCard(TalmironApi& api) {
         Record("AWEQUERYDRAM");
         return live->dram;
     };
+    api.AWEQUERYREFUSAL = [] {
+        Record("AWEQUERYREFUSAL");
+        return live->refusal;
+    };
     api.AWEGETUSERBANK = [](int16_t bank, char* name, uint16_t capacity) -> int32_t {
         Record("AWEGETUSERBANK" + Args({bank, capacity}));
         const auto found = live->bankNames.find(bank);

@@ -40,6 +40,7 @@ struct FakeTalmiron {
     std::map<int, std::string> bankNames; // AWEGETUSERBANK; "" when absent
     int32_t bankNameResult = 0;
     uint32_t dram = 0;      // AWEQUERYDRAM: total KB << 16 | free KB
+    uint32_t refusal = 0;   // AWEQUERYREFUSAL: needed KB << 16 | free KB of the last refused load
     int32_t cardResult = 0; // answer of the bank loads, refreshes, clears and the emulation change
     // Called after each of those, to change the card's contents.
     std::function<void(const std::string& call)> onCardChange;

@@ -323,3 +323,120 @@ TEST_F(CardTest, DramSizeComesFromSbwinWithinWhatTheCardCanReport) {
 
 } // namespace
 } // namespace cardtest
+
+namespace cardtest {
+namespace {
+
+using testsupport::Bytes;
+using testsupport::Chunk;
+using testsupport::ListChunk;
+using testsupport::PutText;
+using testsupport::PutU16;
+using testsupport::PutU32;
+
+// A bank whose presets share samples as real stereo fonts do: "Stereo Grand" (program 0) plays
+// instrument 0 (samples 0 and 1) and instrument 1 (sample 1 again), "Bright Grand" (program 1)
+// instrument 1 alone, "Harp" (program 2) instrument 2 (sample 2). Samples of 1000, 2000 and 500
+// words, 16 silent words after each.
+Bytes SharedSampleBank() {
+    const auto records = [](std::initializer_list<std::pair<uint16_t, uint16_t>> pairs) {
+        Bytes out;
+        for (const auto& [a, b] : pairs) {
+            PutU16(out, a);
+            PutU16(out, b);
+        }
+        return out;
+    };
+    Bytes phdr;
+    const std::pair<const char*, std::pair<uint16_t, uint16_t>> presets[] = {
+        {"Stereo Grand", {0, 0}}, {"Bright Grand", {1, 2}}, {"Harp", {2, 3}}, {"EOP", {0, 4}}};
+    for (const auto& [name, numbers] : presets) {
+        PutText(phdr, name, 20);
+        PutU16(phdr, numbers.first);
+        PutU16(phdr, 0);
+        PutU16(phdr, numbers.second);
+        PutU32(phdr, 0);
+        PutU32(phdr, 0);
+        PutU32(phdr, 0);
+    }
+    Bytes inst;
+    const std::pair<const char*, uint16_t> instruments[] = {{"Grand L+R", 0}, {"Grand R", 2}, {"Harp", 3}, {"EOI", 4}};
+    for (const auto& [name, bag] : instruments) {
+        PutText(inst, name, 20);
+        PutU16(inst, bag);
+    }
+    Bytes shdr;
+    for (const auto& [start, end] : {std::pair<uint32_t, uint32_t>{0, 1000}, {1016, 3016}, {3032, 3532}}) {
+        for (uint32_t value : {start, end, start, end}) {
+            PutU32(shdr, value);
+        }
+    }
+    const Bytes bags = records({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
+    const Bytes pdta = ListChunk(
+        "LIST", "pdta",
+        {Chunk("phdr", phdr), Chunk("pbag", bags), Chunk("pmod", Bytes(10, 0)),
+         Chunk("pgen", records({{41, 0}, {41, 1}, {41, 1}, {41, 2}})), Chunk("inst", inst), Chunk("ibag", bags),
+         Chunk("imod", Bytes(10, 0)), Chunk("igen", records({{53, 0}, {53, 1}, {53, 1}, {53, 2}})),
+         Chunk("shdr", shdr)});
+    const Bytes info = ListChunk("LIST", "INFO", {Chunk("ifil", {1, 0, 0, 0})});
+    const Bytes sdta = ListChunk("LIST", "sdta", {Chunk("smpl", Bytes(2 * 3548, 0))});
+    return ListChunk("RIFF", "sfbk", {info, sdta, pdta});
+}
+
+TEST_F(CardTest, EachSampleCountsOnceInTheMeterTheAccountingAndTheRefusal) {
+    SetSbwin("DRAM", "8"); // 4096 words
+    testsupport::WriteBytes(home.Root() / "GRAND.SBK", SharedSampleBank());
+    const std::string grand = "C:\\GRAND.SBK";
+    const std::string big = WriteSbk(std::move(SbkBuilder().AddPreset("Choir", 52, 0, 1000)), "BIG.SBK");
+    struct Step {
+        const char* what;
+        int bank, slot;
+        std::string path;
+        int32_t source;
+        card::CardResult result;
+        uint32_t usedAfter;
+        card::MemoryRefusal refusal;
+    };
+    const Step steps[] = {
+        {"a preset whose instruments share a sample counts it once", 1, 0, grand, 0, kSuccess, 3000, {}},
+        {"another preset playing held samples adds nothing", 1, 1, grand, 1, kSuccess, 3000, {}},
+        {"the same preset in another bank adds nothing", 2, 0, grand, 0, kSuccess, 3000, {}},
+        {"a sample of its own", 2, 2, grand, 2, kSuccess, 3500, {}},
+        {"more than is free is refused with what it needs", 3, 0, big, 52, card::kMemoryFull, 3500, {1000, 596}},
+        {"replacing a slot counts what it frees", 2, 2, big, 52, kSuccess, 4000, {}},
+        {"a refusal that the meter shows", 3, 0, grand, 2, card::kMemoryFull, 4000, {500, 96}},
+        {"held samples still fit a full card", 4, 9, grand, 1, kSuccess, 4000, {}},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(model->LoadInstrument(step.bank, step.slot, step.path, step.source), step.result) << step.what;
+        EXPECT_EQ(model->UsedWords(), step.usedAfter) << step.what;
+        EXPECT_EQ(model->FreeWords(), 4096 - step.usedAfter) << step.what;
+        EXPECT_EQ(model->LastRefusal().neededWords, step.refusal.neededWords) << step.what;
+        EXPECT_EQ(model->LastRefusal().freeWords, step.refusal.freeWords) << step.what;
+        if (step.result == card::kMemoryFull) {
+            EXPECT_GT(step.refusal.neededWords, step.refusal.freeWords) << "the refusal agrees with the meter";
+        }
+    }
+    EXPECT_EQ(Restart()->UsedWords(), 4000u) << "the state file keeps which samples each slot holds";
+    // The samples go only with the last slot that plays them.
+    for (const auto& [bank, slot, used] : {std::tuple{1, 0, 4000u}, {2, 0, 3000u}, {1, 1, 3000u}, {4, 9, 1000u}}) {
+        EXPECT_EQ(model->ClearInstrument(bank, slot), kSuccess);
+        EXPECT_EQ(model->UsedWords(), used) << bank << ":" << slot;
+    }
+}
+
+TEST_F(CardTest, AFileRewrittenUnderTheSameNameIsAnotherFile) {
+    // What a WAV upload does: TEMP.TMP written, loaded, replaced by the next entry's.
+    const std::string temp = "C:\\TEMP.TMP";
+    testsupport::WriteBytes(home.Root() / "TEMP.TMP", SbkBuilder().AddPreset("KICK.WAV", 0, 0, 800).Build());
+    ASSERT_EQ(model->LoadInstrument(1, 0, temp, 0), kSuccess);
+    std::filesystem::remove(home.Root() / "TEMP.TMP");
+    testsupport::WriteBytes(home.Root() / "TEMP.TMP", SbkBuilder().AddPreset("SNARE.WAV", 0, 0, 600).Build());
+    std::filesystem::last_write_time(home.Root() / "TEMP.TMP",
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
+    ASSERT_EQ(model->LoadInstrument(1, 1, temp, 0), kSuccess);
+    EXPECT_EQ(model->UsedWords(), 1400u);
+}
+
+} // namespace
+} // namespace cardtest

@@ -83,6 +83,7 @@ void RoundTripWithTheCard() {
         .SetInfo("INAM", "Concert Pianos")
         .AddPreset("Grand Piano", 0, 0, 51184)
         .WriteTo(home.Root() / "SOUNDS" / "PIANO.SBK");
+    testsupport::SbkBuilder().AddPreset("Choir", 52, 0, 1100000).WriteTo(home.Root() / "SOUNDS" / "CHOIR.SBK");
     const fs::path library = ApplicationFolder(home, true) / "libtalmiron.so";
     {
         LoadedTalmiron talmiron(library);
@@ -123,6 +124,14 @@ void RoundTripWithTheCard() {
                      "slot 4:9 holds the piano: " + Text(name));
         check.Expect(queryDram() == (2048u << 16 | (1048576u - 51200) / 512),
                      "the bank takes 51200 words; the slot plays samples of the file the bank holds");
+        auto* queryRefusal = talmiron.Get<uint32_t()>("AWEQUERYREFUSAL");
+        check.Expect(queryRefusal() == 0, "no load was refused for memory");
+        check.Expect(loadInstrument(5, 0, "C:\\SOUNDS\\CHOIR.SBK", 52) != 0, "a choir of 2149 KB does not fit");
+        check.Expect(queryRefusal() == (2149u << 16 | (1048576u - 51200) / 512),
+                     "the card tells what the refused load needs and what is free: " +
+                         std::to_string(queryRefusal() >> 16) + " KB, " + std::to_string(queryRefusal() & 0xFFFF));
+        check.Expect(loadInstrument(4, 9, "C:\\SOUNDS\\PIANO.SBK", 0) == 0 && queryRefusal() == 0,
+                     "a load that fits clears the refusal");
         check.Expect(Sbwin("UserBank", "User03") == "C:\\SOUNDS\\PIANO.SBK",
                      "SBWIN.INI records the bank's file");
 

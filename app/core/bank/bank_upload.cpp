@@ -6,6 +6,18 @@
 
 namespace kestravo {
 
+namespace {
+// What the card said about a refused load, "" when it was not refused for want of memory.
+std::string RefusalReason(uint32_t refusal) {
+    if (refusal == 0) {
+        return {};
+    }
+    return "\n\nThe card's sample memory is full: the entry needs " + std::to_string(refusal >> 16) + " KB, " +
+           std::to_string(refusal & 0xFFFF) + " KB are free. SBWIN.INI [AWE32] DRAM= sets the card's memory "
+           "in KB (at most 65535).";
+}
+} // namespace
+
 VirtualBankUpload::VirtualBankUpload(BankModels models, const TalmironApi& talmiron, UserPrompts& prompts,
                                      WaveEntryLoader& waves, SynthBanks& synthBanks)
     : m_(models), talmiron_(talmiron), prompts_(prompts), waves_(waves), synthBanks_(synthBanks) {}
@@ -27,7 +39,7 @@ void VirtualBankUpload::Upload(bool selectedOnly) {
             loaded = UploadOneEntry(text);
         }
         if (!loaded) {
-            prompts_.ShowMessage("Error loading instrument " + text);
+            prompts_.ShowMessage("Error loading instrument " + text + RefusalReason(talmiron_.AWEQUERYREFUSAL()));
             break;
         }
     }

@@ -14,6 +14,9 @@ inline constexpr const char* kEntryName = "AWEManager";
 
 enum Message : uint16_t {
     kQueryDram = 308,       // param1, param2: addresses of the total and free cells (16-bit words)
+    // param1, param2: addresses of the needed and free cells (16-bit words) of the last load that
+    // was refused for want of sample memory; both 0 when the last load was not refused for that.
+    kQueryRefusal = 309,
     kConnect = 901,         // param1: address of the cell that receives the connection handle
     kClose = 902,           // connection: the handle
     kGetEffects = 904,      // param1: ManagerEffectsRecord*
