@@ -111,6 +111,53 @@ TEST_F(CardStateFileTest, KillDuringWritesLeavesAWholeStateAndNoTemporaries) {
     EXPECT_EQ(testsupport::NamesIn(home.Windows()), expected);
 }
 
+// Two programs bound to the one card at once: each loads a bank and a slot while the other holds
+// the card, and neither loses what the other loaded, in the state file or in what it reports.
+TEST_F(CardStateFileTest, TwoProcessesOnOneCardKeepEachOthersLoads) {
+    testsupport::SbkBuilder().SetInfo("INAM", "Pianos").AddPreset("Piano", 0, 0, 100).WriteTo(home.Root() / "PIANO.SBK");
+    testsupport::SbkBuilder().SetInfo("INAM", "Strings").AddPreset("Cello", 42, 0, 200).WriteTo(home.Root() / "CELLO.SBK");
+    const auto mark = [&](const std::string& name) { testsupport::WriteBytes(home.Root() / name, {}); };
+    const auto marked = [&](const std::string& name) { return fs::exists(home.Root() / name); };
+    const auto card = [&](const std::string& self, const std::string& other, int bank, const std::string& file,
+                          int program) {
+        return [=] {
+            card::SbkCache cache;
+            card::CardModel model(StateFile(), cache); // both bind before either loads
+            mark(self + ".bound");
+            if (!testsupport::WaitUntil([&] { return marked(other + ".bound"); })) {
+                return 2;
+            }
+            const bool loaded = model.LoadBank(bank, file) == kSuccess &&
+                                model.LoadInstrument(bank + 10, 5, file, program) == kSuccess;
+            mark(self + ".loaded");
+            if (!testsupport::WaitUntil([&] { return marked(other + ".loaded"); })) {
+                return 2;
+            }
+            // Each sees the other's loads, and the memory both take.
+            const bool seen = model.BankName(bank == 1 ? 2 : 1).has_value() &&
+                              !model.InstrumentName(bank == 1 ? 12 : 11, 5)->empty() &&
+                              model.UsedWords() == (100 + 16) + (200 + 16); // the slots play the banks' files
+            return loaded ? (seen ? 0 : 3) : 1;
+        };
+    };
+    testsupport::Child a(card("A", "B", 1, "C:\\PIANO.SBK", 0));
+    testsupport::Child b(card("B", "A", 2, "C:\\CELLO.SBK", 42));
+    EXPECT_EQ(a.Wait(testsupport::kConditionLimit), 0);
+    EXPECT_EQ(b.Wait(testsupport::kConditionLimit), 0);
+
+    const auto state = card::ReadCardState(StateFile());
+    ASSERT_TRUE(state);
+    for (const uint16_t bank : {1, 2, 11, 12}) {
+        EXPECT_EQ(state->banks.count(bank), 1u) << "bank " << bank << " is in " << card::FormatCardState(*state);
+    }
+    card::SbkCache cache;
+    card::CardModel after(StateFile(), cache);
+    EXPECT_EQ(after.BankName(1), "Pianos");
+    EXPECT_EQ(after.BankName(2), "Strings");
+    EXPECT_EQ(after.InstrumentName(11, 5), "Piano");
+    EXPECT_EQ(after.InstrumentName(12, 5), "Cello");
+}
+
 TEST_F(CardStateFileTest, APipeOrADeviceInPlaceOfTheStateIsNeitherWaitedOnNorRead) {
     const fs::path temporary = StateFile().string() + ".tmp";
     struct Case {
