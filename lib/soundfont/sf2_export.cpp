@@ -40,6 +40,9 @@ int16_t TakePreset(Sf2Composer& composer, const AWESF2PRESET& preset) {
     if (read != SbkResult::Ok) {
         return static_cast<int16_t>(read);
     }
+    if (composer.Bank(key)->HasCompressedSamples()) {
+        return kSf2PresetCompressed;
+    }
     const auto index = FindSource(*composer.Bank(key), preset.preset);
     const Sf2Preset as{preset.name != nullptr ? preset.name : "", static_cast<uint16_t>(preset.bank),
                        static_cast<uint16_t>(preset.program)};

@@ -15,8 +15,9 @@ enum class Sf2ExportResult : int16_t {
 };
 
 // Per preset: 0 taken, 1 to 5 the SBK result code of reading its file, 6 no such preset (or one
-// that plays nothing).
+// that plays nothing), 7 its file is a compressed SoundFont (SF3), whose samples are not copied.
 inline constexpr int16_t kSf2PresetMissing = 6;
+inline constexpr int16_t kSf2PresetCompressed = 7;
 
 int16_t WriteSf2File(const char* outFile, const char* bankName, const AWESF2PRESET* presets, uint16_t count,
                      int16_t* results);

@@ -22,8 +22,9 @@ TEST(TalmironBinding, ResolvesEveryExportByItsName) {
         },
         api);
     EXPECT_EQ(error, "");
-    EXPECT_EQ(asked.size(), 34u);
-    EXPECT_TRUE(asked.count("AWEGETSBKINSTRUMENTS") && asked.count("WEP") && asked.count("AWEUTILGETCHAR"));
+    EXPECT_EQ(asked.size(), 35u);
+    EXPECT_TRUE(asked.count("AWEGETSBKINSTRUMENTS") && asked.count("WEP") && asked.count("AWEUTILGETCHAR") &&
+                asked.count("AWEQUERYREFUSAL"));
     EXPECT_EQ(api.AWETESTMANAGER(), 42);
 }
 

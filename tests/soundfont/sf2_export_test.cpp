@@ -153,6 +153,16 @@ TEST_F(Sf2ExportTest, PresetsWithoutTheirFileAreLeftOutAndNothingIsWrittenWithou
     EXPECT_EQ(AWEWRITESF2("Q:\\NO\\DRIVE.SF2", "", presets + 2, 1, results), 1);
 }
 
+TEST_F(Sf2ExportTest, PresetsOfACompressedSoundFontAreRefusedAsSuch) {
+    const std::string sf3 = File("OBOE.SF3"), a = File("A.SBK"), out = File("OUT.SF2");
+    testsupport::WriteBytes(sf3, testsupport::CompressedSoundFontLike());
+    const AWESF2PRESET presets[] = {{0, 0, 68, sf3.c_str(), "Oboe"}, {0, 2, 48, a.c_str(), "Strings"}};
+    int16_t results[2] = {};
+    ASSERT_EQ(AWEWRITESF2(out.c_str(), "", presets, 2, results), 0);
+    EXPECT_EQ(std::vector<int16_t>(results, results + 2), (std::vector<int16_t>{7, 0}));
+    EXPECT_EQ(ReadBack(out).PresetCount(), 1u);
+}
+
 TEST_F(Sf2ExportTest, FluidSynthPlaysEverySlotAndAConvertedWavAtItsPitch) {
     std::vector<int16_t> sine(44100);
     for (size_t i = 0; i < sine.size(); ++i)

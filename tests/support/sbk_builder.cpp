@@ -245,4 +245,23 @@ Bytes BankWithSpanningZones() {
                     Chunk("inst", inst), Chunk("ibag", spanningBags()), Chunk("igen", generators(8))})});
 }
 
+Bytes CompressedSoundFontLike() {
+    SbkBuilder builder;
+    builder.SetInfoBytes("ifil", {3, 0, 1, 0}).AddPreset("Oboe", 68, 0).AddPreset("Standard", 0, 128);
+    Bytes shdr;
+    for (uint32_t record = 0; record < 2; ++record) {
+        PutText(shdr, record == 0 ? "Oboe A4" : "EOS", 20);
+        for (uint32_t value : {0u, record == 0 ? 77u : 0u, 0u, 0u, 44100u}) {
+            PutU32(shdr, value);
+        }
+        Append(shdr, {69, 0, 0, 0, record == 0 ? uint8_t{0x11} : uint8_t{0}, 0});
+    }
+    const Bytes ogg = Concat({{'O', 'g', 'g', 'S'}, Bytes(73, 7)}); // 77 bytes
+    const Bytes smpl = ChunkWithSize("smpl", static_cast<uint32_t>(ogg.size()), ogg);
+    const Bytes sdta = ChunkWithSize("LIST", static_cast<uint32_t>(4 + smpl.size()),
+                                     Concat({{'s', 'd', 't', 'a'}, smpl}));
+    const Bytes pdta = ListChunk("LIST", "pdta", {Chunk("phdr", builder.PhdrData()), Chunk("shdr", shdr)});
+    return ListChunk("RIFF", "sfbk", {builder.InfoList(), sdta, pdta});
+}
+
 } // namespace testsupport

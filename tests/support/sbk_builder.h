@@ -67,4 +67,9 @@ private:
 // every range as the file states it visits 32,768 x 32,768 x 65,535 records.
 Bytes BankWithSpanningZones();
 
+// A compressed SoundFont (SF3) as Debian's MuseScore fonts are written: version 3, Ogg data of an
+// odd size in "smpl" with no pad byte after it or after its "sdta" list, sample type flag 0x10.
+// Presets "Oboe" (bank 0, program 68) and "Standard" (bank 128, program 0), playing nothing.
+Bytes CompressedSoundFontLike();
+
 } // namespace testsupport

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int16_t kWritten = 0;
 constexpr int16_t kNothingToWrite = 3;
+constexpr int16_t kPresetCompressed = 7;
 
 std::string Listed(const std::vector<std::string>& entries) {
     std::string text;
@@ -71,9 +72,13 @@ Sf2ExportReport Sf2BankExport::Export(const std::vector<std::string>& entries, c
                                ? kNothingToWrite
                                : talmiron_.AWEWRITESF2(outFile.c_str(), bankName.c_str(), presets.data(),
                                                        static_cast<uint16_t>(presets.size()), results.data());
+    std::vector<std::string> compressed;
     for (size_t i = 0; i < taken.size(); ++i) {
         if (results[i] != 0) {
             report.leftOut.push_back(taken[i]);
+        }
+        if (results[i] == kPresetCompressed) {
+            compressed.push_back(taken[i]);
         }
     }
     report.written = result == kWritten;
@@ -87,6 +92,11 @@ Sf2ExportReport Sf2BankExport::Export(const std::vector<std::string>& entries, c
         report.message = "The SoundFont 2 file was written without these entries, whose files are missing or "
                          "cannot be read:" +
                          Listed(report.leftOut);
+    }
+    if (!compressed.empty()) {
+        report.message += "\n\nThese entries come from a compressed SoundFont (SF3), whose samples cannot be "
+                          "exported:" +
+                          Listed(compressed);
     }
     return report;
 }
