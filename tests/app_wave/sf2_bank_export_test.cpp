@@ -77,6 +77,22 @@ TEST_F(Sf2BankExportTest, EntriesWithoutTheirFileAreNamedAndLeftOut) {
     EXPECT_EQ(report.message, Sf2CannotWriteMessage("C:\\OUT.SF2"));
 }
 
+TEST_F(Sf2BankExportTest, EntriesOfACompressedSoundFontAreNamedAsSuch) {
+    home.Write("SND/MUSE.SF3", "sf3");
+    const std::string oboe = MakeEntryText(0, 68, "C:\\SND\\MUSE.SF3", "Oboe", 68);
+    fake.sf2Result = 3;
+    fake.sf2PresetResult = 7;
+
+    const Sf2ExportReport report = exporter.Export({oboe}, "A.AWB", "C:\\OUT.SF2");
+
+    EXPECT_FALSE(report.written);
+    EXPECT_EQ(report.leftOut, std::vector<std::string>{oboe});
+    EXPECT_NE(report.message.find("These entries come from a compressed SoundFont (SF3), whose samples cannot be "
+                                  "exported:\n" + oboe),
+              std::string::npos)
+        << report.message;
+}
+
 TEST_F(Sf2BankExportTest, TheMenuCommandAsksForTheFileAndBeforeOverwriting) {
     BankListModel list;
     list.Add(MakeEntryText(0, 0, "C:\\SND\\PIANO.SBK", "Grand Piano", 0));
