@@ -2,12 +2,17 @@
 // (FluidR3, programs 0 to 9 of bank 0 in slots 0 to 9), against the anchor measured in the same run:
 // the sum of the sizes of the distinct samples those presets play, walked here from the font's
 // tables. Also the sum of the presets' own sizes, which a card that counts each slot alone shows.
+// Then the cost of one slot load while every change is written to the state file under the lock,
+// for all 128 programs, against the anchor of one replace of a state file of the same size.
 // Skips where FluidR3 is not installed (package fluid-soundfont-gm).
 #include "card_model.h"
+#include "card_state_file.h"
+#include "platform/file_replace.h"
 #include "platform/profile.h"
 #include "scratch_folder.h"
 #include "soundfont/soundfont_bank.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -87,5 +92,25 @@ int main() {
     std::printf("meter: %u KB used, ratio to anchor %.3f\n", meterKb, meterKb / anchorKb);
     std::printf("each slot counted alone: %.0f KB, ratio to anchor %.3f\n", eachAloneWords / 512.0,
                 eachAloneWords / 512.0 / anchorKb);
+
+    const auto start = std::chrono::steady_clock::now();
+    for (int program = 0; program < 128; ++program) {
+        model.LoadInstrument(2, program, kFontDos, program);
+    }
+    const double perLoadMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / 128;
+    const auto stateFile = home.Path() / "windows" / "AWECARD.DAT";
+    const auto state = card::ReadCardState(stateFile);
+    const std::string text = state ? card::FormatCardState(*state) : std::string();
+    const auto replaceStart = std::chrono::steady_clock::now();
+    constexpr int kReplaces = 20;
+    for (int i = 0; i < kReplaces; ++i) {
+        platform::ReplaceFile(home.Path() / "REPLACED.DAT", text);
+    }
+    const double replaceMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - replaceStart).count() /
+        kReplaces;
+    std::printf("128 slot loads: %.2f ms each; anchor: one replace of the %zu-byte state %.2f ms; ratio %.2f\n",
+                perLoadMs, text.size(), replaceMs, perLoadMs / replaceMs);
     return 0;
 }

@@ -1,7 +1,10 @@
 #include "sample_memory.h"
 
-#include <set>
-#include <utility>
+#include <algorithm>
+#include <map>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace card {
 
@@ -22,7 +25,8 @@ uint64_t UsedWords(const CardContents& contents) {
     for (const auto& [origin, words] : wholeFiles) {
         used += words;
     }
-    std::set<std::pair<std::string, uint32_t>> held; // (file identity, sample index)
+    // Sample indexes held, by file identity: counted for every load, so kept cheap.
+    std::unordered_map<std::string_view, std::unordered_set<uint32_t>> held;
     for (const auto& [bank, content] : contents.banks) {
         for (const auto& [slot, entry] : content.slots) {
             if (entry.origin.empty() || !entry.samplesKnown) {
@@ -32,8 +36,9 @@ uint64_t UsedWords(const CardContents& contents) {
             if (wholeFiles.count(entry.origin) != 0) {
                 continue;
             }
+            auto& ofFile = held[entry.origin];
             for (const SampleUse& sample : entry.samples) {
-                if (held.emplace(entry.origin, sample.index).second) {
+                if (ofFile.insert(sample.index).second) {
                     used += sample.words;
                 }
             }
