@@ -38,3 +38,18 @@ TEST(SoundfontExports, WorkOnDosPathsThroughTheDriveMap) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data())), "PIANO.WAV");
     EXPECT_EQ(AWEWRITESBK("Q:\\NO\\DRIVE.TMP", "D:\\SOUNDS\\PIANO.WAV", "PIANO.WAV", 9), 1);
 }
+
+// Debian's MuseScore SF3 font, where installed: its "sdta" list lacks its pad byte, and its
+// presets are still listed and named through the export the browser uses.
+TEST(SoundfontExports, ListTheInstalledCompressedSoundFont) {
+    const char* font = "Z:\\usr\\share\\sounds\\sf3\\MuseScore_General_Lite.sf3";
+    if (!std::filesystem::exists("/usr/share/sounds/sf3/MuseScore_General_Lite.sf3")) {
+        GTEST_SKIP() << "musescore-general-soundfont-small is not installed";
+    }
+    ScratchFolder folder;
+    std::vector<uint8_t> buffer(1 << 20, 0);
+    ASSERT_EQ(AWEGETSBKINSTRUMENTS(font, buffer.data(), static_cast<uint32_t>(buffer.size())), 0u);
+    EXPECT_GE(std::string(reinterpret_cast<const char*>(buffer.data())).size(), 4u) << "the first preset is named";
+    ASSERT_EQ(AWEGETSBKINFO(font, "INAM", buffer.data(), 2048), 0u);
+    EXPECT_FALSE(std::string(reinterpret_cast<const char*>(buffer.data())).empty());
+}
