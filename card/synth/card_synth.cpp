@@ -13,6 +13,7 @@ namespace {
 constexpr size_t kBankZeroLine = 0;
 constexpr size_t kAudioLine = 1;
 constexpr size_t kPortLine = 2;
+constexpr size_t kFailureLine = 3;
 constexpr const char* kSequencerPort = "KESTRAVO AWE32";
 constexpr uint16_t kDrumKitBank = 128;
 constexpr const char* kEmulationNames[kEmulationCount] = {"General MIDI", "General Sound", "MT-32",
@@ -44,7 +45,7 @@ std::string EmulationStatus(int emulation, bool played) {
 
 CardSynth::CardSynth(CardModel& model, const AudioSetting& audio, std::filesystem::path sampleStore,
                      const EngineOptions& options)
-    : model_(model), sampleStore_(std::move(sampleStore)), engine_(options), status_(3) {
+    : model_(model), sampleStore_(std::move(sampleStore)), engine_(options), status_(4) {
     engine_.SetEffects(model.Reverb(), model.Chorus());
     std::vector<BankPlan> plans;
     for (int bank = 0; bank < kTableBanks; ++bank) {
@@ -63,14 +64,15 @@ CardSynth::CardSynth(CardModel& model, const AudioSetting& audio, std::filesyste
     audio_ = AudioOutput(engine_, audio);
     SetStatus(kAudioLine, audio_.Status());
     sequencerPort_ =
-        platform::OpenHostMidiInputPort(kSequencerPort, [this](uint32_t message) { router_.Send(message); });
+        platform::OpenHostMidiInputPort(kSequencerPort, [this](uint32_t message) { gate_.Send(message); });
     SetStatus(kPortLine,
               sequencerPort_
                   ? std::string("MIDI: other programs play the card through the sequencer port \"") +
                         kSequencerPort + "\""
                   : "MIDI: no ALSA sequencer, so no port for other programs to play the card");
-    // What the card held when it was switched off plays again; bank 0 first.
-    jobs_.Post([this, plans = std::move(plans)] {
+    // What the card held when it was switched off plays again; bank 0 first. MIDI sent meanwhile
+    // waits for it.
+    PostChange([this, plans = std::move(plans)] {
         for (const BankPlan& plan : plans) {
             InstallBank(plan, plan.file ? ReadPlayableImage(*plan.file) : std::nullopt);
         }
@@ -83,7 +85,29 @@ CardSynth::~CardSynth() {
 
 std::vector<std::string> CardSynth::Status() const {
     std::lock_guard lock(statusMutex_);
-    return status_;
+    std::vector<std::string> lines = status_;
+    if (lines[kFailureLine].empty()) {
+        lines.pop_back();
+    }
+    return lines;
+}
+
+void CardSynth::ChangeFailed(const std::string& why) {
+    SetStatus(kFailureLine, "A change of the card's contents did not reach its synthesizer: " + why);
+}
+
+void CardSynth::PostChange(std::function<void()> change) {
+    const uint64_t number = gate_.ChangeBegins();
+    // The messages that waited go out however the change ends.
+    struct Done {
+        EventGate& gate;
+        uint64_t number;
+        ~Done() { gate.ChangeDone(number); }
+    };
+    jobs_.Post([this, number, change = std::move(change)] {
+        const Done done{gate_, number};
+        change();
+    });
 }
 
 void CardSynth::SetStatus(size_t line, std::string text) {
@@ -118,33 +142,34 @@ CardSynth::SlotLoad CardSynth::PlanSlot(int bank, int slot) {
 void CardSynth::BankChanged(int bank) {
     BankPlan plan = PlanBank(bank);
     auto image = plan.file ? ReadPlayableImage(*plan.file) : std::nullopt;
-    jobs_.Post([this, plan = std::move(plan), image = std::move(image)]() mutable {
+    PostChange([this, plan = std::move(plan), image = std::move(image)]() mutable {
         InstallBank(plan, std::move(image));
     });
 }
 
 void CardSynth::SlotChanged(int bank, int slot) {
-    jobs_.Post([this, load = PlanSlot(bank, slot)]() mutable { InstallSlot(std::move(load)); });
+    PostChange([this, load = PlanSlot(bank, slot)]() mutable { InstallSlot(std::move(load)); });
 }
 
 void CardSynth::EffectsChanged() {
-    jobs_.Post(
+    PostChange(
         [this, reverb = model_.Reverb(), chorus = model_.Chorus()] { engine_.SetEffects(reverb, chorus); });
 }
 
 void CardSynth::InstallBank(const BankPlan& plan, std::optional<PlayableImage> image) {
+    // Loaded while the card plays on; it plays from the table change on.
+    std::optional<PreparedFont> prepared = image ? engine_.Prepare(image->Bytes()) : std::nullopt;
+    if (image && !prepared && image->file) {
+        image = RebuiltImage(*image);
+        prepared = image ? engine_.Prepare(image->Bytes()) : std::nullopt;
+    }
     std::optional<int> font;
-    if (image) {
-        font = engine_.LoadFont(image->image);
-        if (font) {
+    router_.ChangeTable([&](PlayTable& table) {
+        if (prepared) {
+            font = engine_.Adopt(std::move(*prepared));
             loadedFonts_.push_back(*font);
         }
-    }
-    bankFonts_[static_cast<size_t>(plan.bank)] = font;
-    if (plan.bank == 0) {
-        SetStatus(kBankZeroLine, EmulationStatus(plan.emulation, font.has_value()));
-    }
-    router_.ChangeTable([&](PlayTable& table) {
+        bankFonts_[static_cast<size_t>(plan.bank)] = font;
         for (int slot = 0; slot < kTablePrograms; ++slot) {
             const SlotSound& sound = plan.slots[static_cast<size_t>(slot)];
             if (sound.from == SlotSound::From::OwnLoad) {
@@ -167,6 +192,9 @@ void CardSynth::InstallBank(const BankPlan& plan, std::optional<PlayableImage> i
             }
         }
     });
+    if (plan.bank == 0) {
+        SetStatus(kBankZeroLine, EmulationStatus(plan.emulation, font.has_value()));
+    }
     // Slots loaded alone that have no font yet: what a restarted card loads again.
     for (int slot = 0; slot < kTablePrograms; ++slot) {
         const SlotSound& sound = plan.slots[static_cast<size_t>(slot)];
@@ -181,20 +209,22 @@ void CardSynth::InstallSlot(SlotLoad load) {
     std::optional<FontPreset> preset;
     const bool ownLoad =
         load.sound.from == SlotSound::From::OwnLoad && load.image && !load.image->presets.empty();
-    if (ownLoad) {
-        if (const auto font = engine_.LoadFont(load.image->image)) {
-            loadedFonts_.push_back(*font);
-            slotFonts_[{load.bank, load.slot}] = *font;
+    std::optional<PreparedFont> prepared = ownLoad ? engine_.Prepare(load.image->Bytes()) : std::nullopt;
+    router_.ChangeTable([&](PlayTable& table) {
+        if (prepared) {
+            const int font = engine_.Adopt(std::move(*prepared));
+            loadedFonts_.push_back(font);
+            slotFonts_[{load.bank, load.slot}] = font;
             // The image holds the one preset: its numbers, whether it came from the file or the store.
-            preset = FontPreset{*font, load.image->presets.front().bank, load.image->presets.front().program};
+            preset = FontPreset{font, load.image->presets.front().bank, load.image->presets.front().program};
+        } else if (!ownLoad) {
+            slotFonts_.erase({load.bank, load.slot});
+            if (load.sound.from == SlotSound::From::BankFile) {
+                preset = FromBankFile(load.bank, load.sound.preset);
+            }
         }
-    } else {
-        slotFonts_.erase({load.bank, load.slot});
-        if (load.sound.from == SlotSound::From::BankFile) {
-            preset = FromBankFile(load.bank, load.sound.preset);
-        }
-    }
-    router_.ChangeTable([&](PlayTable& table) { table.Set(load.bank, load.slot, preset); });
+        table.Set(load.bank, load.slot, preset);
+    });
     UnloadUnused();
     // Once it plays: the sample store follows the slot.
     const std::filesystem::path stored = StoredSlot(load.bank, load.slot);
@@ -203,6 +233,9 @@ void CardSynth::InstallSlot(SlotLoad load) {
         return;
     }
     if (ownLoad && preset) {
+        if (load.image->image == nullptr) {
+            return; // played from the stored file itself
+        }
         std::filesystem::create_directories(sampleStore_, ignored);
         platform::ReplaceFile(stored,
                               std::string_view(reinterpret_cast<const char*>(load.image->image->data()),

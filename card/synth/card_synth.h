@@ -7,6 +7,7 @@
 #include "audio_output.h"
 #include "card_model.h"
 #include "channel_router.h"
+#include "event_gate.h"
 #include "job_queue.h"
 #include "platform/midi_targets.h"
 #include "playable_image.h"
@@ -31,12 +32,14 @@ public:
               const EngineOptions& options = {});
     ~CardSynth() override;
 
-    // The card's MIDI input: a short message, status byte lowest. Safe from any thread.
-    void Send(uint32_t message) { router_.Send(message); }
-    // Returns once every change made so far plays.
+    // The card's MIDI input: a short message, status byte lowest. Safe from any thread, never
+    // waits; a message sent before the changes made so far play waits for them (event_gate.h).
+    void Send(uint32_t message) { gate_.Send(message); }
+    // Returns once every change made so far plays (and the messages that waited for it went out).
     void Flush() { jobs_.Flush(); }
     SynthEngine& Engine() { return engine_; }
-    // One line each: bank 0, the audio output, the input port for other programs.
+    // One line each: bank 0, the audio output, the input port for other programs, and the last
+    // change that could not be put into the synthesizer when there was one.
     std::vector<std::string> Status() const;
 
     void BankChanged(int bank) override;
@@ -57,6 +60,8 @@ private:
         SlotSound sound;
     };
 
+    // Runs the change on the worker; MIDI sent from now on waits for it.
+    void PostChange(std::function<void()> change);
     BankPlan PlanBank(int bank);
     SlotLoad PlanSlot(int bank, int slot);
     // Worker: the bank's file into the engine and every slot of the bank into the table.
@@ -68,11 +73,13 @@ private:
     // The slot's own preset: what the sample store keeps of it, else what its file holds now.
     std::optional<PlayableImage> RestoredSlot(int bank, int slot, const PresetSource& preset) const;
     void SetStatus(size_t line, std::string text);
+    void ChangeFailed(const std::string& why);
 
     CardModel& model_;
     const std::filesystem::path sampleStore_;
     SynthEngine engine_;
     ChannelRouter router_{engine_};
+    EventGate gate_{[this](uint32_t message) { router_.Send(message); }};
     // Worker state: the font of each bank's own file and of each slot loaded alone.
     std::array<std::optional<int>, kTableBanks> bankFonts_{};
     std::map<std::pair<int, int>, int> slotFonts_;
@@ -82,7 +89,8 @@ private:
 
     mutable std::mutex statusMutex_;
     std::vector<std::string> status_;
-    JobQueue jobs_; // last: its jobs use everything above; it stops first
+    // Last: its jobs use everything above; it stops first.
+    JobQueue jobs_{[this](const std::string& why) { ChangeFailed(why); }};
 };
 
 } // namespace card::synth

@@ -1,8 +1,11 @@
 #include "job_queue.h"
 
+#include <exception>
+
 namespace card::synth {
 
-JobQueue::JobQueue() : thread_([this] { Run(); }) {}
+JobQueue::JobQueue(std::function<void(const std::string&)> failed)
+    : failed_(std::move(failed)), thread_([this] { Run(); }) {}
 
 JobQueue::~JobQueue() {
     {
@@ -38,10 +41,16 @@ void JobQueue::Run() {
         jobs_.pop_front();
         busy_ = true;
         lock.unlock();
+        std::string failure;
         try {
             job();
+        } catch (const std::exception& error) {
+            failure = *error.what() != '\0' ? error.what() : "unknown failure";
         } catch (...) {
-            // A job that fails (out of memory for a huge bank) changes nothing; the next ones run.
+            failure = "unknown failure";
+        }
+        if (!failure.empty() && failed_) {
+            failed_(failure);
         }
         lock.lock();
         busy_ = false;

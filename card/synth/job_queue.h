@@ -5,13 +5,16 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace card::synth {
 
 class JobQueue {
 public:
-    JobQueue();
+    // `failed` hears what went wrong when a job throws (out of memory for a huge bank, say); the
+    // job changes nothing more and the next ones run.
+    explicit JobQueue(std::function<void(const std::string&)> failed = {});
     ~JobQueue(); // finishes the job that runs and drops the rest
     JobQueue(const JobQueue&) = delete;
     JobQueue& operator=(const JobQueue&) = delete;
@@ -23,6 +26,7 @@ public:
 private:
     void Run();
 
+    const std::function<void(const std::string&)> failed_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::function<void()>> jobs_;

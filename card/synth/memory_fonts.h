@@ -1,9 +1,12 @@
 #pragma once
-// SoundFont 2 images in memory, handed to FluidSynth's own SoundFont loader through its file
-// callbacks: the loader added by AddMemoryFontLoader opens an image by the name its MemoryFontName
-// gives it, on the thread that made the name, while the name exists. FluidSynth reads every sample
-// while it loads a font, so an image is needed only for the duration of the load.
+// Fonts handed to FluidSynth's own SoundFont loader through its file callbacks: a SoundFont 2 image
+// in memory, or a SoundFont 2 file opened when the card took it (read as it is, so a file that is
+// replaced or removed afterwards still loads what was taken). The loader added by
+// AddMemoryFontLoader opens a font by the name its MemoryFontName gives it, on the thread that made
+// the name, while the name exists. FluidSynth reads every sample while it loads a font, so the image
+// or file is needed only for the duration of the load.
 #include <cstdint>
+#include <cstdio>
 #include <fluidsynth.h>
 #include <memory>
 #include <string>
@@ -11,14 +14,31 @@
 
 namespace card::synth {
 
-using FontImage = std::shared_ptr<const std::vector<uint8_t>>;
+struct PresetNumber {
+    uint16_t bank = 0;
+    uint16_t program = 0;
+    friend bool operator==(const PresetNumber&, const PresetNumber&) = default;
+};
 
-// Puts a loader for named images in front of the synth's loaders (the synth owns it).
+using FontImage = std::shared_ptr<const std::vector<uint8_t>>;
+using FontFile = std::shared_ptr<std::FILE>;
+
+// What a font is loaded from: the image when there is one, else the file.
+struct FontBytes {
+    FontImage image;
+    FontFile file;
+    bool Empty() const { return (image == nullptr || image->empty()) && file == nullptr; }
+};
+
+// The file opened for reading; nullptr when it cannot be.
+FontFile OpenFontFile(const char* hostPath);
+
+// Puts a loader for named fonts in front of the synth's loaders (the synth owns it).
 void AddMemoryFontLoader(fluid_synth_t* synth, fluid_settings_t* settings);
 
 class MemoryFontName {
 public:
-    explicit MemoryFontName(FontImage image);
+    explicit MemoryFontName(FontBytes bytes);
     ~MemoryFontName();
     MemoryFontName(const MemoryFontName&) = delete;
     MemoryFontName& operator=(const MemoryFontName&) = delete;
@@ -27,7 +47,7 @@ public:
 
 private:
     std::string name_;
-    FontImage image_;
+    FontBytes bytes_;
 };
 
 } // namespace card::synth

@@ -1,7 +1,8 @@
 #pragma once
-// A SoundFont file as the engine plays it: a SoundFont 2 image in memory (SoundFont 1 banks
-// converted), taken from the file at once, so the card keeps what it loaded even when the file
-// changes or goes away, as samples stay in the card's memory.
+// A SoundFont file as the engine plays it, taken from the file at once, so the card keeps what it
+// loaded even when the file changes or goes away, as samples stay in the card's memory. A whole
+// SoundFont 2 file is taken as it is (opened, FluidSynth reads it); a SoundFont 1 bank, or one
+// preset of either, becomes a SoundFont 2 image in memory.
 #include "memory_fonts.h"
 
 #include <cstdint>
@@ -11,20 +12,19 @@
 
 namespace card::synth {
 
-struct PresetNumber {
-    uint16_t bank = 0;
-    uint16_t program = 0;
-    friend bool operator==(const PresetNumber&, const PresetNumber&) = default;
-};
-
 struct PlayableImage {
-    FontImage image;
+    FontImage image; // what a single preset or a converted bank is made into
+    FontFile file;   // a whole SoundFont 2 file, when image is empty
     std::vector<PresetNumber> presets; // in file order
+    FontBytes Bytes() const { return {image, file}; }
 };
 
 // The whole file, or only the first preset with that number; nullopt when the file cannot be read.
 // Zones whose samples are damaged play nothing; the rest of the file still plays.
 std::optional<PlayableImage> ReadPlayableImage(const std::filesystem::path& file,
                                                std::optional<PresetNumber> only = std::nullopt);
+// A whole SoundFont 2 file that FluidSynth refused as it is, made into an image as a SoundFont 1
+// bank is (which leaves out what it cannot play); nullopt when that fails too.
+std::optional<PlayableImage> RebuiltImage(const PlayableImage& taken);
 
 } // namespace card::synth

@@ -44,23 +44,72 @@ SynthEngine::SynthEngine(const EngineOptions& options) : sampleRate_(options.sam
     if (synth_ == nullptr) {
         return;
     }
-    AddMemoryFontLoader(synth_.get(), settings);
+    // The loader synthesizer: the smallest FluidSynth makes, without effects, with the same loaders.
+    loaderSettings_.reset(new_fluid_settings());
+    if (loaderSettings_ != nullptr) {
+        fluid_settings_setnum(loaderSettings_.get(), "synth.sample-rate", options.sampleRate);
+        fluid_settings_setint(loaderSettings_.get(), "synth.polyphony", 1);
+        fluid_settings_setint(loaderSettings_.get(), "synth.reverb.active", 0);
+        fluid_settings_setint(loaderSettings_.get(), "synth.chorus.active", 0);
+        fluid_settings_setint(loaderSettings_.get(), "synth.midi-channels", kChannelCount);
+        loader_.reset(new_fluid_synth(loaderSettings_.get()));
+    }
+    if (loader_ == nullptr) {
+        synth_.reset();
+        return;
+    }
+    AddMemoryFontLoader(loader_.get(), loaderSettings_.get());
     for (int channel = 0; channel < kChannelCount; ++channel) {
         fluid_synth_unset_program(synth_.get(), channel);
     }
     SetEffects(0, 0);
 }
 
-std::optional<int> SynthEngine::LoadFont(const FontImage& image) {
-    if (!Ok() || image == nullptr || image->empty()) {
+PreparedFont::~PreparedFont() {
+    if (font_ != nullptr) {
+        fluid_synth_sfunload(loader_, fluid_sfont_get_id(font_), 0);
+    }
+}
+
+std::vector<PresetNumber> PreparedFont::Presets() const {
+    std::vector<PresetNumber> presets;
+    fluid_sfont_iteration_start(font_);
+    while (fluid_preset_t* preset = fluid_sfont_iteration_next(font_)) {
+        presets.push_back({static_cast<uint16_t>(fluid_preset_get_banknum(preset)),
+                           static_cast<uint16_t>(fluid_preset_get_num(preset))});
+    }
+    return presets;
+}
+
+std::optional<PreparedFont> SynthEngine::Prepare(const FontBytes& bytes) {
+    if (!Ok() || bytes.Empty()) {
         return std::nullopt;
     }
     // FluidSynth reads samples in an OpenMP loop over every processor; on a busy machine waking
     // that team costs a tenth of a second per font, while one thread reads a slot's samples at once.
     omp_set_num_threads(1);
-    const MemoryFontName name(image);
-    const int font = fluid_synth_sfload(synth_.get(), name.Text().c_str(), 0);
-    return font == FLUID_FAILED ? std::nullopt : std::optional<int>(font);
+    const MemoryFontName name(bytes);
+    const int id = fluid_synth_sfload(loader_.get(), name.Text().c_str(), 0);
+    if (id == FLUID_FAILED) {
+        return std::nullopt;
+    }
+    return PreparedFont(loader_.get(), fluid_synth_get_sfont_by_id(loader_.get(), id));
+}
+
+int SynthEngine::Adopt(PreparedFont font) {
+    fluid_sfont_t* sfont = std::exchange(font.font_, nullptr);
+    // The font keeps the one reference its load gave it; the playing synthesizer's list holds it now.
+    fluid_synth_remove_sfont(loader_.get(), sfont);
+    return fluid_synth_add_sfont(synth_.get(), sfont);
+}
+
+std::optional<int> SynthEngine::LoadFont(const FontBytes& bytes) {
+    auto prepared = Prepare(bytes);
+    return prepared ? std::optional<int>(Adopt(std::move(*prepared))) : std::nullopt;
+}
+
+int SynthEngine::FontCount() const {
+    return Ok() ? fluid_synth_sfcount(synth_.get()) : 0;
 }
 
 void SynthEngine::UnloadFont(int font) {
