@@ -1,7 +1,8 @@
 // The card as the user hears it: the program started with the card's sound recorded into a WAV file
 // (SBWIN.INI "AWE32" "Audio=file:..."), a bank with a WAV entry uploaded from the bank list's popup
-// menu, a key of the keyboard window pressed and the program closed. The recording holds the note at
-// the pitch of the WAV file.
+// menu, a key of the keyboard window pressed at once (the card plays a note sent after an upload
+// returned with what was uploaded), released once the recording holds enough of it, and the program
+// closed. The recording holds the note at the pitch of the WAV file.
 #include "program_session.h"
 #include "unattended_run.h"
 #include "wav_builder.h"
@@ -48,6 +49,23 @@ std::vector<int16_t> LeftChannel(const std::string& path) {
     return left;
 }
 
+// The frames of the left channel recorded since the first loud one, while the recording is being
+// written (its sizes are not final yet).
+size_t FramesSinceSound(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const size_t data = bytes.find("data");
+    if (data == std::string::npos)
+        return 0;
+    for (size_t frame = data + 8; frame + 4 <= bytes.size(); frame += 4) {
+        const auto left = static_cast<int16_t>(static_cast<uint8_t>(bytes[frame]) |
+                                               static_cast<uint8_t>(bytes[frame + 1]) << 8);
+        if (std::abs(left) >= 2000)
+            return (bytes.size() - frame) / 4;
+    }
+    return 0;
+}
+
 // From the rising zero crossings of the loud part of the sound.
 double Pitch(const std::vector<int16_t>& sound) {
     size_t first = 0;
@@ -89,6 +107,7 @@ TEST(ProgramSound, AKeyOfTheKeyboardWindowIsRecordedAtThePitchOfTheUploadedWav) 
     const std::string recording = root.filePath("CARD.WAV").toStdString();
     std::ofstream(root.filePath("windows/SBWIN.INI").toStdString(), std::ios::binary)
         << "[AWE32]\r\nAudio=file:" << recording << "\r\n";
+    qputenv("KESTRAVO_GM_SOUNDFONT", "/usr/share/sounds/sf2/TimGM6mb.sf2"); // bank 0, which loads meanwhile
 
     SilentPrompts prompts;
     {
@@ -108,16 +127,15 @@ TEST(ProgramSound, AKeyOfTheKeyboardWindowIsRecordedAtThePitchOfTheUploadedWav) 
         ASSERT_NE(window.keyboardForm(), nullptr);
         auto* middleC = window.keyboardForm()->findChild<QWidget*>("btKey(0)"); // the root key, note 60
         ASSERT_NE(middleC, nullptr);
-        QTest::qWait(300);
         QTest::mousePress(middleC, Qt::LeftButton);
-        QTest::qWait(800);
+        // Past the attack and a quarter second of the note, as Pitch measures it.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return FramesSinceSound(recording) >= kRate / 2; }, 30000));
         QTest::mouseRelease(middleC, Qt::LeftButton);
-        QTest::qWait(200);
         EXPECT_TRUE(window.close());
     } // the program ends: the card completes its recording
 
     const std::vector<int16_t> left = LeftChannel(recording);
-    ASSERT_GT(left.size(), static_cast<size_t>(kRate)) << "at least a second recorded";
+    ASSERT_GE(left.size(), static_cast<size_t>(kRate / 2)) << "the note's half second recorded";
     EXPECT_NEAR(Pitch(left), 440.0, 2.0);
 }
 
