@@ -41,6 +41,10 @@ std::string EmulationStatus(int emulation, bool played) {
     return "Bank 0 (" + name + "): " + font.configured;
 }
 
+size_t ImageBytes(const std::optional<PlayableImage>& image) {
+    return image && image->image ? image->image->size() : 0;
+}
+
 } // namespace
 
 CardSynth::CardSynth(CardModel& model, const AudioSetting& audio, std::filesystem::path sampleStore,
@@ -96,7 +100,7 @@ void CardSynth::ChangeFailed(const std::string& why) {
     SetStatus(kFailureLine, "A change of the card's contents did not reach its synthesizer: " + why);
 }
 
-void CardSynth::PostChange(std::function<void()> change) {
+void CardSynth::PostChange(std::function<void()> change, size_t bytes) {
     const uint64_t number = gate_.ChangeBegins();
     // The messages that waited go out however the change ends.
     struct Done {
@@ -107,7 +111,7 @@ void CardSynth::PostChange(std::function<void()> change) {
     jobs_.Post([this, number, change = std::move(change)] {
         const Done done{gate_, number};
         change();
-    });
+    }, bytes);
 }
 
 void CardSynth::SetStatus(size_t line, std::string text) {
@@ -142,13 +146,16 @@ CardSynth::SlotLoad CardSynth::PlanSlot(int bank, int slot) {
 void CardSynth::BankChanged(int bank) {
     BankPlan plan = PlanBank(bank);
     auto image = plan.file ? ReadPlayableImage(*plan.file) : std::nullopt;
+    const size_t bytes = ImageBytes(image);
     PostChange([this, plan = std::move(plan), image = std::move(image)]() mutable {
         InstallBank(plan, std::move(image));
-    });
+    }, bytes);
 }
 
 void CardSynth::SlotChanged(int bank, int slot) {
-    PostChange([this, load = PlanSlot(bank, slot)]() mutable { InstallSlot(std::move(load)); });
+    SlotLoad load = PlanSlot(bank, slot);
+    const size_t bytes = ImageBytes(load.image);
+    PostChange([this, load = std::move(load)]() mutable { InstallSlot(std::move(load)); }, bytes);
 }
 
 void CardSynth::EffectsChanged() {

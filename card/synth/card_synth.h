@@ -61,7 +61,8 @@ private:
     };
 
     // Runs the change on the worker; MIDI sent from now on waits for it.
-    void PostChange(std::function<void()> change);
+    // `bytes`: the SoundFont data it holds.
+    void PostChange(std::function<void()> change, size_t bytes = 0);
     BankPlan PlanBank(int bank);
     SlotLoad PlanSlot(int bank, int slot);
     // Worker: the bank's file into the engine and every slot of the bank into the table.

@@ -17,10 +17,16 @@ JobQueue::~JobQueue() {
     thread_.join();
 }
 
-void JobQueue::Post(std::function<void()> job) {
+void JobQueue::Post(std::function<void()> job, size_t bytes) {
     {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
+        std::unique_lock lock(mutex_);
+        // A job larger than the bound alone still goes in, once the queue is empty.
+        changed_.wait(lock, [&] {
+            return stopping_ || (jobs_.size() < kMaxJobs &&
+                                 (pendingBytes_ == 0 || pendingBytes_ + bytes <= kMaxBytes));
+        });
+        pendingBytes_ += bytes;
+        jobs_.push_back({std::move(job), bytes});
     }
     changed_.notify_all();
 }
@@ -30,6 +36,11 @@ void JobQueue::Flush() {
     changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }
 
+size_t JobQueue::Waiting() const {
+    std::lock_guard lock(mutex_);
+    return jobs_.size();
+}
+
 void JobQueue::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -37,13 +48,14 @@ void JobQueue::Run() {
         if (stopping_) {
             return;
         }
-        auto job = std::move(jobs_.front());
+        Job job = std::move(jobs_.front());
         jobs_.pop_front();
+        changed_.notify_all(); // a caller waiting for room
         busy_ = true;
         lock.unlock();
         std::string failure;
         try {
-            job();
+            job.run();
         } catch (const std::exception& error) {
             failure = *error.what() != '\0' ? error.what() : "unknown failure";
         } catch (...) {
@@ -52,7 +64,9 @@ void JobQueue::Run() {
         if (!failure.empty() && failed_) {
             failed_(failure);
         }
+        job.run = nullptr; // what it held goes before its bytes count as free
         lock.lock();
+        pendingBytes_ -= job.bytes;
         busy_ = false;
         changed_.notify_all();
     }

@@ -266,5 +266,28 @@ TEST_F(CardSynthTest, WithoutAnyGeneralMidiSoundFontBank0IsEmptyAndSaysWhy) {
     EXPECT_EQ(synth->Status()[1], "Audio: none (Audio=none)");
 }
 
+// Uploads, refreshes and clears over and over: the engine holds the fonts of what the card holds
+// now, never the ones replaced or cleared (each would keep its samples in memory for good).
+TEST_F(CardSynthTest, UploadCyclesLeaveTheEngineOnlyTheFontsOfWhatTheCardHolds) {
+    testsupport::SbkBuilder bank;
+    for (uint16_t program = 0; program < 3; ++program) {
+        bank.AddSoundingPreset("Preset " + std::to_string(program), program, 0, testsupport::SineCycles(4410, 0.01));
+    }
+    bank.WriteTo(home.Root() / "CYCLE.SBK");
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        ASSERT_EQ(model->LoadBank(1, "C:\\CYCLE.SBK"), card::kSuccess);
+        for (int slot = 0; slot < 3; ++slot) {
+            ASSERT_EQ(model->LoadInstrument(2, slot, "C:\\CYCLE.SBK", slot), card::kSuccess);
+        }
+        ASSERT_EQ(model->LoadBank(1, "C:\\CYCLE.SBK"), card::kSuccess); // a refresh
+        synth->Flush();
+        EXPECT_EQ(synth->Engine().FontCount(), 4) << "bank 1 and three slots, cycle " << cycle;
+        ASSERT_EQ(model->ClearBank(1), card::kSuccess);
+        ASSERT_EQ(model->ClearBank(2), card::kSuccess);
+        synth->Flush();
+        EXPECT_EQ(synth->Engine().FontCount(), 0) << "an empty card, cycle " << cycle;
+    }
+}
+
 } // namespace
 } // namespace cardtest
