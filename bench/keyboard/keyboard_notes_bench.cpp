@@ -6,6 +6,9 @@
 // Also the longest stall of the event loop during the burst, seen by a 1 ms timer, and the processor
 // time the user-interface thread spent on the burst (handling and painting), which a busy machine
 // does not stretch the way it stretches waiting times.
+// Bank 0 is FluidR3 (148 MB) where it is installed, and every burst starts with a reload of it
+// (AWEREFRESHBANK(0) from the thread that sends the notes), so the notes arrive while the card loads
+// a large font; without FluidR3 bank 0 is TimGM6mb and no reload runs (said in the output).
 //   bench_keyboard_notes [bursts]          (default 5 bursts; goal: every note painted within 16 ms)
 // The waits include the scheduler's: on a machine busy with other work, `chrt -f 20 bench_keyboard_notes`
 // shows the program's own latency.
@@ -27,6 +30,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -37,6 +42,9 @@ constexpr int kNotes = 1000;
 constexpr int kLowestNote = 60; // root key C4
 constexpr double kGoalMs = 16.0;
 constexpr int kSettleMs = 200; // after the last note: time for it to be handled and painted
+constexpr const char* kLargeFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+constexpr const char* kSmallFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+using RefreshBank = int32_t(int16_t);
 
 // Remembers when each key was painted.
 class PaintClock : public QObject {
@@ -64,7 +72,7 @@ double ThreadCpuMs() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-Burst RunBurst(PaintClock& clock, int burst) {
+Burst RunBurst(PaintClock& clock, int burst, RefreshBank* reloadBank0) {
     for (auto& times : clock.paints)
         times.clear();
     std::vector<Clock::time_point> arrivals(kNotes);
@@ -85,6 +93,9 @@ Burst RunBurst(PaintClock& clock, int burst) {
     // The event loop runs (and sleeps when idle) until the notes were sent and had time to be shown.
     QEventLoop loop;
     std::thread sender([&] {
+        if (reloadBank0 != nullptr) {
+            reloadBank0(0);
+        }
         for (int i = 0; i < kNotes; ++i) {
             const int key = i % kestravo::kKeyCount;
             // Odd bursts start with the keys released, so every note changes its key.
@@ -130,6 +141,10 @@ int main(int argc, char* argv[]) {
     kestravo::ui::SetUpApplication(application);
     const int bursts = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
+    const bool large = std::filesystem::exists(kLargeFont);
+    qputenv("KESTRAVO_GM_SOUNDFONT", large ? kLargeFont : kSmallFont);
+    std::printf("bank 0: %s%s\n", large ? kLargeFont : kSmallFont,
+                large ? ", reloaded as each burst starts" : " (FluidR3 is not installed: no reload of a large font)");
     QTemporaryDir home;
     if (const QString problem = kestravo::ui::PrepareUnattendedHome(home.path());
         !home.isValid() || !problem.isEmpty()) {
@@ -151,6 +166,18 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "bench_keyboard_notes: the keyboard did not open (MIDI off?)\n");
         return 1;
     }
+    // The program's own TALMIRON, already loaded from the output folder.
+    RefreshBank* reloadBank0 = nullptr;
+    if (large) {
+        const auto library = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libtalmiron.so";
+        if (void* loaded = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+            reloadBank0 = reinterpret_cast<RefreshBank*>(dlsym(loaded, "AWEREFRESHBANK"));
+        }
+        if (reloadBank0 == nullptr) {
+            std::fprintf(stderr, "bench_keyboard_notes: TALMIRON is not loaded from %s\n", library.c_str());
+            return 1;
+        }
+    }
     PaintClock clock;
     for (int k = 0; k < kestravo::kKeyCount; ++k) {
         keyboard->key(k)->setProperty("key", k);
@@ -162,7 +189,7 @@ int main(int argc, char* argv[]) {
     double worstStall = 0;
     int unpainted = 0;
     for (int burst = 0; burst < bursts; ++burst) {
-        const Burst result = RunBurst(clock, burst);
+        const Burst result = RunBurst(clock, burst, reloadBank0);
         all.insert(all.end(), result.latenciesMs.begin(), result.latenciesMs.end());
         worstStall = std::max(worstStall, result.longestStallMs);
         unpainted += result.unpainted;
