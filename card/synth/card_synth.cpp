@@ -42,7 +42,7 @@ std::string EmulationStatus(int emulation, bool played) {
 }
 
 size_t ImageBytes(const std::optional<PlayableImage>& image) {
-    return image && image->image ? image->image->size() : 0;
+    return image ? image->MemoryBytes() : 0;
 }
 
 } // namespace

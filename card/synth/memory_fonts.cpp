@@ -1,5 +1,6 @@
 #include "memory_fonts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -21,10 +22,13 @@ thread_local PendingFont pending;
 uint64_t nextName = 1;
 std::mutex nameMutex;
 
-// An open font: an image with its read position, or the taken file (read from its start).
+// An open font: the pieces of an image with the read position, or the taken file (read from its
+// start, as FluidSynth opens a font once for its load).
 struct OpenFont {
-    FontImage image;
+    std::vector<std::span<const uint8_t>> pieces;
+    std::shared_ptr<const void> owner;
     FontFile file;
+    fluid_long_long_t size = 0;
     fluid_long_long_t position = 0;
 };
 
@@ -32,10 +36,23 @@ void* Open(const char* name) {
     if (name == nullptr || pending.name == nullptr || *pending.name != name) {
         return nullptr;
     }
-    auto* open = new OpenFont{pending.bytes->image, pending.bytes->file, 0};
-    if (open->image == nullptr && open->file != nullptr && std::fseek(open->file.get(), 0, SEEK_SET) != 0) {
-        delete open;
-        return nullptr;
+    const FontBytes& bytes = *pending.bytes;
+    auto* open = new OpenFont;
+    if (bytes.image != nullptr) {
+        open->pieces = {std::span<const uint8_t>(*bytes.image)};
+        open->owner = bytes.image;
+    } else if (bytes.pieces != nullptr) {
+        open->pieces = bytes.pieces->pieces;
+        open->owner = bytes.pieces;
+    } else {
+        open->file = bytes.file;
+        if (open->file == nullptr || std::fseek(open->file.get(), 0, SEEK_SET) != 0) {
+            delete open;
+            return nullptr;
+        }
+    }
+    for (const auto& piece : open->pieces) {
+        open->size += static_cast<fluid_long_long_t>(piece.size());
     }
     return open;
 }
@@ -46,16 +63,27 @@ int Read(void* buffer, fluid_long_long_t count, void* handle) {
     if (count < 0) {
         return FLUID_FAILED;
     }
-    if (open->image == nullptr) {
+    if (open->file != nullptr) {
         const auto wanted = static_cast<size_t>(count);
         return std::fread(buffer, 1, wanted, open->file.get()) == wanted ? FLUID_OK : FLUID_FAILED;
     }
-    const auto size = static_cast<fluid_long_long_t>(open->image->size());
-    if (count > size - open->position) {
+    if (count > open->size - open->position) {
         return FLUID_FAILED;
     }
-    std::memcpy(buffer, open->image->data() + open->position, static_cast<size_t>(count));
-    open->position += count;
+    auto* out = static_cast<uint8_t*>(buffer);
+    fluid_long_long_t pieceStart = 0;
+    for (const auto& piece : open->pieces) {
+        const auto pieceSize = static_cast<fluid_long_long_t>(piece.size());
+        if (count > 0 && open->position < pieceStart + pieceSize) {
+            const fluid_long_long_t from = open->position - pieceStart;
+            const fluid_long_long_t take = std::min(count, pieceSize - from);
+            std::memcpy(out, piece.data() + from, static_cast<size_t>(take));
+            out += take;
+            open->position += take;
+            count -= take;
+        }
+        pieceStart += pieceSize;
+    }
     return FLUID_OK;
 }
 
@@ -64,12 +92,11 @@ int Seek(void* handle, fluid_long_long_t offset, int origin) {
     if (origin != SEEK_SET && origin != SEEK_CUR && origin != SEEK_END) {
         return FLUID_FAILED;
     }
-    if (open->image == nullptr) {
+    if (open->file != nullptr) {
         return fseeko(open->file.get(), static_cast<off_t>(offset), origin) == 0 ? FLUID_OK : FLUID_FAILED;
     }
-    const auto size = static_cast<fluid_long_long_t>(open->image->size());
-    const fluid_long_long_t base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? open->position : size;
-    if (offset < -base || offset > size - base) {
+    const fluid_long_long_t base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? open->position : open->size;
+    if (offset < -base || offset > open->size - base) {
         return FLUID_FAILED;
     }
     open->position = base + offset;
@@ -78,7 +105,7 @@ int Seek(void* handle, fluid_long_long_t offset, int origin) {
 
 fluid_long_long_t Tell(void* handle) {
     auto* open = static_cast<OpenFont*>(handle);
-    return open->image == nullptr ? static_cast<fluid_long_long_t>(ftello(open->file.get())) : open->position;
+    return open->file != nullptr ? static_cast<fluid_long_long_t>(ftello(open->file.get())) : open->position;
 }
 
 int Close(void* handle) {

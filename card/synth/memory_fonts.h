@@ -1,6 +1,6 @@
 #pragma once
 // Fonts handed to FluidSynth's own SoundFont loader through its file callbacks: a SoundFont 2 image
-// in memory, or a SoundFont 2 file opened when the card took it (read as it is, so a file that is
+// in memory (whole, or in pieces read one after the other), or a SoundFont 2 file opened when the card took it (read as it is, so a file that is
 // replaced or removed afterwards still loads what was taken). The loader added by
 // AddMemoryFontLoader opens a font by the name its MemoryFontName gives it, on the thread that made
 // the name, while the name exists. FluidSynth reads every sample while it loads a font, so the image
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fluidsynth.h>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,18 @@ struct PresetNumber {
 
 using FontImage = std::shared_ptr<const std::vector<uint8_t>>;
 using FontFile = std::shared_ptr<std::FILE>;
+// An image in pieces, and what owns their bytes.
+struct FontPieces {
+    std::vector<std::span<const uint8_t>> pieces;
+    std::shared_ptr<const void> owner;
+};
 
-// What a font is loaded from: the image when there is one, else the file.
+// What a font is loaded from: the image or its pieces when there are, else the file.
 struct FontBytes {
     FontImage image;
+    std::shared_ptr<const FontPieces> pieces;
     FontFile file;
-    bool Empty() const { return (image == nullptr || image->empty()) && file == nullptr; }
+    bool Empty() const { return (image == nullptr || image->empty()) && pieces == nullptr && file == nullptr; }
 };
 
 // The file opened for reading; nullptr when it cannot be.

@@ -14,14 +14,42 @@ std::optional<PlayableImage> BuiltImage(soundfont::ByteSource& source, const sou
     if (!image) {
         return std::nullopt;
     }
-    PlayableImage playable{std::make_shared<const std::vector<uint8_t>>(std::move(image->bytes)), nullptr, {}};
+    PlayableImage playable{std::make_shared<const std::vector<uint8_t>>(std::move(image->bytes)), nullptr, nullptr, {}};
     for (const soundfont::Sf2Preset& each : image->presets) {
         playable.presets.push_back({each.bank, each.program});
     }
     return playable;
 }
 
+// A whole SoundFont 1 bank, its samples read once into the image's middle piece.
+std::optional<PlayableImage> ConvertedBank(soundfont::ByteSource& source, const soundfont::SoundFontBank& bank) {
+    auto built = soundfont::BuildSf2Pieces(source, bank);
+    if (!built) {
+        return std::nullopt;
+    }
+    auto owner = std::make_shared<const soundfont::Sf2Pieces>(std::move(*built));
+    auto pieces = std::make_shared<FontPieces>();
+    pieces->pieces = {owner->head, std::span<const uint8_t>(owner->samples.data(), owner->samples.size()),
+                      owner->tail};
+    pieces->owner = owner;
+    PlayableImage playable{nullptr, std::move(pieces), nullptr, {}};
+    for (const soundfont::Sf2Preset& each : owner->presets) {
+        playable.presets.push_back({each.bank, each.program});
+    }
+    return playable;
+}
+
 } // namespace
+
+size_t PlayableImage::MemoryBytes() const {
+    size_t bytes = image ? image->size() : 0;
+    if (pieces) {
+        for (const auto& piece : pieces->pieces) {
+            bytes += piece.size();
+        }
+    }
+    return bytes;
+}
 
 std::optional<PlayableImage> ReadPlayableImage(const std::filesystem::path& file,
                                                std::optional<PresetNumber> only) {
@@ -39,14 +67,14 @@ std::optional<PlayableImage> ReadPlayableImage(const std::filesystem::path& file
     }
     if (!only && bank.majorVersion == 2) {
         if (FontFile taken = OpenFontFile(file.c_str())) {
-            PlayableImage playable{nullptr, std::move(taken), {}};
+            PlayableImage playable{nullptr, nullptr, std::move(taken), {}};
             for (uint32_t each = 0; each < bank.PresetCount(); ++each) {
                 playable.presets.push_back({bank.presetHeaders[each].bank, bank.presetHeaders[each].preset});
             }
             return playable;
         }
     }
-    return BuiltImage(*source, bank, preset);
+    return only ? BuiltImage(*source, bank, preset) : ConvertedBank(*source, bank);
 }
 
 std::optional<PlayableImage> RebuiltImage(const PlayableImage& taken) {
@@ -60,7 +88,7 @@ std::optional<PlayableImage> RebuiltImage(const PlayableImage& taken) {
     if (source == nullptr || soundfont::ReadSoundFontBank(*source, bank) != soundfont::SbkResult::Ok) {
         return std::nullopt;
     }
-    return BuiltImage(*source, bank, std::nullopt);
+    return ConvertedBank(*source, bank);
 }
 
 } // namespace card::synth

@@ -1,8 +1,9 @@
 #pragma once
 // A SoundFont file as the engine plays it, taken from the file at once, so the card keeps what it
 // loaded even when the file changes or goes away, as samples stay in the card's memory. A whole
-// SoundFont 2 file is taken as it is (opened, FluidSynth reads it); a SoundFont 1 bank, or one
-// preset of either, becomes a SoundFont 2 image in memory.
+// SoundFont 2 file is taken as it is (opened, FluidSynth reads it); a whole SoundFont 1 bank becomes
+// a SoundFont 2 image in pieces, each sample read once from the file and not copied again; one
+// preset of either becomes a SoundFont 2 image in memory (what the sample store keeps of a slot).
 #include "memory_fonts.h"
 
 #include <cstdint>
@@ -13,10 +14,13 @@
 namespace card::synth {
 
 struct PlayableImage {
-    FontImage image; // what a single preset or a converted bank is made into
-    FontFile file;   // a whole SoundFont 2 file, when image is empty
-    std::vector<PresetNumber> presets; // in file order
-    FontBytes Bytes() const { return {image, file}; }
+    FontImage image;                          // what a single preset is made into
+    std::shared_ptr<const FontPieces> pieces; // what a whole SoundFont 1 bank is made into
+    FontFile file;                            // a whole SoundFont 2 file
+    std::vector<PresetNumber> presets;        // in file order
+    FontBytes Bytes() const { return {image, pieces, file}; }
+    // The SoundFont data it holds in memory.
+    size_t MemoryBytes() const;
 };
 
 // The whole file, or only the first preset with that number; nullopt when the file cannot be read.

@@ -121,4 +121,42 @@ TEST(Sf2Image, OnePresetTakesOnlyItsOwnSamples) {
     EXPECT_FALSE(FindPreset(bank, 0, 9).has_value());
 }
 
+// The pieces a player reads one after the other are the image byte for byte (the sizes of the RIFF,
+// sdta and smpl chunks mended for the samples moved out), and every sample is followed by its 46
+// zero words although the sample data is never zero-filled first.
+TEST(Sf2Image, ThePiecesOfABankJoinedAreItsImageWithZeroWordsAfterEachSample) {
+    struct Case {
+        const char* what;
+        Bytes sbk;
+    };
+    const Case cases[] = {
+        {"two presets", SbkBuilder()
+                            .AddSoundingPreset("Low", 0, 0, SineCycles(301, 0.01))
+                            .AddSoundingPreset("High", 1, 0, SineCycles(700, 0.02))
+                            .Build()},
+        {"an odd-sized name", SbkBuilder().SetInfo("INAM", "Odd").AddSoundingPreset("One", 0, 0, SineCycles(5, 0.2)).Build()},
+        {"no samples", SbkBuilder().AddPreset("Silent", 0, 0, 0).Build()},
+    };
+    for (const Case& each : cases) {
+        const SoundFontBank bank = Read(each.sbk);
+        MemorySource imageSource(each.sbk);
+        const auto image = BuildSf2Image(imageSource, bank);
+        MemorySource piecesSource(each.sbk);
+        const auto pieces = BuildSf2Pieces(piecesSource, bank);
+        ASSERT_TRUE(image && pieces) << each.what;
+        Bytes joined = pieces->head;
+        joined.insert(joined.end(), pieces->samples.begin(), pieces->samples.end());
+        joined.insert(joined.end(), pieces->tail.begin(), pieces->tail.end());
+        EXPECT_EQ(joined, image->bytes) << each.what;
+        EXPECT_EQ(Read(joined).majorVersion, 2) << each.what;
+        const std::vector<uint8_t> records = SampleRecords(image->bytes);
+        for (size_t record = 0; record + 2 * 46 <= records.size(); record += 46) { // not the terminal
+            const uint32_t end = LoadU32(records.data() + record + 24);
+            for (uint32_t word = end; word < end + 46; ++word) {
+                ASSERT_EQ(pieces->samples[word * 2] | pieces->samples[word * 2 + 1], 0) << each.what;
+            }
+        }
+    }
+}
+
 } // namespace

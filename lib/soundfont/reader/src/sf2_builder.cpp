@@ -4,6 +4,7 @@
 #include "soundfont/riff_writer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace soundfont {
 
@@ -282,11 +283,12 @@ std::optional<uint16_t> Sf2Builder::SampleIndex(Sf2Source& from, uint16_t sample
         if (usable) {
             const uint32_t words = source.end - source.start;
             const size_t offset = sampleData_.size();
-            sampleData_.resize(offset + (static_cast<size_t>(words) + kGuardWords) * 2, 0);
+            sampleData_.resize(offset + (static_cast<size_t>(words) + kGuardWords) * 2); // not zeroed
             const size_t read =
                 from.riff.ReadData(*extras_.smpl, static_cast<uint64_t>(source.start) * 2,
                                    std::span<uint8_t>(sampleData_.data() + offset, size_t{words} * 2));
             if (read == size_t{words} * 2) {
+                std::memset(sampleData_.data() + offset + size_t{words} * 2, 0, size_t{kGuardWords} * 2);
                 const auto start = static_cast<uint32_t>(offset / 2);
                 const bool loopInside = source.loopStart >= source.start &&
                                         source.loopStart < source.loopEnd && source.loopEnd <= source.end;
@@ -441,6 +443,45 @@ std::optional<Sf2Image> Sf2Builder::Write(const Sf2Info& info) const {
         return std::nullopt;
     }
     return Sf2Image{sink.Bytes(), presets_};
+}
+
+std::optional<Sf2Pieces> Sf2Builder::TakePieces(const Sf2Info& info) && {
+    Sf2Pieces pieces;
+    pieces.samples = std::move(sampleData_);
+    sampleData_.clear();
+    auto image = Write(info); // with an empty sample chunk, whose sizes are mended below
+    const uint64_t sampleSize = pieces.samples.size();
+    if (!image || image->bytes.size() + sampleSize > UINT32_MAX) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t>& bytes = image->bytes;
+    // RIFF header, INFO list, then "LIST" size "sdta" and "smpl" size: the samples go after that.
+    const auto u32 = [&](size_t at) {
+        return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                     static_cast<uint32_t>(bytes[at + 3]) << 24);
+    };
+    const auto add = [&](size_t at, uint64_t size) {
+        const uint32_t value = u32(at) + static_cast<uint32_t>(size);
+        for (size_t byte = 0; byte < 4; ++byte) {
+            bytes[at + byte] = static_cast<uint8_t>(value >> (8 * byte));
+        }
+    };
+    // The top-level chunks after "RIFF" size "sfbk": INFO, then "LIST" size "sdta" "smpl" size.
+    size_t list = 12;
+    while (list + 20 <= bytes.size() && std::memcmp(bytes.data() + list + 8, "sdta", 4) != 0) {
+        list += 8 + u32(list + 4) + (u32(list + 4) & 1);
+    }
+    if (list + 20 > bytes.size()) {
+        return std::nullopt;
+    }
+    add(4, sampleSize);         // the RIFF chunk
+    add(list + 4, sampleSize);  // the sdta list
+    add(list + 16, sampleSize); // the smpl chunk
+    const size_t samplesAt = list + 20;
+    pieces.head.assign(bytes.begin(), bytes.begin() + static_cast<long>(samplesAt));
+    pieces.tail.assign(bytes.begin() + static_cast<long>(samplesAt), bytes.end());
+    pieces.presets = std::move(image->presets);
+    return pieces;
 }
 
 } // namespace soundfont

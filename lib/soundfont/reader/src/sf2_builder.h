@@ -59,6 +59,8 @@ public:
     bool AddPreset(Sf2Source& source, uint32_t preset, const std::optional<Sf2Preset>& as = std::nullopt);
     // nullopt when the image would not fit a RIFF file.
     std::optional<Sf2Image> Write(const Sf2Info& info) const;
+    // The image as Write makes it, in pieces, the sample data moved out of the builder.
+    std::optional<Sf2Pieces> TakePieces(const Sf2Info& info) &&;
 
 private:
     struct Zone {
@@ -86,7 +88,7 @@ private:
     std::vector<Instrument> instruments_;
     std::vector<Zone> instrumentZones_;
     std::vector<Sample> samples_;
-    std::vector<uint8_t> sampleData_;
+    SampleBytes sampleData_;
 };
 
 } // namespace soundfont

@@ -28,4 +28,13 @@ std::optional<Sf2Image> BuildSf2Image(ByteSource& source, const SoundFontBank& b
     return builder.Write({.name = bank.name, .created = {}, .software = {}});
 }
 
+std::optional<Sf2Pieces> BuildSf2Pieces(ByteSource& source, const SoundFontBank& bank) {
+    Sf2Source sourceBank(source, bank);
+    Sf2Builder builder;
+    for (uint32_t preset = 0; preset < bank.PresetCount(); ++preset) {
+        builder.AddPreset(sourceBank, preset);
+    }
+    return std::move(builder).TakePieces({.name = bank.name, .created = {}, .software = {}});
+}
+
 } // namespace soundfont
