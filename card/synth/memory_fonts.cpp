@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <unistd.h>
 
 namespace card::synth {
 
@@ -25,9 +26,9 @@ std::mutex nameMutex;
 // An open font: the pieces of an image with the read position, or the taken file (read from its
 // start, as FluidSynth opens a font once for its load).
 struct OpenFont {
-    std::vector<std::span<const uint8_t>> pieces;
-    std::shared_ptr<const void> owner;
-    FontFile file;
+    std::shared_ptr<const FontPieces> pieces;
+    std::vector<fluid_long_long_t> starts; // of each piece
+    FontFile file;                         // a whole file, no pieces
     fluid_long_long_t size = 0;
     fluid_long_long_t position = 0;
 };
@@ -39,22 +40,50 @@ void* Open(const char* name) {
     const FontBytes& bytes = *pending.bytes;
     auto* open = new OpenFont;
     if (bytes.image != nullptr) {
-        open->pieces = {std::span<const uint8_t>(*bytes.image)};
-        open->owner = bytes.image;
+        auto single = std::make_shared<FontPieces>();
+        single->pieces = {{FontPiece::From::Memory, *bytes.image, 0, bytes.image->size()}};
+        single->owner = bytes.image;
+        open->pieces = std::move(single);
     } else if (bytes.pieces != nullptr) {
-        open->pieces = bytes.pieces->pieces;
-        open->owner = bytes.pieces;
+        open->pieces = bytes.pieces;
     } else {
         open->file = bytes.file;
         if (open->file == nullptr || std::fseek(open->file.get(), 0, SEEK_SET) != 0) {
             delete open;
             return nullptr;
         }
+        return open;
     }
-    for (const auto& piece : open->pieces) {
-        open->size += static_cast<fluid_long_long_t>(piece.size());
+    for (const FontPiece& piece : open->pieces->pieces) {
+        open->starts.push_back(open->size);
+        open->size += static_cast<fluid_long_long_t>(piece.size);
     }
     return open;
+}
+
+// Reads the piece's bytes from `from` on; false when the file cannot give them.
+bool ReadPiece(const FontPieces& pieces, const FontPiece& piece, uint64_t from, uint8_t* out, size_t count) {
+    switch (piece.from) {
+    case FontPiece::From::Memory:
+        std::memcpy(out, piece.bytes.data() + from, count);
+        return true;
+    case FontPiece::From::Zeros:
+        std::memset(out, 0, count);
+        return true;
+    case FontPiece::From::File:
+        while (count > 0) {
+            const ssize_t got = pread(fileno(pieces.file.get()), out, count,
+                                      static_cast<off_t>(piece.fileOffset + from));
+            if (got <= 0) {
+                return false;
+            }
+            out += got;
+            from += static_cast<uint64_t>(got);
+            count -= static_cast<size_t>(got);
+        }
+        return true;
+    }
+    return false;
 }
 
 // FluidSynth wants every byte it asks for: a read past the end reads nothing and fails.
@@ -63,7 +92,7 @@ int Read(void* buffer, fluid_long_long_t count, void* handle) {
     if (count < 0) {
         return FLUID_FAILED;
     }
-    if (open->file != nullptr) {
+    if (open->pieces == nullptr) {
         const auto wanted = static_cast<size_t>(count);
         return std::fread(buffer, 1, wanted, open->file.get()) == wanted ? FLUID_OK : FLUID_FAILED;
     }
@@ -71,20 +100,23 @@ int Read(void* buffer, fluid_long_long_t count, void* handle) {
         return FLUID_FAILED;
     }
     auto* out = static_cast<uint8_t*>(buffer);
-    fluid_long_long_t pieceStart = 0;
-    for (const auto& piece : open->pieces) {
-        const auto pieceSize = static_cast<fluid_long_long_t>(piece.size());
-        if (count > 0 && open->position < pieceStart + pieceSize) {
-            const fluid_long_long_t from = open->position - pieceStart;
-            const fluid_long_long_t take = std::min(count, pieceSize - from);
-            std::memcpy(out, piece.data() + from, static_cast<size_t>(take));
-            out += take;
-            open->position += take;
-            count -= take;
+    // The piece that holds the position: the last one starting at or before it.
+    auto piece = static_cast<size_t>(std::upper_bound(open->starts.begin(), open->starts.end(), open->position) -
+                                     open->starts.begin()) -
+                 1;
+    while (count > 0 && piece < open->starts.size()) {
+        const FontPiece& at = open->pieces->pieces[piece];
+        const fluid_long_long_t from = open->position - open->starts[piece];
+        const fluid_long_long_t take = std::min(count, static_cast<fluid_long_long_t>(at.size) - from);
+        if (!ReadPiece(*open->pieces, at, static_cast<uint64_t>(from), out, static_cast<size_t>(take))) {
+            return FLUID_FAILED;
         }
-        pieceStart += pieceSize;
+        out += take;
+        open->position += take;
+        count -= take;
+        ++piece;
     }
-    return FLUID_OK;
+    return count == 0 ? FLUID_OK : FLUID_FAILED;
 }
 
 int Seek(void* handle, fluid_long_long_t offset, int origin) {
@@ -92,7 +124,7 @@ int Seek(void* handle, fluid_long_long_t offset, int origin) {
     if (origin != SEEK_SET && origin != SEEK_CUR && origin != SEEK_END) {
         return FLUID_FAILED;
     }
-    if (open->file != nullptr) {
+    if (open->pieces == nullptr) {
         return fseeko(open->file.get(), static_cast<off_t>(offset), origin) == 0 ? FLUID_OK : FLUID_FAILED;
     }
     const fluid_long_long_t base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? open->position : open->size;
@@ -105,7 +137,7 @@ int Seek(void* handle, fluid_long_long_t offset, int origin) {
 
 fluid_long_long_t Tell(void* handle) {
     auto* open = static_cast<OpenFont*>(handle);
-    return open->file != nullptr ? static_cast<fluid_long_long_t>(ftello(open->file.get())) : open->position;
+    return open->pieces == nullptr ? static_cast<fluid_long_long_t>(ftello(open->file.get())) : open->position;
 }
 
 int Close(void* handle) {

@@ -1,6 +1,7 @@
 #pragma once
 // Fonts handed to FluidSynth's own SoundFont loader through its file callbacks: a SoundFont 2 image
-// in memory (whole, or in pieces read one after the other), or a SoundFont 2 file opened when the card took it (read as it is, so a file that is
+// in memory (whole, or in pieces read one after the other, some straight from a file), or a
+// SoundFont 2 file opened when the card took it (read as it is, so a file that is
 // replaced or removed afterwards still loads what was taken). The loader added by
 // AddMemoryFontLoader opens a font by the name its MemoryFontName gives it, on the thread that made
 // the name, while the name exists. FluidSynth reads every sample while it loads a font, so the image
@@ -23,9 +24,19 @@ struct PresetNumber {
 
 using FontImage = std::shared_ptr<const std::vector<uint8_t>>;
 using FontFile = std::shared_ptr<std::FILE>;
-// An image in pieces, and what owns their bytes.
+// One piece of an image: bytes in memory, a range of a taken file, or zero bytes.
+struct FontPiece {
+    enum class From { Memory, File, Zeros };
+    From from = From::Memory;
+    std::span<const uint8_t> bytes; // From::Memory
+    uint64_t fileOffset = 0;        // From::File
+    uint64_t size = 0;
+};
+// An image in pieces read one after the other, the file its File pieces come from, and what owns
+// the bytes of its Memory pieces.
 struct FontPieces {
-    std::vector<std::span<const uint8_t>> pieces;
+    std::vector<FontPiece> pieces;
+    FontFile file;
     std::shared_ptr<const void> owner;
 };
 

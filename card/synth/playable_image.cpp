@@ -21,16 +21,22 @@ std::optional<PlayableImage> BuiltImage(soundfont::ByteSource& source, const sou
     return playable;
 }
 
-// A whole SoundFont 1 bank, its samples read once into the image's middle piece.
-std::optional<PlayableImage> ConvertedBank(soundfont::ByteSource& source, const soundfont::SoundFontBank& bank) {
+// A whole SoundFont 1 bank as an image whose samples FluidSynth reads straight from the taken file.
+std::optional<PlayableImage> ConvertedBank(soundfont::ByteSource& source, const soundfont::SoundFontBank& bank,
+                                           FontFile file) {
     auto built = soundfont::BuildSf2Pieces(source, bank);
-    if (!built) {
+    if (!built || file == nullptr) {
         return std::nullopt;
     }
     auto owner = std::make_shared<const soundfont::Sf2Pieces>(std::move(*built));
     auto pieces = std::make_shared<FontPieces>();
-    pieces->pieces = {owner->head, std::span<const uint8_t>(owner->samples.data(), owner->samples.size()),
-                      owner->tail};
+    pieces->pieces.push_back({FontPiece::From::Memory, owner->head, 0, owner->head.size()});
+    for (const soundfont::Sf2SampleRange& sample : owner->samples) {
+        pieces->pieces.push_back({FontPiece::From::File, {}, sample.sourceOffset, uint64_t{sample.words} * 2});
+        pieces->pieces.push_back({FontPiece::From::Zeros, {}, 0, uint64_t{soundfont::kSf2GuardWords} * 2});
+    }
+    pieces->pieces.push_back({FontPiece::From::Memory, owner->tail, 0, owner->tail.size()});
+    pieces->file = std::move(file);
     pieces->owner = owner;
     PlayableImage playable{nullptr, std::move(pieces), nullptr, {}};
     for (const soundfont::Sf2Preset& each : owner->presets) {
@@ -44,8 +50,8 @@ std::optional<PlayableImage> ConvertedBank(soundfont::ByteSource& source, const 
 size_t PlayableImage::MemoryBytes() const {
     size_t bytes = image ? image->size() : 0;
     if (pieces) {
-        for (const auto& piece : pieces->pieces) {
-            bytes += piece.size();
+        for (const FontPiece& piece : pieces->pieces) {
+            bytes += piece.from == FontPiece::From::Memory ? piece.size : 0;
         }
     }
     return bytes;
@@ -65,16 +71,21 @@ std::optional<PlayableImage> ReadPlayableImage(const std::filesystem::path& file
             return std::nullopt;
         }
     }
-    if (!only && bank.majorVersion == 2) {
-        if (FontFile taken = OpenFontFile(file.c_str())) {
-            PlayableImage playable{nullptr, nullptr, std::move(taken), {}};
-            for (uint32_t each = 0; each < bank.PresetCount(); ++each) {
-                playable.presets.push_back({bank.presetHeaders[each].bank, bank.presetHeaders[each].preset});
-            }
-            return playable;
-        }
+    if (only) {
+        return BuiltImage(*source, bank, preset);
     }
-    return only ? BuiltImage(*source, bank, preset) : ConvertedBank(*source, bank);
+    FontFile taken = OpenFontFile(file.c_str());
+    if (taken == nullptr) {
+        return std::nullopt;
+    }
+    if (bank.majorVersion == 2) {
+        PlayableImage playable{nullptr, nullptr, std::move(taken), {}};
+        for (uint32_t each = 0; each < bank.PresetCount(); ++each) {
+            playable.presets.push_back({bank.presetHeaders[each].bank, bank.presetHeaders[each].preset});
+        }
+        return playable;
+    }
+    return ConvertedBank(*source, bank, std::move(taken));
 }
 
 std::optional<PlayableImage> RebuiltImage(const PlayableImage& taken) {
@@ -88,7 +99,7 @@ std::optional<PlayableImage> RebuiltImage(const PlayableImage& taken) {
     if (source == nullptr || soundfont::ReadSoundFontBank(*source, bank) != soundfont::SbkResult::Ok) {
         return std::nullopt;
     }
-    return ConvertedBank(*source, bank);
+    return ConvertedBank(*source, bank, taken.file);
 }
 
 } // namespace card::synth

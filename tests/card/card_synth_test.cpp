@@ -161,6 +161,45 @@ TEST_F(CardSynthTest, AnSf2BankIsTakenLikeAnSbkBank) {
     EXPECT_NEAR(PitchOf(0, 60), 441.0, 2.0);
 }
 
+// A bank's samples reach the engine after the upload returned (on the worker, read from the file
+// the card took): a file removed or replaced by another right after the upload still plays what was
+// uploaded, as samples in the card's memory do. SBK and SF2 alike.
+TEST_F(CardSynthTest, ABankFileRemovedOrReplacedRightAfterTheUploadPlaysWhatWasUploaded) {
+    const auto tones = testsupport::SbkBuilder()
+                           .AddSoundingPreset("Tone", 0, 0, testsupport::SineCycles(44100, 0.01))
+                           .Build();
+    soundfont::MemorySource source(tones);
+    soundfont::SoundFontBank bank;
+    ASSERT_EQ(soundfont::ReadSoundFontBank(source, bank), soundfont::SbkResult::Ok);
+    const auto sf2 = soundfont::BuildSf2Image(source, bank);
+    ASSERT_TRUE(sf2.has_value());
+    const struct {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+        bool replaced;
+    } cases[] = {{"GONE.SBK", tones, false}, {"GONE.SF2", sf2->bytes, false},
+                 {"SWAP.SBK", tones, true},  {"SWAP.SF2", sf2->bytes, true}};
+    // A large bank ahead of each one keeps the worker busy while the file goes.
+    const auto large = WriteSbk(
+        testsupport::SbkBuilder().AddSoundingPreset("Large", 0, 0, testsupport::SineCycles(700000, 0.01)),
+        "LARGE.SBK");
+    int bankNumber = 1;
+    for (const auto& each : cases) {
+        const auto file = home.Root() / each.name;
+        testsupport::WriteBytes(file, each.bytes);
+        ASSERT_EQ(model->LoadBank(100, large), card::kSuccess);
+        ASSERT_EQ(model->LoadBank(bankNumber, std::string("C:\\") + each.name), card::kSuccess) << each.name;
+        std::filesystem::remove(file);
+        if (each.replaced) { // another file under the name: silence where the samples were
+            testsupport::WriteBytes(file, std::vector<uint8_t>(each.bytes.size(), 0));
+        }
+        synth->Flush();
+        Select(0, bankNumber, 0);
+        EXPECT_NEAR(PitchOf(0, 60), 441.0, 2.0) << each.name;
+        ++bankNumber;
+    }
+}
+
 TEST_F(CardSynthTest, ARestartedCardPlaysWhatItHeld) {
     const auto sbk = WriteSbk(
         testsupport::SbkBuilder().AddSoundingPreset("Tone", 5, 0, testsupport::SineCycles(44100, 0.01)),

@@ -121,10 +121,11 @@ TEST(Sf2Image, OnePresetTakesOnlyItsOwnSamples) {
     EXPECT_FALSE(FindPreset(bank, 0, 9).has_value());
 }
 
-// The pieces a player reads one after the other are the image byte for byte (the sizes of the RIFF,
-// sdta and smpl chunks mended for the samples moved out), and every sample is followed by its 46
-// zero words although the sample data is never zero-filled first.
-TEST(Sf2Image, ThePiecesOfABankJoinedAreItsImageWithZeroWordsAfterEachSample) {
+// The pieces a player reads one after the other, each sample range taken from the source and
+// followed by 46 zero words, are the image byte for byte (the sizes of the RIFF, sdta and smpl
+// chunks mended for the samples left in the source); in the image every sample is followed by its
+// zero words although its sample data is never zero-filled first.
+TEST(Sf2Image, ThePiecesOfABankWithItsSamplesFromTheSourceAreItsImage) {
     struct Case {
         const char* what;
         Bytes sbk;
@@ -145,16 +146,21 @@ TEST(Sf2Image, ThePiecesOfABankJoinedAreItsImageWithZeroWordsAfterEachSample) {
         const auto pieces = BuildSf2Pieces(piecesSource, bank);
         ASSERT_TRUE(image && pieces) << each.what;
         Bytes joined = pieces->head;
-        joined.insert(joined.end(), pieces->samples.begin(), pieces->samples.end());
+        for (const Sf2SampleRange& sample : pieces->samples) {
+            const auto from = each.sbk.begin() + static_cast<long>(sample.sourceOffset);
+            joined.insert(joined.end(), from, from + static_cast<long>(sample.words) * 2);
+            joined.insert(joined.end(), size_t{kSf2GuardWords} * 2, 0);
+        }
         joined.insert(joined.end(), pieces->tail.begin(), pieces->tail.end());
         EXPECT_EQ(joined, image->bytes) << each.what;
         EXPECT_EQ(Read(joined).majorVersion, 2) << each.what;
         const std::vector<uint8_t> records = SampleRecords(image->bytes);
         for (size_t record = 0; record + 2 * 46 <= records.size(); record += 46) { // not the terminal
             const uint32_t end = LoadU32(records.data() + record + 24);
-            for (uint32_t word = end; word < end + 46; ++word) {
-                ASSERT_EQ(pieces->samples[word * 2] | pieces->samples[word * 2 + 1], 0) << each.what;
-            }
+            const std::string smpl = "smpl";
+            const auto data = std::search(image->bytes.begin(), image->bytes.end(), smpl.begin(), smpl.end()) + 8;
+            EXPECT_TRUE(std::all_of(data + end * 2, data + (end + 46) * 2, [](uint8_t byte) { return byte == 0; }))
+                << each.what;
         }
     }
 }

@@ -11,7 +11,7 @@ namespace soundfont {
 namespace {
 
 constexpr size_t kSf2SampleHeaderSize = 46;
-constexpr uint32_t kGuardWords = 46; // zero words after each sample, as SoundFont 2 asks
+constexpr uint32_t kGuardWords = kSf2GuardWords;
 constexpr uint8_t kUnpitched = 255;
 constexpr int kSoundFont1NaturalPitch = 6000; // generator 55 of a sample recorded at 44100 Hz
 constexpr int kMaxCoarseTune = 120;
@@ -282,13 +282,22 @@ std::optional<uint16_t> Sf2Builder::SampleIndex(Sf2Source& from, uint16_t sample
                             (details.type & (kRomSample | kCompressedSample)) == 0;
         if (usable) {
             const uint32_t words = source.end - source.start;
-            const size_t offset = sampleData_.size();
-            sampleData_.resize(offset + (static_cast<size_t>(words) + kGuardWords) * 2); // not zeroed
-            const size_t read =
-                from.riff.ReadData(*extras_.smpl, static_cast<uint64_t>(source.start) * 2,
-                                   std::span<uint8_t>(sampleData_.data() + offset, size_t{words} * 2));
+            const auto offset = static_cast<size_t>(sampleBytes_);
+            const size_t size = (static_cast<size_t>(words) + kGuardWords) * 2;
+            size_t read = 0;
+            if (samplesStay_) { // within the sample data, which the bank's sample count ensures
+                sampleRanges_.push_back({extras_.smpl->dataBegin + uint64_t{source.start} * 2, words});
+                read = size_t{words} * 2;
+            } else {
+                sampleData_.resize(offset + size); // not zeroed: the sample is read over it
+                read = from.riff.ReadData(*extras_.smpl, static_cast<uint64_t>(source.start) * 2,
+                                          std::span<uint8_t>(sampleData_.data() + offset, size_t{words} * 2));
+            }
             if (read == size_t{words} * 2) {
-                std::memset(sampleData_.data() + offset + size_t{words} * 2, 0, size_t{kGuardWords} * 2);
+                if (!samplesStay_) {
+                    std::memset(sampleData_.data() + offset + size_t{words} * 2, 0, size_t{kGuardWords} * 2);
+                }
+                sampleBytes_ += size;
                 const auto start = static_cast<uint32_t>(offset / 2);
                 const bool loopInside = source.loopStart >= source.start &&
                                         source.loopStart < source.loopEnd && source.loopEnd <= source.end;
@@ -304,7 +313,7 @@ std::optional<uint16_t> Sf2Builder::SampleIndex(Sf2Source& from, uint16_t sample
                 details.type = kMonoSample; // links between samples are not kept: each zone plays its own
                 index = static_cast<uint16_t>(samples_.size());
                 samples_.push_back({positions, details});
-            } else {
+            } else if (!samplesStay_) {
                 sampleData_.resize(offset);
             }
         }
@@ -446,11 +455,13 @@ std::optional<Sf2Image> Sf2Builder::Write(const Sf2Info& info) const {
 }
 
 std::optional<Sf2Pieces> Sf2Builder::TakePieces(const Sf2Info& info) && {
+    if (!samplesStay_) {
+        return std::nullopt;
+    }
     Sf2Pieces pieces;
-    pieces.samples = std::move(sampleData_);
-    sampleData_.clear();
+    pieces.samples = std::move(sampleRanges_);
     auto image = Write(info); // with an empty sample chunk, whose sizes are mended below
-    const uint64_t sampleSize = pieces.samples.size();
+    const uint64_t sampleSize = sampleBytes_;
     if (!image || image->bytes.size() + sampleSize > UINT32_MAX) {
         return std::nullopt;
     }

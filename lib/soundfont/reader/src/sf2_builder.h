@@ -6,7 +6,9 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace soundfont {
@@ -16,6 +18,21 @@ inline constexpr size_t kSampleNameSize = 20;
 inline constexpr uint32_t kSoundFont1Rate = 44100;
 inline constexpr uint8_t kDefaultRootKey = 60;
 inline constexpr uint16_t kMonoSample = 1;
+
+// Bytes that a resize leaves as they are: sample data is read over them at once, so filling them
+// with zeros first would only cost time.
+template <typename T> struct UninitializedAllocator : std::allocator<T> {
+    template <typename U> struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <typename U> UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <typename U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+    template <typename U, typename... Arguments> void construct(U* at, Arguments&&... arguments) {
+        ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
+    }
+};
+using SampleBytes = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
 
 using ModulatorRecord = std::array<uint8_t, kSf2ModulatorSize>;
 
@@ -54,12 +71,18 @@ struct Sf2Source {
 
 class Sf2Builder {
 public:
+    // Copied: the image holds the samples. StayInSource: only where they lie in the source is
+    // kept, for TakePieces (Write then gives an image without sample data).
+    enum class Samples { Copied, StayInSource };
+    explicit Sf2Builder(Samples samples = Samples::Copied) : samplesStay_(samples == Samples::StayInSource) {}
+
     // Adds the preset as the source has it, or under the bank, program and name of `as`; a preset
     // taken under new numbers that plays nothing is left out. True when the preset plays.
     bool AddPreset(Sf2Source& source, uint32_t preset, const std::optional<Sf2Preset>& as = std::nullopt);
     // nullopt when the image would not fit a RIFF file.
     std::optional<Sf2Image> Write(const Sf2Info& info) const;
-    // The image as Write makes it, in pieces, the sample data moved out of the builder.
+    // The image as Write makes it, in pieces, the samples where they lie in the source (a builder
+    // made with Samples::StayInSource).
     std::optional<Sf2Pieces> TakePieces(const Sf2Info& info) &&;
 
 private:
@@ -88,7 +111,10 @@ private:
     std::vector<Instrument> instruments_;
     std::vector<Zone> instrumentZones_;
     std::vector<Sample> samples_;
-    SampleBytes sampleData_;
+    bool samplesStay_;
+    SampleBytes sampleData_;                    // Samples::Copied
+    std::vector<Sf2SampleRange> sampleRanges_;  // Samples::StayInSource
+    uint64_t sampleBytes_ = 0;                  // of the image's sample data, either way
 };
 
 } // namespace soundfont

@@ -30,7 +30,7 @@ std::optional<Sf2Image> BuildSf2Image(ByteSource& source, const SoundFontBank& b
 
 std::optional<Sf2Pieces> BuildSf2Pieces(ByteSource& source, const SoundFontBank& bank) {
     Sf2Source sourceBank(source, bank);
-    Sf2Builder builder;
+    Sf2Builder builder(Sf2Builder::Samples::StayInSource);
     for (uint32_t preset = 0; preset < bank.PresetCount(); ++preset) {
         builder.AddPreset(sourceBank, preset);
     }

@@ -16,10 +16,8 @@
 #include "soundfont/soundfont_bank.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace soundfont {
@@ -43,26 +41,17 @@ struct Sf2Image {
     std::vector<Sf2Preset> presets; // in file order
 };
 
-// Bytes that a resize leaves as they are: sample data is read over them at once, so filling them
-// with zeros first would only cost time.
-template <typename T> struct UninitializedAllocator : std::allocator<T> {
-    template <typename U> struct rebind {
-        using other = UninitializedAllocator<U>;
-    };
-    UninitializedAllocator() = default;
-    template <typename U> UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
-    template <typename U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
-    template <typename U, typename... Arguments> void construct(U* at, Arguments&&... arguments) {
-        ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
-    }
+// A SoundFont 2 image whose sample data stays in its source: everything before the sample data, the
+// samples as ranges of the source (each followed by its 46 zero words in the image), the rest. A
+// player reads the samples straight from the source, once, while it loads the image.
+struct Sf2SampleRange {
+    uint64_t sourceOffset = 0; // bytes into the source
+    uint32_t words = 0;
 };
-using SampleBytes = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
-
-// A SoundFont 2 image in three pieces read one after the other: everything before the sample data,
-// the sample data itself (each sample read once from its source, never copied again), the rest.
+inline constexpr uint32_t kSf2GuardWords = 46; // zero words after each sample, as SoundFont 2 asks
 struct Sf2Pieces {
     std::vector<uint8_t> head;
-    SampleBytes samples;
+    std::vector<Sf2SampleRange> samples;
     std::vector<uint8_t> tail;
     std::vector<Sf2Preset> presets; // in file order
 };
@@ -74,7 +63,8 @@ std::optional<uint32_t> FindPreset(const SoundFontBank& bank, uint16_t bankNumbe
 // image; nullopt when the image would not fit a RIFF file.
 std::optional<Sf2Image> BuildSf2Image(ByteSource& source, const SoundFontBank& bank,
                                       std::optional<uint32_t> onlyPreset = std::nullopt);
-// The same image of every preset, in pieces: what a player takes without a copy of the samples.
+// The same image of every preset, its samples left in `source`: what a player takes without a copy
+// of the samples.
 std::optional<Sf2Pieces> BuildSf2Pieces(ByteSource& source, const SoundFontBank& bank);
 
 } // namespace soundfont
