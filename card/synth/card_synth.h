@@ -1,9 +1,10 @@
 #pragma once
 // The card's synthesizer: what the card model holds is what plays. Bank 0 plays the emulation's
 // SoundFont, user banks what was uploaded into them; uploads, refreshes, clears and emulation
-// switches reach it as they happen. SoundFonts are read in the caller's thread (a WAV entry's
-// temporary file is gone right after its upload) and put into the engine by a worker, so neither
-// the card's caller nor the program's window waits for a large SoundFont to load.
+// switches reach it as they happen. SoundFonts are taken in the caller's thread (a WAV entry's
+// temporary file is gone right after its upload: its preset is read, a whole bank's file opened)
+// and put into the engine by a worker, so neither the card's caller nor the program's window waits
+// for a large SoundFont to load, and MIDI sent meanwhile waits for it instead of being lost.
 #include "audio_output.h"
 #include "card_model.h"
 #include "channel_router.h"
