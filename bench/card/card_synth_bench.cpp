@@ -170,11 +170,22 @@ void RealTimeFactor() {
 
     const double seconds = 10.0; // within the 20-second samples: every voice sounds throughout
     std::vector<double> cardCpu, plainCpu;
-    for (int round = 0; round < 9; ++round) {
+    const auto cardRound = [&] {
         startCardNotes();
-        plain.StartNotes();
         cardCpu.push_back(RenderSeconds(seconds, [&](auto& l, auto& r) { card.synth->Engine().Render(l, r); }));
+    };
+    const auto plainRound = [&] {
+        plain.StartNotes();
         plainCpu.push_back(RenderSeconds(seconds, [&](auto& l, auto& r) { plain.Render(l, r); }));
+    };
+    for (int round = 0; round < 15; ++round) { // in turn, each first every other round
+        if (round % 2 == 0) {
+            cardRound();
+            plainRound();
+        } else {
+            plainRound();
+            cardRound();
+        }
     }
     std::sort(cardCpu.begin(), cardCpu.end());
     std::sort(plainCpu.begin(), plainCpu.end());
