@@ -82,7 +82,9 @@ void ReadLine(const std::vector<std::string>& fields, CardContents& contents) {
             found->second.filePresets[slot] = fields[3];
         }
     } else if (kind == "slot" && fields.size() == 7 && ParseBankSlot(fields, bank, slot)) {
-        SlotContent content{fields[5], fields[6], 0, 0};
+        SlotContent content;
+        content.name = fields[5];
+        content.path = fields[6];
         if (ParseNumber<int32_t>(fields[3], content.source, INT32_MIN, INT32_MAX) &&
             ParseNumber<uint32_t>(fields[4], content.words, 0, UINT32_MAX)) {
             contents.banks[bank].slots[slot] = content;

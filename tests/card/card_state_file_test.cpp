@@ -31,8 +31,10 @@ protected:
         card::CardContents contents;
         contents.reverb = static_cast<uint16_t>(variant);
         for (uint16_t slot = 0; slot < 128; ++slot) {
-            contents.banks[1].slots[slot] = {"Preset " + std::to_string(slot),
-                                             "C:\\" + std::string(600, 'A' + variant % 26) + ".SBK", 0, 1000};
+            card::SlotContent& content = contents.banks[1].slots[slot];
+            content.name = "Preset " + std::to_string(slot);
+            content.path = "C:\\" + std::string(600, 'A' + variant % 26) + ".SBK";
+            content.words = 1000;
         }
         return card::FormatCardState(contents);
     }
@@ -120,7 +122,7 @@ TEST_F(CardStateFileTest, TwoProcessesOnOneCardKeepEachOthersLoads) {
     const auto marked = [&](const std::string& name) { return fs::exists(home.Root() / name); };
     const auto card = [&](const std::string& self, const std::string& other, int bank, const std::string& file,
                           int program) {
-        return [=] {
+        return [=, this] {
             card::SbkCache cache;
             card::CardModel model(StateFile(), cache); // both bind before either loads
             mark(self + ".bound");

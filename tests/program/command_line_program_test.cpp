@@ -70,8 +70,9 @@ TEST(ProgramCommandLine, HelpAndVersionNeedNoDisplayAndUnknownOptionsAreRefused)
         EXPECT_EQ(answer.status, c.status) << shown << "\n" << answer.errors;
         EXPECT_NE(answer.out.find(c.out), std::string::npos) << shown << "\n" << answer.out;
         EXPECT_NE(answer.errors.find(c.errors), std::string::npos) << shown << "\n" << answer.errors;
-        if (c.status == 0)
+        if (c.status == 0) {
             EXPECT_EQ(answer.errors, "") << shown;
+        }
     }
 }
 
