@@ -1,12 +1,17 @@
 // The Qt message boxes and file dialogs: caption, answers, and DOS paths in and out.
 #include "qt_user_prompts.h"
+#include "platform/paths.h"
 #include "test_fixtures.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QMessageBox>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -77,6 +82,66 @@ TEST(QtUserPrompts, SaveDialogStartsInTheDosFolderAndAnswersADosPath) {
 
     WhenModalOpens([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     EXPECT_FALSE(prompts.ChooseFileToOpen(OpenBankDialogRequest("C:\\BANKS")).has_value());
+}
+
+// Types the text key by key into the dialog's file name box, as a person does, then presses Enter.
+void TypeIntoFileNameAndPressEnter(QFileDialog* dialog, const QString& text) {
+    auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(box, nullptr);
+    box->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    for (const QChar c : text) {
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QCoreApplication::processEvents();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+TEST(QtUserPrompts, AFullPathTypedKeyByKeyIsWhereTheFileGoes) {
+    TempHome home;
+    home.Write("BANKS/OLD.AWB", "");
+    home.Write("typed/KEEP.AWB", "");
+    home.Write("tmp/other/x.txt", "");
+    const QString typed = QString::fromStdString((home.root() / "typed" / "TYPED.AWB").string());
+    QtUserPrompts prompts;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        TypeIntoFileNameAndPressEnter(dialog, typed);
+    });
+    const auto chosen = prompts.ChooseFileToSave(SaveBankDialogRequest("C:\\BANKS", "new"));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, "C:\\typed\\TYPED.AWB");
+}
+
+TEST(QtUserPrompts, APlaceOnNoDriveIsRefusedByNameAndTheDialogOpensAgain) {
+    TempHome home;
+    home.Write("BANKS/OLD.AWB", "");
+    // Only C: (the home folder) is mapped; the folder above it is on no drive.
+    std::filesystem::create_directories(platform::WindowsDirectoryHost());
+    std::ofstream(platform::WindowsDirectoryHost() / "DRIVES.INI") << "[Drives]\nZ=\n";
+    const auto outside = home.root().parent_path() / "OUTSIDE.AWB";
+    QtUserPrompts prompts;
+    QString message;
+    int dialogs = 0;
+    std::function<void(QWidget*)> act = [&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            message = box->text();
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && ++dialogs == 1) {
+            TypeIntoFileNameAndPressEnter(dialog, QString::fromStdString(outside.string()));
+        } else {
+            qobject_cast<QDialog*>(modal)->reject();
+            return;
+        }
+        WhenModalOpens(act); // the next window, once this one is closed
+
+    };
+    WhenModalOpens(act);
+    EXPECT_FALSE(prompts.ChooseFileToSave(SaveBankDialogRequest("C:\\BANKS", "new")).has_value());
+    EXPECT_EQ(message.toStdString(), NotOnADriveMessage(outside.string()));
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_FALSE(std::filesystem::exists(outside));
 }
 
 } // namespace

@@ -58,6 +58,16 @@ TEST_F(MainWindowTest, TextBoxSelectsAllByKeyboardButNotUnderAClick) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(path->hasFocus());
     EXPECT_TRUE(path->selectedText().isEmpty());
+
+    // Keys typed as the focus arrives are kept: the next key does not replace them.
+    other->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    path->setFocus(Qt::TabFocusReason);
+    path->end(false);
+    QTest::keyClick(path, 'X');
+    QCoreApplication::processEvents();
+    QTest::keyClick(path, 'Y');
+    EXPECT_EQ(path->text().toStdString(), "C:\\SOUNDS\\XY");
 }
 
 TEST_F(MainWindowTest, ChangeStartsInTheTypedPathAndShowsTheChosenFolder) {

@@ -49,9 +49,8 @@ QString HostFolder(const std::string& dosFolder) {
     return host ? Q(host->string()) : QString();
 }
 
-std::string DosPath(const QString& hostPath) {
-    const auto dos = platform::DosPathFor(hostPath.toStdString());
-    return dos ? *dos : hostPath.toStdString();
+std::optional<std::string> DosPath(const QString& hostPath) {
+    return platform::DosPathFor(hostPath.toStdString());
 }
 
 } // namespace
@@ -107,9 +106,19 @@ std::optional<std::string> QtUserPrompts::RunFileDialog(const FileDialogRequest&
     // A pattern as proposed name only chooses what is listed; the filter already does that.
     if (!request.fileName.empty() && request.fileName.find_first_of("*?") == std::string::npos)
         dialog.selectFile(Q(request.fileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return DosPath(dialog.selectedFiles().constFirst());
+    // A place that no drive covers has no name the program could keep: it is refused by name and
+    // the dialog opens again where it was, so the user picks another place.
+    while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        const QString chosen = dialog.selectedFiles().constFirst();
+        if (const auto dos = DosPath(chosen))
+            return dos;
+        ShowMessage(NotOnADriveMessage(chosen.toStdString()));
+    }
+    return std::nullopt;
+}
+
+std::string NotOnADriveMessage(const std::string& hostPath) {
+    return hostPath + " is on no drive ! Choose a place on a drive or add its folder to DRIVES.INI.";
 }
 
 } // namespace kestravo::ui

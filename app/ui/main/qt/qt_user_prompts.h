@@ -29,5 +29,7 @@ private:
 // "Bank File (*.AWB)|*.awb|All files (*.*)|*.*" as Qt name filters. Host file names keep their case,
 // so a pattern matches both its lower and its upper case form.
 QStringList QtNameFilters(const std::string& filter);
+// The answer to a place chosen in a file dialog that no mapped drive covers.
+std::string NotOnADriveMessage(const std::string& hostPath);
 
 } // namespace kestravo::ui
