@@ -1,7 +1,9 @@
 // The dialogs of the menus, opened through the main window as the user opens them: the about box
 // from the Help menu, the SBK information from the browser's file popup, the patch list from the
 // File menu.
+#include "entry_text.h"
 #include "main_menus.h"
+#include "menu_layout.h"
 #include "ui_fixture.h"
 
 #include <QAction>
@@ -155,6 +157,29 @@ TEST_F(DialogsWiringTest, ExportPatchlistWritesTheBankSelectedInTheBankPanel) {
     const std::string text = home.Read("CAKE.INS");
     EXPECT_NE(text.find("\r\n[new Bank 3]\r\n2=Bank 3 Flute\r\n"), std::string::npos) << text;
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(DialogsWiringTest, FileDialogsStartInTheFolderOfTheBankElseTheDefaultPath) {
+    Start();
+    window->model().bankList.Add(MakeEntryText(0, 1, "C:\\SOUNDS\\PIANO.SBK", "Piano", 0));
+    window->model().defaultPaths[1] = "C:\\AWB\\";
+    const char* items[] = {"mnuFile(1)", "mnuFile(3)", "mnuFile(5)", kExportSf2Item};
+    const struct {
+        const char* bankFile;
+        const char* folder;
+    } cases[] = {{"C:\\BANKS\\ROCK.AWB", "C:\\BANKS\\"}, {"new", "C:\\AWB\\"}};
+    for (const auto& c : cases) {
+        window->model().state.currentBankFile = c.bankFile;
+        for (const char* item : items) {
+            prompts.openRequests.clear();
+            prompts.saveRequests.clear();
+            prompts.files = {std::nullopt};
+            window->menus().Item(item)->trigger();
+            const auto& requests = prompts.openRequests.empty() ? prompts.saveRequests : prompts.openRequests;
+            ASSERT_EQ(requests.size(), 1u) << item;
+            EXPECT_EQ(requests[0].initialFolder, c.folder) << item << " with " << c.bankFile;
+        }
+    }
 }
 
 } // namespace

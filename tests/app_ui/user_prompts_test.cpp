@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTest>
 #include <QMessageBox>
@@ -142,6 +143,28 @@ TEST(QtUserPrompts, APlaceOnNoDriveIsRefusedByNameAndTheDialogOpensAgain) {
     EXPECT_EQ(message.toStdString(), NotOnADriveMessage(outside.string()));
     EXPECT_EQ(dialogs, 2);
     EXPECT_FALSE(std::filesystem::exists(outside));
+}
+
+TEST(QtUserPrompts, BankFilesShowTheirOwnTypeNotTheDesktopsAudioGuess) {
+    TempHome home;
+    home.Write("BANKS/OLD.AWB", "[AWE]\r\nBank=0\r\n");
+    home.Write("BANKS/low.awb", "[AWE]\r\nBank=0\r\n");
+    QtUserPrompts prompts;
+    QStringList types;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(files, nullptr);
+        const QString folder = QString::fromStdString((home.root() / "BANKS").string());
+        const auto root = files->index(folder);
+        QTest::qWaitFor([&] { return files->rowCount(root) == 2; });
+        for (const char* name : {"OLD.AWB", "low.awb"})
+            types << files->index(folder + "/" + name, 2).data().toString();
+        dialog->reject();
+    });
+    EXPECT_FALSE(prompts.ChooseFileToOpen(OpenBankDialogRequest("C:\\BANKS")).has_value());
+    EXPECT_EQ(types.join(", ").toStdString(), std::string(kBankFileType) + ", " + kBankFileType);
 }
 
 } // namespace

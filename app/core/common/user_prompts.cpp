@@ -58,4 +58,9 @@ std::string FolderPart(const std::string& path) {
     return folder;
 }
 
+std::string BankDialogFolder(const std::string& currentBankFile, const std::string& defaultPath) {
+    const std::string folder = FolderPart(currentBankFile);
+    return folder.empty() ? defaultPath : folder;
+}
+
 } // namespace kestravo

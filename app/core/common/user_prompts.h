@@ -54,5 +54,8 @@ FileDialogRequest ChangePathDialogRequest(int i, const std::string& currentPath)
 // The folder part of a chosen name: up to the last "\" (not included), trimmed, with "\" added when
 // its second character is ":" ("C:\SOUNDS\SBK-Dir" gives "C:\SOUNDS\", "C:\SBK-Dir" gives "C:\").
 std::string FolderPart(const std::string& path);
+// Where the bank's file dialogs start: the folder of the current bank file, else (a bank never saved,
+// a name without folder) the default path.
+std::string BankDialogFolder(const std::string& currentBankFile, const std::string& defaultPath);
 
 } // namespace kestravo

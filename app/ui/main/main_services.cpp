@@ -46,7 +46,8 @@ bool MainServices::ConfirmDiscard() {
 }
 
 void MainServices::OpenBankDialog() {
-    const auto chosen = prompts_.ChooseFileToOpen(OpenBankDialogRequest(model_.defaultPaths[1]));
+    const auto chosen = prompts_.ChooseFileToOpen(OpenBankDialogRequest(
+        BankDialogFolder(model_.state.currentBankFile, model_.defaultPaths[1])));
     if (chosen) {
         bankFile_.LoadBank(*chosen);
     }
@@ -58,10 +59,7 @@ bool MainServices::SaveBankDialog(const std::string& path, bool askName) {
         askName = true;
     }
     if (askName) {
-        std::string folder = FolderPart(target);
-        if (folder.empty()) {
-            folder = model_.defaultPaths[1];
-        }
+        const std::string folder = BankDialogFolder(target, model_.defaultPaths[1]);
         const auto chosen =
             ChooseFileToReplace(prompts_, SaveBankDialogRequest(folder, platform::FileTitle(target)));
         if (!chosen) {

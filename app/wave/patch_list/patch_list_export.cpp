@@ -6,13 +6,14 @@
 
 namespace kestravo {
 
-FileDialogRequest PatchListDialogRequest() {
+FileDialogRequest PatchListDialogRequest(const std::string& startFolder) {
     FileDialogRequest request;
     request.title = "Export Cakewalk Patchlist";
     request.fileName = "new.ins";
     request.filter = "Cakewalk Patchlist (*.INS)|*.ins|All files (*.*)|*.*";
     request.defaultExtension = "ins";
     request.flags = kHideReadOnly | kPathMustExist;
+    request.initialFolder = startFolder;
     return request;
 }
 
@@ -22,7 +23,7 @@ std::string PatchListNotWrittenMessage(const std::string& dosPath) {
 
 PatchListOutcome ExportPatchList(const TalmironApi& talmiron, UserPrompts& prompts, StatusLine& status,
                                  const PatchListSource& source) {
-    const auto file = ChooseFileToReplace(prompts, PatchListDialogRequest());
+    const auto file = ChooseFileToReplace(prompts, PatchListDialogRequest(source.startFolder));
     if (!file) {
         return PatchListOutcome::Cancelled;
     }

@@ -12,7 +12,7 @@ namespace kestravo {
 inline constexpr const char* kPatchListExporting = "Exporting Cakewalk-Patchlist";
 
 // The save dialog: "Export Cakewalk Patchlist", "new.ins", default extension "ins".
-FileDialogRequest PatchListDialogRequest();
+FileDialogRequest PatchListDialogRequest(const std::string& startFolder);
 
 // "The Cakewalk-Patchlist could not be written to <file> !"
 std::string PatchListNotWrittenMessage(const std::string& dosPath);
@@ -22,6 +22,7 @@ struct PatchListSource {
     std::string currentBankFile; // "new" for a bank never saved
     int bank = 0;                // the selected line of cbBank
     std::string date;            // the current date in the system's short form
+    std::string startFolder;     // where the dialog starts (the bank's folder, else the AWB default path)
 };
 
 enum class PatchListOutcome {

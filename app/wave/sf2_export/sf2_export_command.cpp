@@ -29,7 +29,7 @@ FileDialogRequest Sf2SaveRequest(const std::string& currentBankFile, const std::
     request.fileName = BankTitle(currentBankFile) + ".SF2";
     request.filter = "SoundFont 2 (*.SF2)|*.sf2|All files (*.*)|*.*";
     request.defaultExtension = "SF2";
-    request.initialFolder = awbFolder;
+    request.initialFolder = BankDialogFolder(currentBankFile, awbFolder);
     request.flags = kHideReadOnly | kPathMustExist;
     return request;
 }

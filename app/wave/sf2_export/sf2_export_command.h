@@ -12,7 +12,8 @@
 
 namespace kestravo {
 
-// The save dialog: "SoundFont 2 (*.SF2)|*.sf2|All files (*.*)|*.*", the bank's name with ".SF2".
+// The save dialog: "SoundFont 2 (*.SF2)|*.sf2|All files (*.*)|*.*", the bank's name with ".SF2", in
+// the bank's folder (else the AWB default path).
 FileDialogRequest Sf2SaveRequest(const std::string& currentBankFile, const std::string& awbFolder);
 
 class Sf2ExportCommand {

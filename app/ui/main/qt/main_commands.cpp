@@ -34,7 +34,8 @@ void ConnectFileMenu(MainContext& c) {
         // The bank panel selects bank 0 when it lists the banks at load.
         const int bank = std::max(0, c.model.bankCombo.selectedBank());
         ExportPatchList(c.talmiron, c.prompts, c.model.status,
-                        {c.model.state.currentBankFile, bank, TodayShortDate()});
+                        {c.model.state.currentBankFile, bank, TodayShortDate(),
+                         BankDialogFolder(c.model.state.currentBankFile, c.model.defaultPaths[1])});
     });
     menus.OnTriggered(kExportSf2Item, [&c] { c.controller.sf2Export().Run(); });
     for (int place = 1; place <= RecentFiles::kPlaces; ++place)

@@ -3,6 +3,8 @@
 #include "platform/paths.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -43,6 +45,17 @@ QString PatternsInBothCases(const QString& patterns) {
     }
     return result.join(' ');
 }
+
+// The desktop's type database takes *.awb for AMR-WB audio by its name alone; in the program's own
+// dialogs an AWB file is what the program writes.
+class BankFileTypes : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        if (info.isFile() && info.suffix().compare("awb", Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(kBankFileType);
+        return QFileIconProvider::type(info);
+    }
+};
 
 QString HostFolder(const std::string& dosFolder) {
     const auto host = platform::ResolveDosPath(dosFolder);
@@ -92,8 +105,10 @@ std::optional<std::string> QtUserPrompts::ChooseFileToSave(const FileDialogReque
 }
 
 std::optional<std::string> QtUserPrompts::RunFileDialog(const FileDialogRequest& request, bool save) {
+    BankFileTypes types; // outlives the dialog that uses it
     QFileDialog dialog(parent_, Q(request.title), HostFolder(request.initialFolder));
     dialog.setObjectName("CMDialog");
+    dialog.setIconProvider(&types);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The callers ask "File already exists ! Overwrite ?" themselves where it matters.

@@ -26,6 +26,9 @@ private:
     QWidget* parent_;
 };
 
+// The type the file dialogs show for an AWB file.
+inline constexpr const char* kBankFileType = "Virtual Bank File";
+
 // "Bank File (*.AWB)|*.awb|All files (*.*)|*.*" as Qt name filters. Host file names keep their case,
 // so a pattern matches both its lower and its upper case form.
 QStringList QtNameFilters(const std::string& filter);
