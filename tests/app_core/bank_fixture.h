@@ -23,6 +23,7 @@ public:
     void UpdateTitle() override { calls.push_back("UpdateTitle"); }
     void ProcessPendingEvents() override { calls.push_back("ProcessPendingEvents"); }
     void RequestAutomaticUpload() override { calls.push_back("RequestAutomaticUpload"); }
+    void ShowMessage(const std::string& text) override { calls.push_back("ShowMessage " + text); }
 };
 
 class BankFixture : public ::testing::Test {

@@ -24,6 +24,7 @@ public:
     void UpdateTitle() override {}
     void ProcessPendingEvents() override {}
     void RequestAutomaticUpload() override {}
+    void ShowMessage(const std::string&) override {}
 };
 
 // Converts nothing; records the WAV entries it was given and answers `result`.

@@ -1,6 +1,8 @@
 #include "bank_fixture.h"
 #include "entry_text.h"
 
+#include <algorithm>
+
 namespace kestravo {
 namespace {
 
@@ -29,6 +31,54 @@ TEST_F(VirtualBankTest, AddedEntriesCountOnFromTheLastOneInTheSelectedBank) {
     EXPECT_TRUE(state.bankChanged);
     EXPECT_FALSE(peers.Called("UploadSelectedEntries"));
     EXPECT_EQ(status.depth(), 0);
+}
+
+TEST_F(VirtualBankTest, ANewEntryNeverTakesASlotAnEntryOfItsBankHolds) {
+    std::vector<std::string> fullBank;
+    for (int patch = 0; patch <= kLastIndex; ++patch)
+        fullBank.push_back(ThreeDigits(patch) + ":000 - C:\\SND\\GM.SBK/P [000]");
+    const struct Case {
+        const char* name;
+        std::vector<std::string> entries;
+        std::string firstMovedTo; // the first line's new text, as a patch index changed in place leaves it
+        int bank;
+        bool withIndex;
+        std::vector<std::string> rows;
+        std::vector<std::string> added; // slot keys of the new entries
+        bool full;
+    } cases[] = {
+        {"after an index changed in place", {"000:000 - C:\\SND\\GM.SBK/A [000]", "001:000 - C:\\SND\\GM.SBK/B [000]"},
+         "002:000 - C:\\SND\\GM.SBK/A [000]", 0, false, {"000 - Piano", "042 - Cello"}, {"003:000", "004:000"}, false},
+        {"another bank's slot is no obstacle", {"000:001 - C:\\SND\\GM.SBK/A [000]", "001:000 - C:\\SND\\GM.SBK/B [000]"},
+         "002:001 - C:\\SND\\GM.SBK/A [000]", 0, false, {"000 - Piano"}, {"002:000"}, false},
+        {"the wanted index is held", {"042:000 - C:\\SND\\GM.SBK/Old [042]"}, "", 0, true, {"042 - Cello"},
+         {"043:000"}, false},
+        {"at the top, the highest free one", {"126:000 - C:\\SND\\GM.SBK/A [000]", "127:000 - C:\\SND\\GM.SBK/Top [000]"},
+         "", 0, false, {"000 - Piano"}, {"125:000"}, false},
+        {"a full bank", fullBank, "", 0, false, {"000 - Piano"}, {}, true},
+    };
+    for (const auto& c : cases) {
+        list.Clear();
+        window.calls.clear();
+        for (const std::string& text : c.entries)
+            list.Add(text);
+        if (!c.firstMovedTo.empty())
+            list.Replace(0, c.firstMovedTo);
+        combo.select(c.bank);
+        bank().AddEntries(Choose(kPresets, c.rows), c.withIndex);
+        std::vector<std::string> added, keys;
+        for (int i = 0; i < list.count(); ++i) {
+            keys.push_back(EntrySlotKey(list.text(i)));
+            if (list.selected(i))
+                added.push_back(keys.back());
+        }
+        std::sort(added.begin(), added.end());
+        EXPECT_EQ(added, c.added) << c.name;
+        std::sort(keys.begin(), keys.end());
+        EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << c.name << ": two entries on one slot";
+        const bool told = !window.calls.empty() && window.calls.back() == "ShowMessage " + BankFullMessage(c.bank);
+        EXPECT_EQ(told, c.full) << c.name;
+    }
 }
 
 TEST_F(VirtualBankTest, AddWithIndexTakesTheRowNumberAndUploadsWhenAutomatic) {

@@ -1,4 +1,5 @@
 // The main window as the user meets it: start, tabs, popups, keys, drops and posted messages.
+#include "entry_text.h"
 #include "main_controls.h"
 #include "main_menus.h"
 #include "piano_key.h"
@@ -22,6 +23,7 @@
 #include <QMimeData>
 #include <QTabWidget>
 #include <QUrl>
+#include <set>
 #include <thread>
 
 namespace kestravo::ui::testing {
@@ -323,6 +325,29 @@ TEST_F(MainWindowTest, InstrumentAndBankPopupsAddReplaceAndDeleteInTheList) {
     prompts.files = {"C:\\BANKS\\UI.AWB"};
     window->menus().Item("mnuFile(1)")->trigger();
     EXPECT_EQ(shown->rowCount(), 2) << "loaded again";
+}
+
+TEST_F(MainWindowTest, AddEntriesAfterAnIndexChangedInPlaceTakesAFreeSlot) {
+    home.Write("SBK/GM.SBK", "RIFF");
+    fake.presetHeaders["C:\\SBK\\GM.SBK"] =
+        testsupport::SbkBuilder().AddPreset("Piano", 0).AddPreset("Strings", 48).PhdrData();
+    Start();
+    ASSERT_EQ(window->browser().ShowFolder("C:\\SBK"), FolderChange::Shown);
+    window->browser().ChooseFile(0);
+    window->browser().instrumentRows().SelectAll(true);
+    auto add = [this] {
+        window->RecomputeMenuStates();
+        window->menus().Item("poplstInstr(0)")->trigger();
+    };
+    add(); // 000:000 and 001:000
+    SortedListModel& entries = window->model().bankList;
+    entries.setCurrentIndex(0);
+    window->controller().bank().SetPatchIndex(2); // the first line now holds 002:000
+    add();
+    std::set<std::string> held;
+    for (int i = 0; i < entries.count(); ++i)
+        EXPECT_TRUE(held.insert(EntrySlotKey(entries.text(i))).second) << "two entries on " << entries.text(i);
+    EXPECT_EQ(held, (std::set<std::string>{"001:000", "002:000", "003:000", "004:000"}));
 }
 
 struct DropCase {

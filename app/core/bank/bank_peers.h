@@ -66,6 +66,7 @@ public:
     virtual void ProcessPendingEvents() = 0;
     // The upload request of the index dialogs.
     virtual void RequestAutomaticUpload() = 0;
+    virtual void ShowMessage(const std::string& text) = 0;
 };
 
 struct BankPeers {

@@ -40,8 +40,8 @@ void VirtualBank::AddEntries(const InstrumentChoice& choice, bool withIndex) {
     for (const std::string& row : choice.rows) {
         const InstrumentRecord* record = RecordForLine(choice.records, row);
         // A record of a damaged AWB entry names no file: an entry made from it could never sound.
-        if (record != nullptr && !record->file.empty()) {
-            AddOne(*record, withIndex);
+        if (record != nullptr && !record->file.empty() && !AddOne(*record, withIndex)) {
+            break;
         }
     }
     adding_ = false;
@@ -50,17 +50,24 @@ void VirtualBank::AddEntries(const InstrumentChoice& choice, bool withIndex) {
     }
 }
 
-void VirtualBank::AddOne(const InstrumentRecord& record, bool withIndex) {
+bool VirtualBank::AddOne(const InstrumentRecord& record, bool withIndex) {
     // The row's number (after its bank where the row shows one); a preset number above 127 names no
     // patch of the card.
-    const int patch = withIndex ? std::clamp<int>(record.listNumber, 0, kLastIndex) : NextFreePatchIndex();
+    const int wanted = withIndex ? std::clamp<int>(record.listNumber, 0, kLastIndex) : NextFreePatchIndex();
     const int bank = std::max(m_.bankCombo.selectedBank(), 0);
-    const std::string text = ThreeDigits(patch) + ":" + ThreeDigits(bank) + " - " + SourceText(record);
+    // Two entries on one slot would overwrite each other on the card.
+    const auto patch = FreePatchIndex(bank, wanted);
+    if (!patch) {
+        window_.ShowMessage(BankFullMessage(bank));
+        return false;
+    }
+    const std::string text = ThreeDigits(*patch) + ":" + ThreeDigits(bank) + " - " + SourceText(record);
     m_.list.setSelected(m_.list.Add(text), true);
     if (IsWavFile(record.file)) {
         m_.waveSets.FindOrCreate(EntryParameterSetKey(text), m_.parameters);
     }
     m_.state.bankChanged = true;
+    return true;
 }
 
 void VirtualBank::ReplaceEntries(const InstrumentChoice& choice) {
@@ -239,6 +246,32 @@ int VirtualBank::NextFreePatchIndex() const {
         }
     }
     return 0;
+}
+
+std::optional<int> VirtualBank::FreePatchIndex(int bank, int wanted) const {
+    std::array<bool, kLastIndex + 1> held{};
+    for (int i = 0; i < m_.list.count(); ++i) {
+        const std::string& text = m_.list.text(i);
+        const int patch = EntryPatchIndex(text);
+        if (EntryBankIndex(text) == bank && patch >= 0 && patch <= kLastIndex) {
+            held[patch] = true;
+        }
+    }
+    for (int patch = std::max(wanted, 0); patch <= kLastIndex; ++patch) {
+        if (!held[patch]) {
+            return patch;
+        }
+    }
+    for (int patch = std::min(wanted, kLastIndex + 1) - 1; patch >= 0; --patch) {
+        if (!held[patch]) {
+            return patch;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string BankFullMessage(int bank) {
+    return "Bank " + ThreeDigits(bank) + " is full: every patch index from 000 to 127 is taken !";
 }
 
 bool VirtualBank::SlotFree(const std::string& text) const {

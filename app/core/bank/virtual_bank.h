@@ -7,6 +7,7 @@
 #include "instrument_list.h"
 #include "talmiron_api.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct InstrumentChoice {
     InstrumentRecords records;
     std::vector<std::string> rows;
 };
+
+// Said when an entry is added to a bank whose 128 patch indexes all hold entries.
+std::string BankFullMessage(int bank);
 
 class VirtualBank {
 public:
@@ -43,11 +47,15 @@ public:
     void EntryDoubleClicked();
 
     int NextFreePatchIndex() const;
+    // The patch index a new entry of `bank` takes: `wanted` when no entry of that bank holds it,
+    // else the first free one above, else the highest free one below; nullopt when the bank is full.
+    std::optional<int> FreePatchIndex(int bank, int wanted) const;
     // False when an entry has the same first seven characters (slot key).
     bool SlotFree(const std::string& text) const;
 
 private:
-    void AddOne(const InstrumentRecord& record, bool withIndex);
+    // False when the bank has no free patch index left (the user was told).
+    bool AddOne(const InstrumentRecord& record, bool withIndex);
     void RefreshSlotIfAutomatic(const std::string& text);
     bool automatic() const;
 

@@ -80,6 +80,10 @@ void MainServices::ChangePath(int i) {
     }
 }
 
+void MainServices::ShowMessage(const std::string& text) {
+    prompts_.ShowMessage(text);
+}
+
 void MainServices::RequestAutomaticUpload() {
     SetInitUploadText("Do it !");
 }

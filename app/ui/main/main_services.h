@@ -33,6 +33,7 @@ public:
     void ChangePath(int i);
     // A dialog changed entries: sets the InitUpload marker.
     void RequestAutomaticUpload() override;
+    void ShowMessage(const std::string& text) override;
     // The change handler of InitUpload.
     void SetInitUploadText(const std::string& text);
 
