@@ -350,6 +350,30 @@ TEST_F(MainWindowTest, AddEntriesAfterAnIndexChangedInPlaceTakesAFreeSlot) {
     EXPECT_EQ(held, (std::set<std::string>{"001:000", "002:000", "003:000", "004:000"}));
 }
 
+// The bank panel's line of bank 1 says whether the card holds an entry of the virtual bank there.
+TEST_F(MainWindowTest, BankLineFollowsWhatTheCardHoldsAfterAClearAndAfterALoad) {
+    home.Write("SBK/GM.SBK", "RIFF");
+    home.Write("BANKS/ONE.AWB", "[AWE]\r\nBank=1\r\n[Instrument-List]\r\n"
+                                "Instrument1=000:001 - C:\\SBK\\GM.SBK/Piano [000]\r\n");
+    fake.slotNames[{1, 0}] = "Piano"; // left on the card by an earlier run
+    fake.onCardChange = [this](const std::string& call) {
+        if (call.rfind("AWECLEARUSERBANK", 0) == 0)
+            fake.slotNames.clear();
+    };
+    Start();
+    auto bankLine = [this] { return window->model().bankCombo.lines().at(1); };
+
+    prompts.files = {"C:\\BANKS\\ONE.AWB"};
+    window->menus().Item("mnuFile(1)")->trigger();
+    ASSERT_EQ(window->model().bankList.count(), 1);
+    EXPECT_EQ(bankLine(), "001 + Bank has uploaded patches") << "the card still holds the entry";
+
+    window->controller().awe32().ChooseBank(1);
+    window->RecomputeMenuStates();
+    window->menus().Item("poplstAWE(2)")->trigger(); // "Clear Bank"
+    EXPECT_EQ(bankLine(), "001") << "an empty bank";
+}
+
 struct DropCase {
     std::vector<std::string> files; // below the home folder, drive C:
     std::string expectedCall;       // "" when the drop is ignored

@@ -194,6 +194,7 @@ void VirtualBank::SetBankIndex(int value) {
 
 void VirtualBank::CheckLoadedInstruments() {
     StatusScope busy(m_.status, "Check loaded instruments");
+    bool changed = false;
     for (int i = 0; i < m_.list.count(); ++i) {
         const std::string& text = m_.list.text(i);
         std::array<char, kSlotNameCapacity + 1> name;
@@ -207,7 +208,13 @@ void VirtualBank::CheckLoadedInstruments() {
         const std::string marked = WithMarker(text, held == EntryDisplayName(text) ? '+' : '-');
         if (marked != text) {
             m_.list.Replace(i, marked);
+            changed = true;
         }
+    }
+    // The bank panel's lines say which banks hold loaded entries: they were built from the old marks
+    // (before a bank was cleared, or before the entries of a loaded bank were checked).
+    if (changed) {
+        peers_.synthBanks->UpdateBankList(m_.bankCombo.selectedBank());
     }
 }
 

@@ -39,7 +39,8 @@ public:
     // the value is clamped to 0 to 127. A slot another entry has leaves that entry as it was.
     void SetPatchIndex(int value);
     void SetBankIndex(int value);
-    // Sets each entry's load marker from the name the card reports for its slot.
+    // Sets each entry's load marker from the name the card reports for its slot; when a marker
+    // changed, the bank panel's lines are built again.
     void CheckLoadedInstruments();
     // A click on lstBank with a current entry: the keyboard plays that entry's slot.
     void EntryChosen();
