@@ -258,6 +258,24 @@ TEST_F(MainWindowTest, FileMenuShowsTheUsedRecentPlacesAndOpensThem) {
     EXPECT_EQ(window->windowTitle(), "JAZZ.AWB - KESTRAVO V 2.49");
 }
 
+TEST_F(MainWindowTest, AMissingRecentFileIsNamedAndLeavesTheList) {
+    Start();
+    RecentFiles& recent = window->model().state.recentFiles;
+    recent.set(1, "C:\\BANKS\\ROCK.AWB");
+    recent.set(2, "C:\\BANKS\\GONE.AWB");
+    recent.set(3, "C:\\BANKS\\JAZZ.AWB");
+    window->menus().Item("mnuFile(8)")->trigger();
+    EXPECT_EQ(prompts.shown, std::vector<std::string>{"File does not exist !\nC:\\BANKS\\GONE.AWB"});
+    EXPECT_EQ(recent.at(1), "C:\\BANKS\\ROCK.AWB");
+    EXPECT_EQ(recent.at(2), "C:\\BANKS\\JAZZ.AWB") << "the later places move up";
+    EXPECT_EQ(recent.at(3), "");
+    QMenu* file = window->menus().Menu("mnuFileMain");
+    file->popup({0, 0});
+    EXPECT_EQ(window->menus().Item("mnuFile(8)")->text(), "&2 - C:\\BANKS\\JAZZ.AWB");
+    EXPECT_FALSE(window->menus().Item("mnuFile(9)")->isVisible());
+    file->hide();
+}
+
 TEST_F(MainWindowTest, MenuShortcutFollowsTheStateOfTheMoment) {
     Start();
     QWidget* focus = Find<QListView>("lstBank");

@@ -14,6 +14,8 @@ namespace kestravo {
 // The file is replaced only when the new one is complete; the user hears of a failure.
 std::string SaveFailedMessage(const std::string& dosPath);
 inline constexpr const char* kFileDoesNotExist = "File does not exist !";
+// The message naming the file that is missing.
+std::string FileDoesNotExistMessage(const std::string& dosPath);
 // A file far larger than any virtual bank is not read.
 std::string NotABankFileMessage(const std::string& dosPath);
 

@@ -24,12 +24,18 @@ int ReadInt(const std::string& file, const char* key, int def) {
 
 } // namespace
 
+std::string FileDoesNotExistMessage(const std::string& dosPath) {
+    return std::string(kFileDoesNotExist) + "\n" + dosPath;
+}
+
 void BankFile::LoadBank(const std::string& dosPath) {
     if (dosPath == m_.state.currentBankFile || !window_.ConfirmDiscard()) {
         return;
     }
     if (!platform::FileExists(dosPath)) {
-        prompts_.ShowMessage(kFileDoesNotExist);
+        // A place of the recent files that names nothing would fail the same way each time.
+        m_.state.recentFiles.Remove(dosPath);
+        prompts_.ShowMessage(FileDoesNotExistMessage(dosPath));
         return;
     }
     if (awb::TooLargeForABank(dosPath)) {

@@ -2,6 +2,8 @@
 
 #include "text_case.h"
 
+#include <algorithm>
+
 namespace kestravo {
 
 const std::string& RecentFiles::at(int n) const {
@@ -25,6 +27,16 @@ void RecentFiles::Add(const std::string& path) {
         }
     }
     places_ = fresh;
+}
+
+void RecentFiles::Remove(const std::string& path) {
+    for (int i = 0; i < kPlaces; ++i) {
+        if (!places_[i].empty() && UpperCase(places_[i]) == UpperCase(path)) {
+            std::move(places_.begin() + i + 1, places_.end(), places_.begin() + i);
+            places_.back().clear();
+            --i; // the place now holds the next one
+        }
+    }
 }
 
 bool RecentFiles::AnyUsed() const {

@@ -15,6 +15,8 @@ public:
     void set(int n, std::string path);
     // The path becomes place 1 (upper case); older places follow without repeating it.
     void Add(const std::string& path);
+    // The path (compared without case) leaves its place; the later places move up.
+    void Remove(const std::string& path);
     bool AnyUsed() const;
 
 private:
