@@ -143,7 +143,7 @@ TEST_F(BankFileTest, LoadingStopsBeforeAnythingChangesWhenItMay) {
 
     window.discard = true;
     file().LoadBank("C:\\BANKS\\GONE.AWB");
-    EXPECT_EQ(prompts.shown, std::vector<std::string>{"File does not exist !"});
+    EXPECT_EQ(prompts.shown, std::vector<std::string>{"File does not exist !\nC:\\BANKS\\GONE.AWB"});
     EXPECT_EQ(Texts(), std::vector<std::string>{"005:000 - C:\\SND\\GM.SBK/Mine [005]"});
     EXPECT_EQ(state.currentBankFile, "new");
     EXPECT_TRUE(peers.calls.empty());

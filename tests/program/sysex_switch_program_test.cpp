@@ -1,6 +1,7 @@
 // Bank switching by SysEx in the program as the user starts it: the bytes of a bank's "Copy SysEx to
 // Clipboard" text arrive at the SysEx driver's MIDI input (the loopback here, as a sequencer's reach
 // its host port PENTORIX), the driver hands the path to TALMIRON and the program opens that bank.
+#include "bank_file.h"
 #include "data_file.h"
 #include "instrument_list.h"
 #include "main_menus.h"
@@ -157,7 +158,7 @@ TEST_F(ProgramSysExSwitch, AForeignOrTruncatedMessageLoadsNothing) {
     const auto missing = kestravo::SysExText("C:\\BANKS\\MISSING.AWB", kestravo::SysExTextParts{});
     Send(BytesOfText(QString::fromStdString(*missing)), 4);
     ASSERT_TRUE(WaitFor([&] { return !prompts.shown.empty(); }));
-    EXPECT_EQ(prompts.shown, std::vector<std::string>{kFileMissing});
+    EXPECT_EQ(prompts.shown, std::vector<std::string>{kestravo::FileDoesNotExistMessage("C:\\BANKS\\MISSING.AWB")});
     EXPECT_EQ(window().model().state.currentBankFile, kBankA);
     EXPECT_EQ(window().windowTitle(), "A.AWB - KESTRAVO V 2.49");
     EXPECT_TRUE(window().close());
@@ -207,7 +208,7 @@ TEST_F(ProgramSysExSwitch, AFloodOfMessagesEndsOnTheNewestBankWithoutAMessageFor
     // The requests that waited while one was handled were replaced by newer ones.
     EXPECT_LT(prompts.shown.size(), 100u);
     for (const std::string& text : prompts.shown)
-        EXPECT_EQ(text, kFileMissing);
+        EXPECT_EQ(text.rfind(kFileMissing, 0), 0u) << text;
     EXPECT_TRUE(window().close());
 }
 
