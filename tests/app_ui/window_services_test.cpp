@@ -1,5 +1,6 @@
 // The main window's services and the pieces behind them: status line with the hourglass, the
 // text-box rule, always on top, help pages, external programs and the file dialog filters.
+#include "desktop_mixer.h"
 #include "external_program.h"
 #include "help_window.h"
 #include "main_menus.h"
@@ -133,21 +134,53 @@ TEST_F(MainWindowTest, DialogsAreCentredOnTheMainWindowAndFollowAlwaysOnTop) {
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
-TEST_F(MainWindowTest, SoundMixerIsStartedAsAProgramOrReportedMissing) {
+TEST_F(MainWindowTest, SoundMixerIsStartedAsAProgramOrReportedWithWhatWasTried) {
     Start();
+    // A search path holding one mixer, a script that leaves a mark where it ran.
+    const auto bin = home.root() / "bin";
+    const auto mark = home.root() / "qpwgraph.ran";
+    home.Write("bin/qpwgraph", "#!/bin/sh\n/usr/bin/touch '" + mark.string() + "'\n");
+    std::filesystem::permissions(bin / "qpwgraph", std::filesystem::perms::owner_all);
     const struct {
         const char* mixerLine; // SBWIN.INI "General" "Mixer"
-        bool reported;
-    } cases[] = {{"", true}, {"/nonexistent/sbmixer.exe", true}, {"/bin/true --quiet", false}};
+        std::string path;      // PATH
+        std::string message;   // "" when started
+    } cases[] = {
+        {"", bin.string(), ""},
+        {"", (home.root() / "nothing").string(), "Could not start that application !\n" + std::string(kDesktopMixers)},
+        {"/nonexistent/sbmixer.exe", bin.string(), "Could not start that application !\n/nonexistent/sbmixer.exe"},
+        {"/bin/true --quiet", bin.string(), ""},
+    };
     for (const auto& c : cases) {
         home.Write("windows/SBWIN.INI", std::string("[General]\nMixer=") + c.mixerLine + "\n");
+        home.SetEnvironment("PATH", c.path);
         platform::ForgetCachedProfiles();
         prompts.shown.clear();
         window->menus().Item("mnuUtil(0)")->trigger();
-        EXPECT_EQ(prompts.shown.size(), c.reported ? 1u : 0u) << c.mixerLine;
-        if (c.reported && !prompts.shown.empty()) {
-            EXPECT_EQ(prompts.shown[0], "Could not start that application !");
-        }
+        EXPECT_EQ(prompts.shown, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
+            << c.mixerLine;
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(mark); }, 10000)) << "the desktop's mixer ran";
+}
+
+TEST(DesktopMixer, TheFirstInstalledInTheOrderOfPreference) {
+    const struct {
+        std::vector<QString> installed;
+        QString command;
+    } cases[] = {
+        {{"qpwgraph", "pwvucontrol", "pavucontrol"}, "pavucontrol"},
+        {{"qpwgraph", "pwvucontrol", "alsamixer", "xterm"}, "pwvucontrol"},
+        {{"qpwgraph", "alsamixer", "xterm"}, "qpwgraph"},
+        {{"alsamixer", "xterm", "x-terminal-emulator"}, "x-terminal-emulator -e alsamixer"},
+        {{"alsamixer", "xterm"}, "xterm -e alsamixer"},
+        {{"alsamixer"}, ""}, // no terminal to show it in
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        const auto installed = [&](const QString& program) {
+            return std::find(c.installed.begin(), c.installed.end(), program) != c.installed.end();
+        };
+        EXPECT_EQ(DesktopMixerCommand(installed).toStdString(), c.command.toStdString());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "main_commands.h"
 
 #include "about_box.h"
+#include "desktop_mixer.h"
 #include "entry_text.h"
 #include "external_program.h"
 #include "index_dialogs.h"
@@ -11,6 +12,7 @@
 #include "platform/text_helpers.h"
 #include "qt_clipboard.h"
 #include "sysex_text.h"
+#include "text_case.h"
 #include "wave_parameters_dialog.h"
 
 #include <QWidget>
@@ -150,11 +152,26 @@ void ConnectFxPopup(MainContext& c) {
 
 void StartConfiguredProgram(MainContext& context, const std::string& commandLine, const std::string& file) {
     if (!StartExternalProgram(QString::fromStdString(commandLine), QString::fromStdString(file)))
-        context.prompts.ShowMessage(kCannotStart);
+        context.prompts.ShowMessage(CannotStartMessage(commandLine, file));
+}
+
+std::string CannotStartMessage(const std::string& commandLine, const std::string& file) {
+    const std::string tried = commandLine.empty() ? "(no program is set)" : commandLine;
+    return std::string(kCannotStart) + "\n" + tried + (file.empty() ? "" : " " + file);
 }
 
 void StartSoundMixer(MainContext& context) {
-    StartConfiguredProgram(context, platform::ReadProfileText("General", "Mixer", "", "SBWIN.INI"));
+    const std::string configured = platform::ReadProfileText("General", "Mixer", "", "SBWIN.INI");
+    if (!TrimBlanks(configured).empty()) {
+        StartConfiguredProgram(context, configured);
+        return;
+    }
+    const QString desktop = DesktopMixerCommand(InstalledInPath);
+    if (desktop.isEmpty()) {
+        context.prompts.ShowMessage(std::string(kCannotStart) + "\n" + kDesktopMixers);
+        return;
+    }
+    StartConfiguredProgram(context, desktop.toStdString());
 }
 
 void ConnectMenuCommands(MainContext& context) {

@@ -10,11 +10,13 @@ void ConnectMenuCommands(MainContext& context);
 // The popups of the sound-file browser's folder and file lists: poplstDir and poplstSBK.
 void ConnectBrowserPopups(MainContext& context);
 
-// "&Sound Mixer": the program of SBWIN.INI "General" "Mixer"; says so when it cannot be started.
+// "&Sound Mixer": the program of SBWIN.INI "General" "Mixer", else the desktop's mixer
+// (`desktop_mixer.h`); says so, with what was tried, when it cannot be started.
 void StartSoundMixer(MainContext& context);
 // A configured command line, with a file as its last argument when given, started without a shell;
-// "Could not start that application !" when it is empty or cannot be started.
+// when it is empty or cannot be started, "Could not start that application !" and the command.
 void StartConfiguredProgram(MainContext& context, const std::string& commandLine,
                             const std::string& file = {});
+std::string CannotStartMessage(const std::string& commandLine, const std::string& file = {});
 
 } // namespace kestravo::ui
