@@ -1,3 +1,4 @@
+#include "bank_file.h"
 #include "command_line.h"
 #include "fake_talmiron.h"
 #include "main_controller.h"
@@ -223,7 +224,7 @@ TEST_F(MainControllerTest, CommandLineBankIsLoadedInsteadOfANewBank) {
 TEST_F(MainControllerTest, AMissingCommandLineBankIsReported) {
     model.state.commandLine = "C:\\BANKS\\GONE.AWB";
     Start();
-    EXPECT_EQ(prompts.shown, std::vector<std::string>{"File does not exist !"});
+    EXPECT_EQ(prompts.shown, std::vector<std::string>{FileDoesNotExistMessage("C:\\BANKS\\GONE.AWB")});
     EXPECT_EQ(window.title, "new - KESTRAVO V 2.49");
 }
 
@@ -506,7 +507,7 @@ TEST_F(MainControllerTest, SysExBankSwitchLoadsTheNamedBankAsTheUserWould) {
 
     prompts.shown.clear();
     request(missing);
-    EXPECT_EQ(prompts.shown, std::vector<std::string>{"File does not exist !"});
+    EXPECT_EQ(prompts.shown, std::vector<std::string>{FileDoesNotExistMessage(missing)});
     request(empty);
     request(nullptr);
     EXPECT_EQ(prompts.shown.size(), 1u) << "an empty request is ignored";

@@ -313,7 +313,7 @@ TEST_F(MainWindowTest, InstrumentAndBankPopupsAddReplaceAndDeleteInTheList) {
     trigger("poplstInstr(0)");
     ASSERT_EQ(shown->rowCount(), 4);
     EXPECT_EQ(shown->index(2, 0).data().toString(), "049:000 - C:\\SBK\\GM.SBK/Piano [000]");
-    EXPECT_EQ(window->windowTitle(), "new - KESTRAVO V 2.49");
+    EXPECT_EQ(window->windowTitle(), "*new - KESTRAVO V 2.49") << "marked as changed";
     EXPECT_TRUE(window->model().state.bankChanged);
 
     // The two new entries are selected: the one chosen row replaces the first of them.

@@ -177,7 +177,7 @@ TEST_F(ProgramSysExSwitch, WithUnsavedChangesTheQuestionComesFirst) {
     Send(BytesOfText(textOfB), 16);
     ASSERT_TRUE(WaitFor([&] { return !prompts.shown.empty(); }));
     EXPECT_EQ(prompts.shown, std::vector<std::string>{kBankChanged});
-    EXPECT_EQ(window().windowTitle(), "A.AWB - KESTRAVO V 2.49") << "Cancel keeps the bank";
+    EXPECT_EQ(window().windowTitle(), "*A.AWB - KESTRAVO V 2.49") << "Cancel keeps the changed bank";
     EXPECT_EQ(Entries(), changedA);
     EXPECT_TRUE(window().model().state.bankChanged);
 

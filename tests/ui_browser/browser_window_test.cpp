@@ -234,7 +234,9 @@ TEST_F(BrowserWindowTest, FilePopupActsOnTheCurrentFile) {
     EXPECT_TRUE(prompts.shown.empty());
     ChooseFile("Synth.SBK");
     window->menus().Item("poplstSBK(1)")->trigger();
-    EXPECT_EQ(prompts.shown, std::vector<std::string>{"Could not start that application !"});
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].rfind("Could not start that application !\n/nonexistent/editor ", 0), 0u)
+        << "the command tried follows: " << prompts.shown[0];
 }
 
 TEST_F(BrowserWindowTest, AnIllegalDefaultPathStartsTheBrowserAtTheRoot) {

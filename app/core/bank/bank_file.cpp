@@ -52,6 +52,7 @@ void BankFile::NewVirtualBank() {
     m_.waveSets.Clear();
     ClearAndRefreshBanksIfAutomatic();
     peers_.keyboard->SelectKeyboardInstrument(0, 0);
+    RecordStep(peers_);
 }
 
 void BankFile::ClearAndRefreshBanksIfAutomatic() {
@@ -75,6 +76,7 @@ bool BankFile::WriteBankFile(const std::string& dosPath) {
     m_.state.currentBankFile = dosPath;
     window_.UpdateTitle();
     m_.state.bankChanged = false;
+    RecordStep(peers_); // the saved step: the changed mark goes
     return true;
 }
 

@@ -69,6 +69,7 @@ void BankFile::LoadBank(const std::string& dosPath) {
         }
     }
     m_.state.bankChanged = changed;
+    RecordStep(peers_);
 }
 
 bool BankFile::LoadUserBanks(const std::string& file) {

@@ -69,6 +69,8 @@ public:
     virtual void ShowMessage(const std::string& text) = 0;
 };
 
+class BankHistory;
+
 struct BankPeers {
     BankUpload* upload;
     SynthBanks* synthBanks;
@@ -76,6 +78,10 @@ struct BankPeers {
     EffectSelection* effects;
     EntrySource* browser;
     SbkFileFinder* finder;
+    BankHistory* history = nullptr; // undo and redo: told after every change, save and load
 };
+
+// The end of an operation on the bank: the history keeps its result as one step.
+void RecordStep(const BankPeers& peers);
 
 } // namespace kestravo

@@ -48,6 +48,7 @@ void VirtualBank::AddEntries(const InstrumentChoice& choice, bool withIndex) {
     if (automatic()) {
         peers_.upload->UploadSelectedEntries(); // exactly the new entries
     }
+    RecordStep(peers_);
 }
 
 bool VirtualBank::AddOne(const InstrumentRecord& record, bool withIndex) {
@@ -104,6 +105,7 @@ void VirtualBank::ReplaceEntries(const InstrumentChoice& choice) {
     if (automatic()) {
         peers_.upload->UploadSelectedEntries();
     }
+    RecordStep(peers_);
 }
 
 void VirtualBank::InstrumentRowActivated(const InstrumentChoice& choice) {
@@ -148,6 +150,7 @@ void VirtualBank::DeleteEntries() {
         m_.list.setCurrentIndex(0);
         m_.list.setSelected(0, true);
     }
+    RecordStep(peers_);
 }
 
 void VirtualBank::SetPatchIndex(int value) {
@@ -165,6 +168,7 @@ void VirtualBank::SetPatchIndex(int value) {
     m_.list.Replace(current, text);
     m_.waveSets.Rename(set, EntryParameterSetKey(text));
     m_.state.bankChanged = true;
+    RecordStep(peers_);
     window_.RequestAutomaticUpload();
 }
 
@@ -188,6 +192,7 @@ void VirtualBank::SetBankIndex(int value) {
         changed = true;
     }
     if (changed) {
+        RecordStep(peers_);
         window_.RequestAutomaticUpload();
     }
 }

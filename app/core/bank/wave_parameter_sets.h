@@ -15,6 +15,7 @@ inline constexpr int kGenerators = 128;
 struct WaveParameterSet {
     std::string name;
     std::array<std::string, kGenerators> values;
+    bool operator==(const WaveParameterSet&) const = default;
 };
 
 class WaveParameterSets {
@@ -32,6 +33,7 @@ public:
     int count() const { return static_cast<int>(sets_.size()); }
     WaveParameterSet& at(int position) { return sets_.at(position); }
     const WaveParameterSet& at(int position) const { return sets_.at(position); }
+    bool operator==(const WaveParameterSets&) const = default;
 
 private:
     std::vector<WaveParameterSet> sets_;

@@ -49,6 +49,28 @@ void SortedListModel::Remove(int index) {
     }
 }
 
+SortedListModel::Snapshot SortedListModel::Save() const {
+    Snapshot snapshot;
+    for (const Line& line : lines_) {
+        snapshot.texts.push_back(line.text);
+        snapshot.selected.push_back(line.selected);
+    }
+    snapshot.current = current_;
+    return snapshot;
+}
+
+void SortedListModel::Restore(const Snapshot& snapshot) {
+    lines_.clear();
+    for (size_t i = 0; i < snapshot.texts.size(); ++i) {
+        lines_.push_back({snapshot.texts[i], i < snapshot.selected.size() && snapshot.selected[i]});
+    }
+    current_ = snapshot.current >= 0 && snapshot.current < count() ? snapshot.current : -1;
+    if (observer_ != nullptr) {
+        observer_->Reset();
+        observer_->SelectionChanged();
+    }
+}
+
 void SortedListModel::Clear() {
     lines_.clear();
     current_ = -1;

@@ -31,6 +31,16 @@ public:
     void Replace(int index, const std::string& text);
     void Remove(int index);
     void Clear();
+    // The lines as given, in that order (a list as it was before), with their selection and the
+    // current line; the view is reset.
+    struct Snapshot {
+        std::vector<std::string> texts;
+        std::vector<bool> selected;
+        int current = -1;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot Save() const;
+    void Restore(const Snapshot& snapshot);
 
     bool selected(int index) const { return lines_.at(index).selected; }
     void setSelected(int index, bool selected);

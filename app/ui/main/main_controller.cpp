@@ -11,6 +11,7 @@ BankPeers MainController::WithOwnParts(BankPeers peers) {
     peers.upload = &upload_;
     peers.synthBanks = &awe32_;
     peers.effects = &fx_;
+    peers.history = &history_;
     return peers;
 }
 
@@ -23,7 +24,8 @@ MainController::MainController(MainModel& model, const TalmironApi& talmiron, Us
            [this](int program, int bank) { peers_.keyboard->SelectKeyboardInstrument(program, bank); }}),
       fx_(model.fx, talmiron, model.options, model.state.fxChanged),
       waves_(model.waveSets, model.soundFontParameters, talmiron, model.status),
-      upload_(BankModelsOf(model), talmiron, prompts, waves_, awe32_), peers_(WithOwnParts(peers)),
+      upload_(BankModelsOf(model), talmiron, prompts, waves_, awe32_),
+      history_(model.bankList, model.waveSets, model.state), peers_(WithOwnParts(peers)),
       services_(model, prompts, window, parts, bankFile_, upload_),
       bank_(BankModelsOf(model), talmiron, peers_, services_),
       bankFile_(BankModelsOf(model), talmiron, peers_, services_, prompts, bank_),
@@ -32,6 +34,7 @@ MainController::MainController(MainModel& model, const TalmironApi& talmiron, Us
       sf2ExportCommand_(model.bankList, model.state, model.defaultPaths[1], prompts, model.status,
                         sf2Export_) {
     upload_.setVirtualBank(&bank_);
+    history_.onChange = [this] { services_.UpdateTitle(); };
 }
 
 } // namespace kestravo

@@ -4,6 +4,7 @@
 // belongs to.
 #include "awe32_panel.h"
 #include "bank_file.h"
+#include "bank_history.h"
 #include "bank_peers.h"
 #include "bank_upload.h"
 #include "fx_panel.h"
@@ -37,6 +38,7 @@ public:
     BankFile& bankFile() { return bankFile_; }
     Awe32Panel& awe32() { return awe32_; }
     FxPanel& fx() { return fx_; }
+    BankHistory& history() { return history_; }
 
 private:
     static BankModels BankModelsOf(MainModel& model);
@@ -50,6 +52,7 @@ private:
     FxPanel fx_;
     WaveConversion waves_;
     VirtualBankUpload upload_;
+    BankHistory history_;
     BankPeers peers_;
     // The services and the bank file use each other; the services only keep a reference to it.
     MainServices services_;

@@ -22,7 +22,8 @@ void MainServices::ApplyOnTopToMain(bool force) {
 }
 
 void MainServices::UpdateTitle() {
-    window_.setTitle(TitleFor(model_.state.currentBankFile));
+    // The mark of unsaved changes, as desktop programs show it.
+    window_.setTitle((model_.state.bankChanged ? "*" : "") + TitleFor(model_.state.currentBankFile));
 }
 
 void MainServices::AddRecentFile(const std::string& path) {

@@ -60,6 +60,7 @@ MenuDescription FileMenu() {
 const std::vector<MenuDescription>& MenuBar() {
     static const std::vector<MenuDescription> menus = {
         FileMenu(),
+        Menu("mnuEditMain", "&Edit", "mnuEdit", {{"&Undo", "Ctrl+Z"}, {"&Redo", "Ctrl+Y"}}),
         Menu("mnuUtilMain", "&Utilities", "mnuUtil",
              {{"&Sound Mixer", "Ctrl+M"}, {"-", ""}, {"&Virtual Keyboard", "Ctrl+K"}}),
         Menu("mnuHelpMain", "&Help", "mnuHelp",

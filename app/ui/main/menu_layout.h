@@ -26,6 +26,10 @@ const std::vector<MenuDescription>& PopupMenus();
 
 // File menu "Export as SoundFont 2 ...", after the Cakewalk export.
 inline constexpr const char* kExportSf2Item = "mnuExportSf2";
+// The Edit menu (after File; the items of the other menus keep their numbers): undo and redo of the
+// virtual bank. Redo is also Ctrl+Shift+Z.
+inline constexpr const char* kUndoItem = "mnuEdit(0)";
+inline constexpr const char* kRedoItem = "mnuEdit(1)";
 
 // "mnuFile" + "(" + index + ")".
 std::string MenuItemName(const std::string& array, int index);

@@ -43,6 +43,9 @@ struct MenuInputs {
     // lstFX
     int fxSetsListed = 0;
     bool fxSetSelected = false;
+    // the virtual bank's history
+    bool canUndo = false;
+    bool canRedo = false;
 };
 
 // Fills the parts of MenuInputs that the core models hold.

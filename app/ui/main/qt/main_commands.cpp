@@ -15,6 +15,7 @@
 #include "text_case.h"
 #include "wave_parameters_dialog.h"
 
+#include <QAction>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -44,6 +45,14 @@ void ConnectFileMenu(MainContext& c) {
         menus.OnTriggered(MenuItemName("mnuFile", 6 + place),
                           [&c, place] { c.controller.services().OpenRecentFile(place); });
     menus.OnTriggered("mnuFile(14)", [&c] { c.window->close(); });
+}
+
+void ConnectEditMenu(MainContext& c) {
+    MainMenus& menus = c.menus;
+    menus.OnTriggered(kUndoItem, [&c] { c.controller.history().Undo(); });
+    menus.OnTriggered(kRedoItem, [&c] { c.controller.history().Redo(); });
+    QAction* redo = menus.Item(kRedoItem);
+    redo->setShortcuts({redo->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 }
 
 void ConnectUtilitiesAndHelp(MainContext& c) {
@@ -76,6 +85,7 @@ void OpenWaveParameters(MainContext& c) {
     WaveDialogActions actions;
     actions.applied = [&c] {
         c.model.state.bankChanged = true;
+        c.controller.history().Checkpoint(); // each Apply is a step of its own
         c.controller.services().RequestAutomaticUpload();
     };
     actions.help = [&c] {
@@ -176,6 +186,7 @@ void StartSoundMixer(MainContext& context) {
 
 void ConnectMenuCommands(MainContext& context) {
     ConnectFileMenu(context);
+    ConnectEditMenu(context);
     ConnectUtilitiesAndHelp(context);
     ConnectBankPopups(context);
     ConnectBrowserPopups(context);

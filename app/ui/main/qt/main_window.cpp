@@ -129,6 +129,8 @@ void MainWindow::RecomputeMenuStates() {
     inputs.drives = browser_.Drives();
     inputs.fxSetsListed = static_cast<int>(model_.fx.lines.size());
     inputs.fxSetSelected = model_.fx.selectedLine >= 0;
+    inputs.canUndo = controller_.history().canUndo();
+    inputs.canRedo = controller_.history().canRedo();
     menus_->Apply(ComputeMenuStates(inputs));
 }
 
