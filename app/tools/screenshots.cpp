@@ -2,8 +2,9 @@
 // listed SBK file and a virtual bank of several entries, the AWE32 tab with the General MIDI
 // SoundFont in user bank 2, the FX tab with a chorus set), the virtual keyboard with two keys held,
 // the wave parameter dialog, the SBK information dialog of a fixture file, the about box
-// mid-animation, "Instrument Index", "Update reference to SBK-file" while it searches, and the
-// browser with the presets of a font of several banks into PNG files: kestravo_screenshots <folder>.
+// mid-animation, "Instrument Index", "Update reference to SBK-file" while it searches, the browser
+// with the presets of a font of several banks and the window maximised with a long bank into PNG
+// files: kestravo_screenshots <folder>.
 // Runs on Qt's offscreen platform in a private home with the simulated card next to the program.
 #include "about_box.h"
 #include "application.h"
@@ -277,6 +278,20 @@ bool SaveAboutBox(kestravo::ui::ProgramSession& session, const QDir& output) {
     return saved;
 }
 
+// The window maximised with a long virtual bank: the bank and the browser's lists take the room.
+bool SaveMaximisedWithALongBank(kestravo::ui::MainWindow& window, const QDir& output) {
+    kestravo::BankListModel& list = window.model().bankList;
+    for (int patch = 0; patch < 90; ++patch)
+        list.Add(kestravo::MakeEntryText(patch, patch % 3, "C:\\SOUNDS\\SYNTH.SBK",
+                                         patch % 2 ? "Warm Pad" : "Grand Piano", patch % 2 ? 88 : 0));
+    window.controls().mTab->setCurrentIndex(0);
+    window.showMaximized();
+    QApplication::processEvents();
+    const bool saved = Save(window, output, "main-maximised-long-bank.png");
+    window.showNormal();
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -316,6 +331,6 @@ int main(int argc, char* argv[]) {
                        SaveWaveParameters(window, output) &&
                        SaveSbkInfo(session, QDir(home.path()), output) && SaveAboutBox(session, output) &&
                        SaveIndexDialog(window, output) && SaveReferenceSearch(window, output) &&
-                       SaveMultiBankBrowser(window, output);
+                       SaveMultiBankBrowser(window, output) && SaveMaximisedWithALongBank(window, output);
     return saved ? 0 : 1;
 }

@@ -72,6 +72,11 @@ public:
         rect.left = p.left;
         rect.top = p.top;
     }
+    Size windowSize() const override { return {rect.width, rect.height}; }
+    void resizeTo(const Size& size) override {
+        rect.width = size.width;
+        rect.height = size.height;
+    }
     Size screenSize() const override { return screen; }
     WindowState windowState() const override { return state; }
     void setWindowState(WindowState s) override { state = s; }

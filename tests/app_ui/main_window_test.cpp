@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QTabWidget>
 #include <QUrl>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -48,10 +49,11 @@ TEST_F(MainWindowTest, StartsAsANewBankWithTheDesignedLayout) {
         EXPECT_EQ(tabs->tabText(i), captions[i]);
     EXPECT_EQ(tabs->currentIndex(), 0);
 
-    // The client area is the outer panel, 6495 x 5535 twips, and the window cannot be resized.
+    // The window opens with the client area the outer panel, 6495 x 5535 twips; it can grow.
     EXPECT_EQ(window->centralWidget()->size(), QSize(433, 369));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());
-    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window->centralWidget()->minimumSize(), QSize(433, 369));
+    EXPECT_GT(window->maximumSize().width(), window->width());
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window->windowIcon().availableSizes().contains(QSize(32, 32)));
 
     EXPECT_EQ(Find<QLabel>("panStatus(0)")->text(), "Ready");
@@ -62,6 +64,39 @@ TEST_F(MainWindowTest, StartsAsANewBankWithTheDesignedLayout) {
     EXPECT_EQ(Find<QLineEdit>("txtDefaultPath(0)")->text(), "C:\\");
     EXPECT_EQ(Find<QLineEdit>("txtDefaultPath(1)")->text(), "C:\\");
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(MainWindowTest, AGrownWindowGivesItsRoomToTheBankAndTheBrowserListsAndIsKept) {
+    Start();
+    const auto geometry = [this](const char* name) { return Find<QWidget>(name)->geometry(); };
+    const char* lists[] = {"lstBank", "lstDir", "lstSbk", "lstInstr"};
+    std::map<std::string, QRect> designed;
+    for (const char* name : lists)
+        designed[name] = geometry(name);
+    window->resize(window->size() + QSize(300, 200));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->centralWidget()->width() == 433 + 300; }));
+    EXPECT_EQ(geometry("lstBank").size(), designed["lstBank"].size() + QSize(300, 100));
+    int browserWidth = 0;
+    for (const char* name : {"lstDir", "lstSbk", "lstInstr"}) {
+        EXPECT_EQ(geometry(name).height(), designed[name].height() + 100) << name;
+        EXPECT_GT(geometry(name).width(), designed[name].width()) << name;
+        browserWidth += geometry(name).width() - designed[name].width();
+    }
+    EXPECT_EQ(browserWidth, 300);
+    EXPECT_LT(geometry("lstDir").right(), geometry("lstSbk").left()) << "the lists do not overlap";
+    EXPECT_LT(geometry("lstSbk").right(), geometry("lstInstr").left());
+    EXPECT_EQ(Find<QWidget>("Panel3D1")->geometry().bottom(), window->centralWidget()->height() - 1)
+        << "the status strip stays at the bottom";
+
+    // The size is kept in KESTRAVO.INI and taken at the next start.
+    window->controller().lifeCycle().SaveSettings();
+    const std::string ini = home.Read("KESTRAVO/KESTRAVO.INI");
+    EXPECT_NE(ini.find("Width=" + std::to_string(window->width() * 15)), std::string::npos) << ini;
+    const QSize grown = window->size();
+    window.reset();
+    window = std::make_unique<MainWindow>(api, prompts, help);
+    Start();
+    EXPECT_EQ(window->size(), grown);
 }
 
 TEST_F(MainWindowTest, LabelsOfTheEffectListsStayClearOfTheirLists) {

@@ -1,5 +1,6 @@
 // The Qt message boxes and file dialogs: caption, answers, and DOS paths in and out.
 #include "qt_user_prompts.h"
+#include "caption_width.h"
 #include "platform/paths.h"
 #include "test_fixtures.h"
 
@@ -48,6 +49,7 @@ TEST(QtUserPrompts, QuestionsCarryTheCaptionAndGiveTheButtonPressed) {
             ASSERT_NE(box, nullptr);
             caption = box->windowTitle();
             text = box->text();
+            EXPECT_GE(box->width(), CaptionWidth(box)) << "the caption is never cut";
             box->button(c.pressed)->click();
         });
         EXPECT_EQ(prompts.AskYesNoCancel("Current Bank has changed ! Do you want to save it ?"), c.answer);

@@ -1,5 +1,6 @@
 // The small dialogs on screen: "Bank Index" and "Instrument Index" opened from the virtual bank popup,
 // and "Update reference to SBK-file" searching while the window stays alive.
+#include "caption_width.h"
 #include "entry_text.h"
 #include "index_dialogs.h"
 #include "main_menus.h"
@@ -8,6 +9,7 @@
 #include "ui_fixture.h"
 #include "wait_until_events.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -26,6 +28,8 @@ template <typename Window> Window* OpenTopLevel(const char* name) {
             return qobject_cast<Window*>(widget);
     return nullptr;
 }
+
+using kestravo::ui::CaptionWidth;
 
 class IndexDialogTest : public MainWindowTest {
 protected:
@@ -51,7 +55,10 @@ TEST_F(IndexDialogTest, InstrumentIndexShowsThePatchIndexAndHandsOverTheTypedVal
     QDialog* dialog = Open("poplstBank(3)", "dlgSetIndex");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Instrument Index");
-    EXPECT_EQ(dialog->size(), QSize(198, 66)) << "2970 x 990 twips";
+    EXPECT_EQ(dialog->height(), 66) << "990 twips";
+    // 2970 twips wide, or wider where the caption needs it: the title bar never cuts it.
+    EXPECT_GE(dialog->width(), 198);
+    EXPECT_GE(dialog->width(), CaptionWidth(dialog));
     auto* field = dialog->findChild<QLineEdit*>("nIndex");
     EXPECT_EQ(field->text(), "11") << "the current entry's patch index, without leading zeros";
     EXPECT_EQ(field->selectedText(), "11");
@@ -79,7 +86,8 @@ TEST_F(IndexDialogTest, BankIndexActsOnTheSelectionAndItsValueIsLimited) {
         QDialog* dialog = Open("poplstBank(4)", "DlgSetBank");
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), "Bank Index");
-        EXPECT_EQ(dialog->size(), QSize(169, 66)) << "2535 x 990 twips";
+        EXPECT_EQ(dialog->height(), 66) << "990 twips";
+        EXPECT_GE(dialog->width(), std::max(169, CaptionWidth(dialog))) << "2535 twips, or the caption's width";
         auto* field = dialog->findChild<QLineEdit*>("nBank");
         EXPECT_EQ(field->text(), QString::number(EntryBankIndex(window->model().bankList.text(1))));
         EXPECT_EQ(window->model().bankList.selectedCount(), 2) << "the selection stays";

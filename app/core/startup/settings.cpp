@@ -27,6 +27,8 @@ Settings ReadSettings(const std::string& settingsFile) {
     Settings settings;
     settings.left = file.Int("Window", "Left", -1);
     settings.top = file.Int("Window", "Top", -1);
+    settings.width = file.Int("Window", "Width", -1);
+    settings.height = file.Int("Window", "Height", -1);
     settings.windowState = file.Int("Window", "State", 0);
     settings.defaultPath = file.Text("Settings", "DefaultPath", "C:\\");
     settings.defaultPathAwb = file.Text("Settings", "DefaultPathAWB", "C:\\");
@@ -51,6 +53,10 @@ void SaveSettings(const std::string& settingsFile, const Settings& settings) {
     if (settings.windowState == 0) {
         Write(settingsFile, "Window", "Left", std::to_string(settings.left));
         Write(settingsFile, "Window", "Top", std::to_string(settings.top));
+        if (settings.width > 0 && settings.height > 0) {
+            Write(settingsFile, "Window", "Width", std::to_string(settings.width));
+            Write(settingsFile, "Window", "Height", std::to_string(settings.height));
+        }
     }
     Write(settingsFile, "Settings", "DefaultPath", settings.defaultPath);
     Write(settingsFile, "Settings", "DefaultPathAWB", settings.defaultPathAwb);

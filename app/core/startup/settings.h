@@ -13,6 +13,8 @@ struct Settings {
     int windowState = 0;
     int left = -1; // twips; -1 keeps the designed position
     int top = -1;
+    int width = -1; // twips, the window without its frame; -1 keeps the designed size
+    int height = -1;
     std::string defaultPath = "C:\\";    // SBK and WAV files, txtDefaultPath(0)
     std::string defaultPathAwb = "C:\\"; // AWB files, txtDefaultPath(1)
     std::array<bool, kOptionCount> options{false, false, false, false, false, false, true, false};

@@ -73,6 +73,9 @@ void LifeCycle::ReadSettings() {
     const Settings settings = kestravo::ReadSettings(state.files.settingsFile);
 
     const Rect designed = window_.frame();
+    if (settings.width > 0 && settings.height > 0) {
+        window_.resizeTo({settings.width, settings.height});
+    }
     window_.moveTo({settings.left != -1 ? settings.left : designed.left,
                     settings.top != -1 ? settings.top : designed.top});
     window_.moveTo(KeepOnScreen(window_.frame(), window_.screenSize()));
@@ -215,6 +218,8 @@ void LifeCycle::SaveSettings() {
     const Rect frame = window_.frame();
     settings.left = frame.left;
     settings.top = frame.top;
+    settings.width = window_.windowSize().width;
+    settings.height = window_.windowSize().height;
     settings.defaultPath = model_.defaultPaths[0];
     settings.defaultPathAwb = model_.defaultPaths[1];
     for (Option option : kAllOptions) {

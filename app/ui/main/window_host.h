@@ -17,6 +17,10 @@ public:
     // Outer frame of the main window, twips.
     virtual Rect frame() const = 0;
     virtual void moveTo(const Point& topLeft) = 0;
+    // The size of the window without its frame (twips); the window is never made smaller than its
+    // designed size.
+    virtual Size windowSize() const = 0;
+    virtual void resizeTo(const Size& size) = 0;
     virtual Size screenSize() const = 0;
     virtual WindowState windowState() const = 0;
     virtual void setWindowState(WindowState state) = 0;

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "browser_view.h"
+#include "growing_layout.h"
 #include "keyboard_preview.h"
 #include "list_model_view.h"
 #include "list_mouse_actions.h"
@@ -56,17 +57,19 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
       finder_(searchWindow_, prompts, model_.status, model_.defaultPaths[0]), parts_(OwnParts()),
       controller_(model_, talmiron, prompts, *this, help, parts_, OwnBankPeers()) {
     setObjectName("frmMain");
+    setWindowFlag(Qt::WindowMaximizeButtonHint); // the window grows; its designed size is the least
     setWindowTitle("KESTRAVO Application");
     setWindowIcon(KestravoIcon());
     auto* client = new QWidget;
     client->setObjectName("frmMainClient");
     setCentralWidget(client);
     controls_ = BuildMainLayout(client);
-    // The client area is exactly the outer panel; the window cannot be resized.
-    client->setFixedSize(controls_.pWin->size());
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    // Take the fixed size now: the load step keeps the window on screen before it is first shown.
+    // The window opens with the client area exactly the outer panel, and grows from there.
+    client->setMinimumSize(controls_.pWin->size());
+    new GrowingLayout(client, controls_);
+    // Take the designed size now: the load step keeps the window on screen before it is first shown.
     layout()->activate();
+    resize(minimumSizeHint());
 
     context_.reset(new MainContext{model_, controller_, talmiron, prompts, help, parts_, browser_, controls_,
                                    *menus_, this, dialogOwner()});
@@ -147,6 +150,14 @@ Rect MainWindow::frame() const {
 
 void MainWindow::moveTo(const Point& topLeft) {
     move(Pixels(topLeft.left), Pixels(topLeft.top));
+}
+
+Size MainWindow::windowSize() const {
+    return {Twips(width()), Twips(height())};
+}
+
+void MainWindow::resizeTo(const Size& size) {
+    resize(QSize(Pixels(size.width), Pixels(size.height)).expandedTo(minimumSizeHint()));
 }
 
 Size MainWindow::screenSize() const {

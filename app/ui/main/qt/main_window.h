@@ -77,6 +77,8 @@ public:
     uint16_t windowHandle() const override;
     Rect frame() const override;
     void moveTo(const Point& topLeft) override;
+    Size windowSize() const override;
+    void resizeTo(const Size& size) override;
     Size screenSize() const override;
     WindowState windowState() const override;
     void setWindowState(WindowState state) override;

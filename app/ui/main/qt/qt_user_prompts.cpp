@@ -1,10 +1,13 @@
 #include "qt_user_prompts.h"
 
+#include "caption_width.h"
 #include "platform/paths.h"
 
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -24,6 +27,10 @@ QMessageBox::StandardButton Ask(QWidget* parent, const std::string& text, QMessa
                                 QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, kMessageCaption, Q(text), buttons, parent);
     box.setObjectName("msgBox");
+    // A message box sizes itself to its text; a spacer as wide as the caption keeps it whole.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(CaptionWidth(&box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     qCInfo(prompts).noquote() << "shows:" << Q(text).replace('\n', ' ');
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

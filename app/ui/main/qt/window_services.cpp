@@ -1,5 +1,7 @@
 #include "window_services.h"
 
+#include "caption_width.h"
+
 #include "twips.h"
 
 #include <QGuiApplication>
@@ -32,6 +34,7 @@ void SetTopmost(QWidget* window, TopmostChange change) {
 }
 
 void PlaceCentred(QWidget* dialog, const QWidget* mainWindow, bool onScreen) {
+    KeepCaptionWhole(dialog);
     const QScreen* screen = mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->geometry().size() : QSize();
     const QRect outer = dialog->frameGeometry();
