@@ -160,7 +160,7 @@ TEST(QtUserPrompts, BankFilesShowTheirOwnTypeNotTheDesktopsAudioGuess) {
         ASSERT_NE(files, nullptr);
         const QString folder = QString::fromStdString((home.root() / "BANKS").string());
         const auto root = files->index(folder);
-        QTest::qWaitFor([&] { return files->rowCount(root) == 2; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return files->rowCount(root) == 2; }));
         for (const char* name : {"OLD.AWB", "low.awb"})
             types << files->index(folder + "/" + name, 2).data().toString();
         dialog->reject();

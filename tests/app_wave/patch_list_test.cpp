@@ -43,7 +43,7 @@ protected:
     void TearDown() override { card = nullptr; }
 
     PatchListOutcome Export(int bank = 1) {
-        return kestravo::ExportPatchList(api, prompts, status, {"C:\\AWE\\DRUMS.AWB", bank, "21.12.2026"});
+        return kestravo::ExportPatchList(api, prompts, status, {"C:\\AWE\\DRUMS.AWB", bank, "21.12.2026", "C:\\AWE\\"});
     }
 
     ScriptedCard scripted;
