@@ -427,6 +427,38 @@ TEST_F(MainWindowTest, BankLineFollowsWhatTheCardHoldsAfterAClearAndAfterALoad) 
     EXPECT_EQ(bankLine(), "001") << "an empty bank";
 }
 
+TEST_F(MainWindowTest, TheFilterBoxShowsOnlyTheMatchingPresetsAndAddsOnlyThose) {
+    home.Write("SBK/GM.SBK", "RIFF");
+    fake.presetHeaders["C:\\SBK\\GM.SBK"] = testsupport::SbkBuilder()
+                                                .AddPreset("Grand Piano", 0)
+                                                .AddPreset("Strings", 48)
+                                                .AddPreset("E.Piano", 4)
+                                                .AddPreset("Organ", 19)
+                                                .PhdrData();
+    Start();
+    ASSERT_EQ(window->browser().ShowFolder("C:\\SBK"), FolderChange::Shown);
+    window->browser().ChooseFile(0);
+    SortedListModel& rows = window->browser().instrumentRows();
+    auto* list = Find<QListView>("lstInstr");
+    auto* filter = Find<QLineEdit>("txtInstrFilter");
+    ASSERT_NE(filter, nullptr);
+    QTest::keyClicks(filter, "pian");
+    std::vector<std::string> shown;
+    for (int row = 0; row < rows.count(); ++row)
+        if (!list->isRowHidden(row))
+            shown.push_back(rows.text(row));
+    EXPECT_EQ(shown, (std::vector<std::string>{"000 - Grand Piano", "004 - E.Piano"}));
+
+    rows.SelectAll(true); // Ctrl+I
+    window->RecomputeMenuStates();
+    window->menus().Item("poplstInstr(0)")->trigger();
+    ASSERT_EQ(window->model().bankList.count(), 2) << "only what can be seen is added";
+
+    filter->clear();
+    for (int row = 0; row < rows.count(); ++row)
+        EXPECT_FALSE(list->isRowHidden(row)) << rows.text(row);
+}
+
 struct DropCase {
     std::vector<std::string> files; // below the home folder, drive C:
     std::string expectedCall;       // "" when the drop is ignored

@@ -2,6 +2,7 @@
 #include "main_controls.h"
 #include "tab_layout.h"
 
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 
@@ -17,7 +18,11 @@ void BuildBankTab(QWidget* page, MainControls& controls) {
     controls.lstDir = MakeControl<QListWidget>(controls.frmSF, "lstDir", 120, 300, 1875, 1605);
     controls.lstSbk = MakeControl<QListWidget>(controls.frmSF, "lstSbk", 2040, 300, 1455, 1620);
     // Sorted by text: the browser's instrument rows keep that order.
-    controls.lstInstr = MakeControl<QListView>(controls.frmSF, "lstInstr", 3540, 300, 2475, 1620);
+    // The filter box takes the top of lstInstr's place.
+    controls.txtInstrFilter = MakeControl<QLineEdit>(controls.frmSF, "txtInstrFilter", 3540, 300, 2475, 285);
+    controls.txtInstrFilter->setPlaceholderText("Filter");
+    controls.txtInstrFilter->setClearButtonEnabled(true);
+    controls.lstInstr = MakeControl<QListView>(controls.frmSF, "lstInstr", 3540, 600, 2475, 1320);
     controls.lstInstr->setSelectionMode(QAbstractItemView::ExtendedSelection);
     controls.lstInstr->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }

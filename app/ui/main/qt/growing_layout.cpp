@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QTabWidget>
@@ -31,6 +32,7 @@ GrowingLayout::GrowingLayout(QWidget* client, const MainControls& c) : QObject(c
     Add(c.frmSF, 0, kHalf, kAll, kHalf);
     Add(c.lstDir, 0, 0, kThird, kHalf);
     Add(c.lstSbk, kThird, 0, kThird, kHalf);
+    Add(c.txtInstrFilter, 2 * kThird, 0, kThird, 0);
     Add(c.lstInstr, 2 * kThird, 0, kThird, kHalf);
     client->installEventFilter(this);
 }

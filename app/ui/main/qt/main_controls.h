@@ -33,6 +33,7 @@ struct MainControls {
     QListWidget* lstDir = nullptr;
     QListWidget* lstSbk = nullptr;
     QListView* lstInstr = nullptr;
+    QLineEdit* txtInstrFilter = nullptr; // the filter box over lstInstr
 
     Awe32Controls awe32; // "&AWE32"
     FxControls fx;       // "F&X"

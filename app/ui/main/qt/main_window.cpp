@@ -2,6 +2,7 @@
 
 #include "browser_view.h"
 #include "growing_layout.h"
+#include "instrument_filter_view.h"
 #include "keyboard_preview.h"
 #include "list_model_view.h"
 #include "list_mouse_actions.h"
@@ -77,6 +78,7 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
     optionsView_ = new OptionsView(*context_);
     new ListModelView(model_.bankList, controls_.lstBank);
     browserView_ = new BrowserView(browser_, prompts, controls_.lstDir, controls_.lstSbk, controls_.lstInstr);
+    new InstrumentFilterView(controls_.txtInstrFilter, controls_.lstInstr, browser_.instrumentRows());
     new Awe32View(controller_.awe32(), model_.bankCombo, model_.awe32, controls_.awe32);
     new FxView(controller_.fx().types(), controller_.fx().factory(), model_.fx, controls_.fx);
     ConnectMenuCommands(*context_);
