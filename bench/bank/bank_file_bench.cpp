@@ -2,16 +2,24 @@
 // the bank list, and saving it (goal: 20 ms each). The referenced files exist, so no search runs; the
 // card's instrument names come from a stand-in that reports empty slots. Every load reads the file
 // afresh (the profile cache is emptied first).
+// Then the save against its anchor in the same run: Python's configparser writing the same file,
+// syncing it and replacing the old one (configparser_write.py), in interleaved rounds; the ratio of
+// the medians is printed (goal <= 0.5). Skipped with a reason where python3 is absent.
 #include "bank_file.h"
 #include "entry_text.h"
 #include "headless_bank.h"
 #include "platform/profile.h"
+#include "run_program.h"
 #include "scratch_folder.h"
 #include "virtual_bank.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -115,6 +123,95 @@ void BM_LoadLargeBank(benchmark::State& run) {
 }
 BENCHMARK(BM_LoadLargeBank)->Unit(benchmark::kMillisecond);
 
+constexpr int kRounds = 9;
+constexpr int kSavesPerRound = 21;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// One round of our saves: the median in ms, negative when a save failed.
+double SaveRound(BankFile& file) {
+    std::vector<double> times;
+    for (int i = 0; i < kSavesPerRound; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!file.WriteBankFile("C:\\BANKS\\LARGE.AWB")) {
+            return -1.0;
+        }
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return Median(times);
+}
+
+// One round of configparser saves of the same file: the median in ms, negative on failure.
+double ConfigparserRound(const fs::path& source, const fs::path& target, size_t expectedKeys) {
+    const fs::path output = target.parent_path() / "configparser.out";
+    const int status = testsupport::RunProgram({"python3", CONFIGPARSER_WRITE_SCRIPT, source.string(), target.string(),
+                                                std::to_string(kSavesPerRound)},
+                                               output);
+    double milliseconds = -1.0;
+    size_t keys = 0;
+    std::ifstream in(output);
+    if (status != 0 || !(in >> milliseconds >> keys) || keys != expectedKeys) {
+        return -1.0;
+    }
+    return milliseconds;
+}
+
+size_t KeyCount(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    size_t keys = 0;
+    for (std::string line; std::getline(in, line);) {
+        keys += line.find('=') != std::string::npos ? 1 : 0;
+    }
+    return keys;
+}
+
+int CompareSaveWithConfigparser() {
+    if (!testsupport::FindProgram("python3")) {
+        std::printf("bank save vs configparser: skipped, python3 is not installed\n");
+        return 0;
+    }
+    LargeBank& b = Bank();
+    const BankPeers peers = b.quiet.All();
+    VirtualBank bank(b.Models(), b.talmiron, peers, b.quiet);
+    BankFile file(b.Models(), b.talmiron, peers, b.quiet, b.quiet, bank);
+    const fs::path ours = b.root / "BANKS" / "LARGE.AWB";
+    if (!file.WriteBankFile("C:\\BANKS\\LARGE.AWB")) {
+        std::fprintf(stderr, "bank save vs configparser: the bank was not saved\n");
+        return 1;
+    }
+    const size_t keys = KeyCount(ours);
+    const fs::path source = b.root / "BANKS" / "SOURCE.AWB";
+    fs::copy_file(ours, source, fs::copy_options::overwrite_existing);
+    std::vector<double> own;
+    std::vector<double> anchor;
+    for (int round = 0; round < kRounds; ++round) {
+        own.push_back(SaveRound(file));
+        anchor.push_back(ConfigparserRound(source, b.root / "BANKS" / "PYTHON.AWB", keys));
+        if (own.back() < 0 || anchor.back() < 0) {
+            std::fprintf(stderr, "bank save vs configparser: round %d failed\n", round + 1);
+            return 1;
+        }
+    }
+    std::printf("bank save vs configparser: %zu keys (%d entries, %d wave sections), %d interleaved rounds "
+                "of %d saves, medians\n",
+                keys, kEntries, kWaveEntries, kRounds, kSavesPerRound);
+    std::printf("  ours (WriteBankFile):                        %8.3f ms\n", Median(own));
+    std::printf("  configparser write + fsync + replace:        %8.3f ms\n", Median(anchor));
+    std::printf("  ratio ours / configparser: %.3f (goal <= 0.5)\n", Median(own) / Median(anchor));
+    return 0;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return CompareSaveWithConfigparser();
+}

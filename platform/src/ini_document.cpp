@@ -47,6 +47,18 @@ bool IsBlank(std::string_view line) {
 
 } // namespace
 
+size_t NoCaseHash::operator()(std::string_view text) const {
+    uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (const char c : text) {
+        hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211ull;
+    }
+    return static_cast<size_t>(hash);
+}
+
+bool NoCaseEqual::operator()(std::string_view a, std::string_view b) const {
+    return EqualsNoCase(a, b);
+}
+
 IniDocument IniDocument::Parse(std::string_view text) {
     IniDocument document;
     document.sections_.emplace_back();
@@ -91,6 +103,7 @@ void IniDocument::IndexKeys(Section& section) {
 }
 
 void IniDocument::IndexSections() {
+    lastSet_ = SIZE_MAX;
     sectionIndex_.clear();
     for (size_t i = 0; i < sections_.size(); ++i) {
         if (sections_[i].hasHeader) {
@@ -100,7 +113,7 @@ void IniDocument::IndexSections() {
 }
 
 const IniDocument::Section* IniDocument::Find(std::string_view section) const {
-    const auto found = sectionIndex_.find(LowerAscii(TrimBlanks(section)));
+    const auto found = sectionIndex_.find(TrimBlanks(section));
     return found == sectionIndex_.end() ? nullptr : &sections_[found->second];
 }
 
@@ -113,7 +126,7 @@ std::optional<std::string_view> IniDocument::Value(std::string_view section, std
     if (found == nullptr) {
         return std::nullopt;
     }
-    const auto line = found->keys.find(LowerAscii(TrimBlanks(key)));
+    const auto line = found->keys.find(TrimBlanks(key));
     if (line == found->keys.end()) {
         return std::nullopt;
     }
@@ -124,7 +137,7 @@ std::vector<std::string_view> IniDocument::SectionNames() const {
     std::vector<std::string_view> names;
     for (size_t i = 0; i < sections_.size(); ++i) {
         const auto& section = sections_[i];
-        if (section.hasHeader && sectionIndex_.at(LowerAscii(section.name)) == i) {
+        if (section.hasHeader && sectionIndex_.find(section.name)->second == i) {
             names.push_back(section.name);
         }
     }
@@ -139,7 +152,7 @@ std::vector<std::string_view> IniDocument::KeyNames(std::string_view section) co
     }
     for (size_t i = 0; i < found->lines.size(); ++i) {
         const auto key = KeyOf(found->lines[i]);
-        if (key && found->keys.at(LowerAscii(*key)) == i) {
+        if (key && found->keys.find(*key)->second == i) {
             names.push_back(*key);
         }
     }
@@ -148,7 +161,10 @@ std::vector<std::string_view> IniDocument::KeyNames(std::string_view section) co
 
 bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
     const std::string_view keyName = TrimBlanks(key);
-    Section* target = Find(section);
+    // Writers set many keys of one section in a row: the section of the last Set is tried first.
+    Section* target = lastSet_ < sections_.size() && EqualsNoCase(sections_[lastSet_].name, TrimBlanks(section))
+                          ? &sections_[lastSet_]
+                          : Find(section);
     if (target == nullptr) {
         // A blank line between sections, as the files of other writers have.
         if (!sections_.empty() && !sections_.back().lines.empty() &&
@@ -163,8 +179,8 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
         sectionIndex_.emplace(LowerAscii(sections_.back().name), sections_.size() - 1);
         target = &sections_.back();
     }
-    const std::string lowerKey = LowerAscii(keyName);
-    const auto existing = target->keys.find(lowerKey);
+    lastSet_ = static_cast<size_t>(target - sections_.data());
+    const auto existing = target->keys.find(keyName);
     if (existing != target->keys.end()) {
         std::string& line = target->lines[existing->second];
         std::string replaced = std::string(*KeyOf(line)) + "=" + std::string(value);
@@ -180,7 +196,7 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
     }
     target->lines.insert(target->lines.begin() + static_cast<std::ptrdiff_t>(at),
                          std::string(keyName) + "=" + std::string(value));
-    target->keys.emplace(lowerKey, at);
+    target->keys.emplace(std::string(keyName), at);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // One INI file in memory: its lines as they were read, indexed by section and key. Lookups compare
 // without case and the first of duplicate sections or keys wins; edits change only the lines they
 // concern, so every other line (comments, lines without "=", stray bytes) is written back as read.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,17 @@
 #include <vector>
 
 namespace platform::detail {
+
+// Names hashed and compared without case, looked up as they are given (no lower-case copy per lookup).
+struct NoCaseHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const;
+};
+struct NoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+using NoCaseIndex = std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual>;
 
 class IniDocument {
 public:
@@ -36,7 +48,7 @@ private:
         std::string header;
         std::string name;
         std::vector<std::string> lines;
-        std::unordered_map<std::string, size_t> keys; // lower-case key -> its first line
+        NoCaseIndex keys; // key -> its first line
     };
 
     const Section* Find(std::string_view section) const;
@@ -45,7 +57,8 @@ private:
     void IndexSections();
 
     std::vector<Section> sections_;
-    std::unordered_map<std::string, size_t> sectionIndex_; // lower-case name -> first section
+    NoCaseIndex sectionIndex_; // name -> first section
+    size_t lastSet_ = SIZE_MAX; // the section of the last Set (the first of its name), or none
 };
 
 } // namespace platform::detail

@@ -283,6 +283,37 @@ TEST_F(BankFileTest, ASavedFileReplacesTheOldOneWhole) {
     EXPECT_EQ(Saved(), kGolden);
 }
 
+// Entries that name one wave section (the same slot and file, or files that differ only in case, as
+// section names compare without case) share it: it is written once, where it first appears, and the
+// last entry's values stand.
+TEST_F(BankFileTest, EntriesSharingAWaveSectionWriteItOnceWhereItFirstAppears) {
+    home.Write("SND/B.WAV", "RIFF");
+    Entries({"001:000 - C:\\SND\\B.WAV/22 KHz - Mono [005]", "002:000 - C:\\SND\\GM.SBK/Piano [000]",
+             "001:000 - c:\\snd\\b.wav/22 KHz - Mono [005]", "001:000 - C:\\SND\\B.WAV/22 KHz - Mono [005]"});
+    sets.at(sets.FindOrCreate("001:000 C:\\SND\\B.WAV", parameters)).values[8] = "100";
+    sets.at(sets.FindOrCreate("001:000 c:\\snd\\b.wav", parameters)).values[8] = "200";
+    ASSERT_TRUE(file().WriteBankFile("C:\\BANKS\\SHARED.AWB"));
+    EXPECT_EQ(Saved("BANKS/SHARED.AWB"), "[AWE]\r\nBank=0\r\nReverb=-1\r\nChorus=-1\r\nChorusFX=\r\nReverbFX=\r\n\r\n"
+                                         "[Instrument-List]\r\n"
+                                         "Instrument1=001:000 - C:\\SND\\B.WAV/22 KHz - Mono [005]\r\n"
+                                         "Instrument2=001:000 - c:\\snd\\b.wav/22 KHz - Mono [005]\r\n"
+                                         "Instrument3=001:000 - C:\\SND\\B.WAV/22 KHz - Mono [005]\r\n"
+                                         "Instrument4=002:000 - C:\\SND\\GM.SBK/Piano [000]\r\n\r\n"
+                                         "[001:000 C:\\SND\\B.WAV]\r\nFilterCutoff=100\r\nPan=0\r\nCoarseTune=\r\n");
+}
+
+// A text with a line break would become lines of its own: the save is refused and the old file stays.
+TEST_F(BankFileTest, ATextWithALineBreakIsNotSaved) {
+    home.Write("BANKS/KEEP.AWB", "[Mine]\r\nold=1\r\n");
+    for (const char* reverbSet : {"Hall\r\n[Evil]", "Hall\nX=1"}) {
+        peers.reverbSet = reverbSet;
+        prompts.shown.clear();
+        EXPECT_FALSE(file().WriteBankFile("C:\\BANKS\\KEEP.AWB"));
+        EXPECT_EQ(prompts.shown, std::vector<std::string>{SaveFailedMessage("C:\\BANKS\\KEEP.AWB")});
+        EXPECT_EQ(Saved("BANKS/KEEP.AWB"), "[Mine]\r\nold=1\r\n");
+    }
+}
+
 TEST_F(BankFileTest, ANewBankStartsEmpty) {
     ComposeGoldenBank();
     state.currentBankFile = "C:\\BANKS\\A.AWB";

@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/profile_document.h"
 #include "temp_environment.h"
 
 #include <fcntl.h>
@@ -373,6 +374,38 @@ TEST_F(Profile, AValueEndsAtItsFirstZeroByte) {
     EXPECT_EQ(GetPrivateProfileString("S", "K", "", buffer, sizeof buffer, file.c_str()), 2u);
     EXPECT_STREQ(buffer, "ab");
     EXPECT_EQ(GetPrivateProfileInt("S", "N", 0, file.c_str()), 12);
+}
+
+// A document composed in memory holds what the same writes through the profile functions leave in a
+// new file, byte for byte, and refuses what they refuse.
+TEST_F(Profile, ADocumentHoldsWhatTheSameWritesLeaveInANewFile) {
+    struct Write {
+        std::string section;
+        std::string key;
+        std::string value;
+    };
+    const Write writes[] = {
+        {"AWE", "Bank", "2"},
+        {"AWE", "ChorusFX", ""},                        // empty value
+        {"Instrument-List", "Instrument1", " a=b;c "},  // blanks and "=" kept as written
+        {"000:001 C:\\TAKES [2]\\KICK.WAV", "RootKey", "60"},
+        {"awe", "BANK", "3"},                           // again, other case: its first place and name
+        {"  AWE  ", "Reverb", "4"},                     // blanks around a section name
+        {"000:001 c:\\takes [2]\\kick.wav", "Pan", "1"}, // the bracketed section, without case
+        {"AWE", "Evil", "1\r\n[Injected]"},            // refused: line breaks
+        {"AWE\n", "K", "1"},
+        {"AWE", " ", "1"},                              // refused: blank key
+        {"Zero", std::string("K\0ey", 4), std::string("ab\0cd", 5)}, // texts end at a zero byte
+    };
+    const fs::path file = WriteFile("NEW.INI", "");
+    platform::ProfileDocument document;
+    for (const Write& w : writes) {
+        const bool written =
+            WritePrivateProfileString(w.section.c_str(), w.key.c_str(), w.value.c_str(), file.c_str());
+        EXPECT_EQ(document.Write(w.section, w.key, w.value), written) << w.section << " / " << w.key;
+    }
+    EXPECT_EQ(document.Text(), ReadFile(file));
+    EXPECT_EQ(platform::ProfileDocument().Text(), "");
 }
 
 TEST_F(Profile, SurvivesGarbageAndWritesItBackUnchanged) {

@@ -3,7 +3,7 @@
 #include "awb_layout.h"
 #include "entry_text.h"
 #include "platform/paths.h"
-#include "platform/profile.h"
+#include "platform/profile_document.h"
 #include "profile_file_writer.h"
 
 namespace kestravo {
@@ -11,11 +11,6 @@ namespace kestravo {
 namespace {
 
 constexpr size_t kBankLineLead = 5; // "003 + " before the bank's name in a cbBank line
-
-bool Write(const std::string& file, const std::string& section, const std::string& key,
-           const std::string& value) {
-    return platform::WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), file.c_str());
-}
 
 // The recorded SBK file of a cbBank line ("003 + Name [C:\SBK\A.SBK]"); "" when it has none. The
 // path ends at the line's last "]", so a folder name in brackets stays part of it.
@@ -66,7 +61,9 @@ bool BankFile::WriteBankFile(const std::string& dosPath) {
     bool written = false;
     {
         StatusScope busy(m_.status, "Saving Virtual Bank");
-        written = WriteProfileFileAnew(dosPath, [this](const std::string& file) { return WriteKeys(file); });
+        // The whole file is composed first: one pass, one replace, nothing written when a text is refused.
+        platform::ProfileDocument document;
+        written = WriteKeys(document) && WriteProfileDocument(dosPath, document);
     }
     if (!written) {
         prompts_.ShowMessage(SaveFailedMessage(dosPath));
@@ -80,20 +77,20 @@ bool BankFile::WriteBankFile(const std::string& dosPath) {
     return true;
 }
 
-bool BankFile::WriteKeys(const std::string& file) {
+bool BankFile::WriteKeys(platform::ProfileDocument& document) {
     const EffectSelection& effects = *peers_.effects;
-    bool ok = Write(file, awb::kAwe, awb::kBank, std::to_string(m_.bankCombo.selectedBank()));
-    ok = Write(file, awb::kAwe, awb::kReverb, std::to_string(effects.reverbType())) && ok;
-    ok = Write(file, awb::kAwe, awb::kChorus, std::to_string(effects.chorusType())) && ok;
-    ok = Write(file, awb::kAwe, awb::kChorusFx, effects.chorusSetName()) && ok;
-    ok = Write(file, awb::kAwe, awb::kReverbFx, effects.reverbSetName()) && ok;
+    bool ok = document.Write(awb::kAwe, awb::kBank, std::to_string(m_.bankCombo.selectedBank()));
+    ok = document.Write(awb::kAwe, awb::kReverb, std::to_string(effects.reverbType())) && ok;
+    ok = document.Write(awb::kAwe, awb::kChorus, std::to_string(effects.chorusType())) && ok;
+    ok = document.Write(awb::kAwe, awb::kChorusFx, effects.chorusSetName()) && ok;
+    ok = document.Write(awb::kAwe, awb::kReverbFx, effects.reverbSetName()) && ok;
     if (m_.options.checked(Option::SaveLoadBank)) {
-        ok = WriteUserBanks(file) && ok;
+        ok = WriteUserBanks(document) && ok;
     }
-    return WriteEntries(file) && ok;
+    return WriteEntries(document) && ok;
 }
 
-bool BankFile::WriteUserBanks(const std::string& file) {
+bool BankFile::WriteUserBanks(platform::ProfileDocument& document) {
     const std::vector<std::string>& lines = m_.bankCombo.lines();
     bool ok = true;
     int n = 1;
@@ -101,17 +98,17 @@ bool BankFile::WriteUserBanks(const std::string& file) {
         const std::string path = RecordedBankFile(lines[bank]);
         if (!path.empty()) {
             const std::string key = awb::kUserKeyPrefix + std::to_string(n++);
-            ok = Write(file, awb::kUserBanks, key, ThreeDigits(bank) + " - " + path) && ok;
+            ok = document.Write(awb::kUserBanks, key, ThreeDigits(bank) + " - " + path) && ok;
         }
     }
     return ok;
 }
 
-bool BankFile::WriteEntries(const std::string& file) {
+bool BankFile::WriteEntries(platform::ProfileDocument& document) {
     bool ok = true;
     for (int i = 0; i < m_.list.count(); ++i) {
         const std::string text = WithMarker(m_.list.text(i), '-');
-        ok = Write(file, awb::kInstrumentList, awb::kInstrumentKeyPrefix + std::to_string(i + 1), text) && ok;
+        ok = document.Write(awb::kInstrumentList, awb::kInstrumentKeyPrefix + std::to_string(i + 1), text) && ok;
         if (!IsWavFile(EntryFile(text))) {
             continue;
         }
@@ -119,7 +116,7 @@ bool BankFile::WriteEntries(const std::string& file) {
         const WaveParameterSet& set = m_.waveSets.at(m_.waveSets.FindOrCreate(section, m_.parameters));
         for (const SoundFontParameter& record : m_.parameters) {
             if (!record.awbKey.empty() && record.number >= 0 && record.number < kGenerators) {
-                ok = Write(file, section, record.awbKey, set.values[record.number]) && ok;
+                ok = document.Write(section, record.awbKey, set.values[record.number]) && ok;
             }
         }
     }

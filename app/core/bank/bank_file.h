@@ -3,6 +3,7 @@
 // and the wave parameter sets, the repair of references to files that moved, and a new bank.
 #include "bank_models.h"
 #include "bank_peers.h"
+#include "platform/profile_document.h"
 #include "talmiron_api.h"
 #include "user_prompts.h"
 #include "virtual_bank.h"
@@ -32,9 +33,9 @@ public:
     void LoadBank(const std::string& dosPath);
 
 private:
-    bool WriteKeys(const std::string& file);
-    bool WriteUserBanks(const std::string& file);
-    bool WriteEntries(const std::string& file);
+    bool WriteKeys(platform::ProfileDocument& document);
+    bool WriteUserBanks(platform::ProfileDocument& document);
+    bool WriteEntries(platform::ProfileDocument& document);
     // True when a user bank's file was found elsewhere or not at all.
     bool LoadUserBanks(const std::string& file);
     void LoadEffects(const std::string& file);

@@ -16,13 +16,27 @@ namespace {
 // Far beyond any bank or FX file; the fresh file is our own, the limit only bounds the read.
 constexpr size_t kLargestFile = size_t{64} << 20;
 
+// The host file a save may replace: a DOS path that resolves, and no folder.
+std::optional<std::filesystem::path> SaveTarget(const std::string& dosPath) {
+    auto target = platform::HostPathForWrite(dosPath);
+    std::error_code error;
+    if (!target || std::filesystem::is_directory(*target, error)) {
+        return std::nullopt;
+    }
+    return target;
+}
+
 } // namespace
+
+bool WriteProfileDocument(const std::string& dosPath, const platform::ProfileDocument& document) {
+    const auto target = SaveTarget(dosPath);
+    return target && platform::ReplaceFile(*target, document.Text());
+}
 
 bool WriteProfileFileAnew(const std::string& dosPath,
                           const std::function<bool(const std::string& file)>& writeAll) {
-    const auto target = platform::HostPathForWrite(dosPath);
-    std::error_code error;
-    if (!target || std::filesystem::is_directory(*target, error)) {
+    const auto target = SaveTarget(dosPath);
+    if (!target) {
         return false;
     }
     const PrivateTempFolder scratch;

@@ -4,6 +4,8 @@
 // when every write succeeded does the content replace the target, through the platform's one replace
 // (an unnamed temporary beside it, synced; a read-only target is refused), so a failed, concurrent
 // or killed save leaves the old file or the new one and no other name beside it.
+#include "platform/profile_document.h"
+
 #include <functional>
 #include <string>
 
@@ -11,5 +13,8 @@ namespace kestravo {
 
 bool WriteProfileFileAnew(const std::string& dosPath,
                           const std::function<bool(const std::string& file)>& writeAll);
+
+// The same replace for a file composed whole in memory: one pass, no profile write per key.
+bool WriteProfileDocument(const std::string& dosPath, const platform::ProfileDocument& document);
 
 } // namespace kestravo
