@@ -7,6 +7,7 @@
 #include "scratch_folder.h"
 #include "sound_measures.h"
 #include "soundfont/byte_stream.h"
+#include "soundfont/sf2_composer.h"
 #include "soundfont/soundfont_bank.h"
 #include "talmiron.h"
 #include "wav_builder.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -161,6 +163,44 @@ TEST_F(Sf2ExportTest, PresetsOfACompressedSoundFontAreRefusedAsSuch) {
     ASSERT_EQ(AWEWRITESF2(out.c_str(), "", presets, 2, results), 0);
     EXPECT_EQ(std::vector<int16_t>(results, results + 2), (std::vector<int16_t>{7, 0}));
     EXPECT_EQ(ReadBack(out).PresetCount(), 1u);
+}
+
+// FNV-1a over every byte: a fingerprint of the composed file that holds on every machine.
+uint64_t Fingerprint(const std::vector<uint8_t>& bytes) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const uint8_t byte : bytes) {
+        hash = (hash ^ byte) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// The composed file keeps its bytes: presets of the installed TimGM6mb (melodic and drums, one taken
+// twice, so samples and instruments are shared) beside the SoundFont 1 presets of A.SBK, which are
+// converted on the way.
+TEST_F(Sf2ExportTest, AComposedFileKeepsItsBytes) {
+    const std::string tim = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+    ASSERT_TRUE(fs::exists(tim)) << "TimGM6mb is a dependency";
+    soundfont::Sf2Composer composer;
+    ASSERT_EQ(composer.AddBank("tim", soundfont::FileSource::Open(tim)), soundfont::SbkResult::Ok);
+    ASSERT_EQ(composer.AddBank("a", soundfont::FileSource::Open(File("A.SBK"))), soundfont::SbkResult::Ok);
+    struct Taken {
+        const char* key;
+        uint16_t bank, program; // in the source
+        soundfont::Sf2Preset as;
+    };
+    const Taken taken[] = {
+        {"tim", 0, 0, {"Piano", 1, 0}},   {"tim", 128, 0, {"Drums", 1, 1}}, {"tim", 0, 40, {"Violin", 1, 2}},
+        {"a", 0, 48, {"Strings", 2, 0}},  {"tim", 0, 0, {"Piano again", 2, 1}}, {"a", 0, 0, {"Old Piano", 2, 2}},
+    };
+    for (const Taken& t : taken) {
+        const auto index = soundfont::FindPreset(*composer.Bank(t.key), t.bank, t.program);
+        ASSERT_TRUE(index) << t.as.name;
+        ASSERT_TRUE(composer.AddPreset(t.key, *index, t.as)) << t.as.name;
+    }
+    const auto image = composer.Write({"SONG.AWB", "December 21, 2026", "KESTRAVO"});
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->bytes.size(), 658516u);
+    EXPECT_EQ(Fingerprint(image->bytes), 12046243185659814728ull);
 }
 
 TEST_F(Sf2ExportTest, FluidSynthPlaysEverySlotAndAConvertedWavAtItsPitch) {
