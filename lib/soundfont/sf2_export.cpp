@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <string_view>
 
 namespace soundfont {
 
@@ -69,13 +68,18 @@ int16_t WriteSf2File(const char* outFile, const char* bankName, const AWESF2PRES
     if (!any) {
         return static_cast<int16_t>(Sf2ExportResult::NothingToWrite);
     }
-    const auto image = composer.Write({bankName != nullptr ? bankName : "", Today(), kSoftware});
-    if (!image) {
+    // The samples go from the bank files straight into the new file: no image of them in memory.
+    const auto replacement = platform::FileReplacement::Begin(*target);
+    auto sink = replacement ? FileSink::Over(replacement->Descriptor()) : nullptr;
+    if (!sink) {
+        return static_cast<int16_t>(Sf2ExportResult::CannotCreate);
+    }
+    bool complete = composer.Write({bankName != nullptr ? bankName : "", Today(), kSoftware}, *sink);
+    complete = sink->Close() && complete;
+    if (!complete) {
         return static_cast<int16_t>(Sf2ExportResult::WriteFailed);
     }
-    const std::string_view bytes(reinterpret_cast<const char*>(image->bytes.data()), image->bytes.size());
-    return static_cast<int16_t>(platform::ReplaceFile(*target, bytes) ? Sf2ExportResult::Written
-                                                                      : Sf2ExportResult::CannotCreate);
+    return static_cast<int16_t>(replacement->Commit() ? Sf2ExportResult::Written : Sf2ExportResult::CannotCreate);
 }
 
 } // namespace soundfont

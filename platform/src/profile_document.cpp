@@ -2,6 +2,7 @@
 
 #include "ascii_case.h"
 #include "ini_document.h"
+#include "platform/text_helpers.h"
 
 namespace platform {
 
@@ -26,7 +27,7 @@ bool ProfileDocument::Write(std::string_view section, std::string_view key, std:
     section = UpToZero(section);
     key = UpToZero(key);
     value = UpToZero(value);
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || detail::TrimBlanks(key).empty()) {
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || TrimBlanks(key).empty()) {
         return false;
     }
     document_->Set(section, key, value);

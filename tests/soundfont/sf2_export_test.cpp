@@ -203,6 +203,20 @@ TEST_F(Sf2ExportTest, AComposedFileKeepsItsBytes) {
     EXPECT_EQ(Fingerprint(image->bytes), 12046243185659814728ull);
 }
 
+// The samples are read from the bank file when the file is written: a bank file cut short in between
+// fails the write instead of giving a file with part of a sample.
+TEST_F(Sf2ExportTest, ABankFileCutShortBeforeTheWriteFailsIt) {
+    fs::copy_file(File("A.SBK"), File("CUT.SBK"));
+    soundfont::Sf2Composer composer;
+    ASSERT_EQ(composer.AddBank("cut", soundfont::FileSource::Open(File("CUT.SBK"))), soundfont::SbkResult::Ok);
+    ASSERT_TRUE(composer.AddPreset("cut", *soundfont::FindSource(*composer.Bank("cut"), 48), {"Strings", 0, 0}));
+    soundfont::MemorySink whole;
+    ASSERT_TRUE(composer.Write({"", "", ""}, whole));
+    fs::resize_file(File("CUT.SBK"), fs::file_size(File("CUT.SBK")) / 2); // within the strings sample
+    soundfont::MemorySink cut;
+    EXPECT_FALSE(composer.Write({"", "", ""}, cut));
+}
+
 TEST_F(Sf2ExportTest, FluidSynthPlaysEverySlotAndAConvertedWavAtItsPitch) {
     std::vector<int16_t> sine(44100);
     for (size_t i = 0; i < sine.size(); ++i)

@@ -285,16 +285,21 @@ std::optional<uint16_t> Sf2Builder::SampleIndex(Sf2Source& from, uint16_t sample
             const auto offset = static_cast<size_t>(sampleBytes_);
             const size_t size = (static_cast<size_t>(words) + kGuardWords) * 2;
             size_t read = 0;
-            if (samplesStay_) { // within the sample data, which the bank's sample count ensures
+            if (samplesMode_ ==
+                Samples::StayInSource) { // within the sample data, which the bank's sample count ensures
                 sampleRanges_.push_back({extras_.smpl->dataBegin + uint64_t{source.start} * 2, words});
                 read = size_t{words} * 2;
+            } else if (samplesMode_ == Samples::Streamed) {
+                // Read when the file is written; a sample the file does not hold whole is left out
+                // now, as a short read would be.
+                read = uint64_t{source.end} * 2 <= extras_.smpl->AvailableSize() ? size_t{words} * 2 : 0;
             } else {
                 sampleData_.resize(offset + size); // not zeroed: the sample is read over it
                 read = from.riff.ReadData(*extras_.smpl, static_cast<uint64_t>(source.start) * 2,
                                           std::span<uint8_t>(sampleData_.data() + offset, size_t{words} * 2));
             }
             if (read == size_t{words} * 2) {
-                if (!samplesStay_) {
+                if (samplesMode_ == Samples::Copied) {
                     std::memset(sampleData_.data() + offset + size_t{words} * 2, 0, size_t{kGuardWords} * 2);
                 }
                 sampleBytes_ += size;
@@ -312,8 +317,8 @@ std::optional<uint16_t> Sf2Builder::SampleIndex(Sf2Source& from, uint16_t sample
                 }
                 details.type = kMonoSample; // links between samples are not kept: each zone plays its own
                 index = static_cast<uint16_t>(samples_.size());
-                samples_.push_back({positions, details});
-            } else if (!samplesStay_) {
+                samples_.push_back({positions, details, &from, uint64_t{source.start} * 2, words});
+            } else if (samplesMode_ == Samples::Copied) {
                 sampleData_.resize(offset);
             }
         }
@@ -370,13 +375,50 @@ void Split(const Zones& zones, std::vector<std::vector<Generator>>& generators,
 
 } // namespace
 
+// The sample chunk: the image's copies (Copied), nothing (StayInSource: TakePieces puts them in), or
+// each sample straight from its source into the sink a block at a time, then its zero words
+// (Streamed). False when a source reads short.
+bool Sf2Builder::WriteSampleData(RiffWriter& out) const {
+    if (samplesMode_ != Samples::Streamed) {
+        out.WriteChunk(ids::kSmpl, sampleData_);
+        return true;
+    }
+    constexpr size_t kBlockBytes = size_t{1} << 20;
+    static constexpr std::array<uint8_t, kGuardWords * 2> kGuard{};
+    std::vector<uint8_t> block(kBlockBytes);
+    out.CreateChunk(ids::kSmpl);
+    for (const Sample& sample : samples_) {
+        const uint64_t bytes = uint64_t{sample.words} * 2;
+        for (uint64_t done = 0; done < bytes && out.Ok();) {
+            const size_t want = static_cast<size_t>(std::min<uint64_t>(kBlockBytes, bytes - done));
+            const std::span<uint8_t> piece(block.data(), want);
+            if (sample.from->riff.ReadData(*sample.from->extras.smpl, sample.sourceOffset + done, piece) !=
+                want) {
+                return false;
+            }
+            out.Write(piece);
+            done += want;
+        }
+        out.Write(kGuard);
+    }
+    out.CloseChunk();
+    return true;
+}
+
 std::optional<Sf2Image> Sf2Builder::Write(const Sf2Info& info) const {
+    MemorySink sink;
+    if (!Write(info, sink)) {
+        return std::nullopt;
+    }
+    return Sf2Image{sink.Bytes(), presets_};
+}
+
+bool Sf2Builder::Write(const Sf2Info& info, ByteSink& sink) const {
     // Bag, generator and modulator indexes are 16 bits wide.
     if (presetZones_.size() >= UINT16_MAX || instrumentZones_.size() >= UINT16_MAX ||
         samples_.size() >= UINT16_MAX) {
-        return std::nullopt;
+        return false;
     }
-    MemorySink sink;
     RiffWriter out(sink);
     out.CreateList(ids::kRiff, ids::kSfbk);
 
@@ -398,7 +440,9 @@ std::optional<Sf2Image> Sf2Builder::Write(const Sf2Info& info) const {
     out.CloseChunk();
 
     out.CreateList(ids::kList, ids::kSdta);
-    out.WriteChunk(ids::kSmpl, sampleData_);
+    if (!WriteSampleData(out)) {
+        return false;
+    }
     out.CloseChunk();
 
     out.CreateList(ids::kList, ids::kPdta);
@@ -448,14 +492,11 @@ std::optional<Sf2Image> Sf2Builder::Write(const Sf2Info& info) const {
     out.CloseChunk();
 
     out.CloseChunk();
-    if (!out.Ok()) {
-        return std::nullopt;
-    }
-    return Sf2Image{sink.Bytes(), presets_};
+    return out.Ok();
 }
 
 std::optional<Sf2Pieces> Sf2Builder::TakePieces(const Sf2Info& info) && {
-    if (!samplesStay_) {
+    if (samplesMode_ != Samples::StayInSource) {
         return std::nullopt;
     }
     Sf2Pieces pieces;

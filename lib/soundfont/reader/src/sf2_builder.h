@@ -2,6 +2,7 @@
 // The builder behind SoundFont 2 images: presets taken from one or more source banks, each source
 // read once, each of its instruments and samples copied once however many presets use them.
 #include "soundfont/riff_reader.h"
+#include "soundfont/riff_writer.h"
 #include "soundfont/sf2_image.h"
 
 #include <array>
@@ -22,9 +23,7 @@ inline constexpr uint16_t kMonoSample = 1;
 // Bytes that a resize leaves as they are: sample data is read over them at once, so filling them
 // with zeros first would only cost time.
 template <typename T> struct UninitializedAllocator : std::allocator<T> {
-    template <typename U> struct rebind {
-        using other = UninitializedAllocator<U>;
-    };
+    template <typename U> struct rebind { using other = UninitializedAllocator<U>; };
     UninitializedAllocator() = default;
     template <typename U> UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
     template <typename U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
@@ -72,14 +71,20 @@ struct Sf2Source {
 class Sf2Builder {
 public:
     // Copied: the image holds the samples. StayInSource: only where they lie in the source is
-    // kept, for TakePieces (Write then gives an image without sample data).
-    enum class Samples { Copied, StayInSource };
-    explicit Sf2Builder(Samples samples = Samples::Copied) : samplesStay_(samples == Samples::StayInSource) {}
+    // kept, for TakePieces (Write then gives an image without sample data). Streamed: where they lie
+    // is kept and Write reads them from their sources on the way into the sink (an export: no
+    // image of all samples is ever held).
+    enum class Samples { Copied, StayInSource, Streamed };
+    explicit Sf2Builder(Samples samples = Samples::Copied) : samplesMode_(samples) {}
 
     // Adds the preset as the source has it, or under the bank, program and name of `as`; a preset
     // taken under new numbers that plays nothing is left out. True when the preset plays.
     bool AddPreset(Sf2Source& source, uint32_t preset, const std::optional<Sf2Preset>& as = std::nullopt);
-    // nullopt when the image would not fit a RIFF file.
+    // Writes the file into `sink` (Streamed: each sample read from its source on the way, so the
+    // sources must outlive the call); false when it would not fit a RIFF file, a source no longer
+    // reads whole or the sink failed.
+    bool Write(const Sf2Info& info, ByteSink& sink) const;
+    // The same file in memory; nullopt where Write gives false.
     std::optional<Sf2Image> Write(const Sf2Info& info) const;
     // The image as Write makes it, in pieces, the samples where they lie in the source (a builder
     // made with Samples::StayInSource).
@@ -91,8 +96,11 @@ private:
         std::vector<ModulatorRecord> modulators;
     };
     struct Sample {
-        SampleHeader positions;
+        SampleHeader positions; // in the written file
         SampleDetails details;
+        Sf2Source* from = nullptr; // Streamed: where its data is read when the file is written
+        uint64_t sourceOffset = 0; // in bytes, within the source's sample data
+        uint32_t words = 0;
     };
 
     // The zone's generators in SoundFont 2 order, without its instrument or sample.
@@ -104,6 +112,7 @@ private:
     // The new index of an instrument or sample, nullopt when it plays nothing.
     std::optional<uint16_t> InstrumentIndex(Sf2Source& source, uint16_t instrument);
     std::optional<uint16_t> SampleIndex(Sf2Source& source, uint16_t sample);
+    bool WriteSampleData(RiffWriter& out) const;
 
     std::vector<Sf2Preset> presets_;
     std::vector<PresetHeader> presetHeaders_;
@@ -111,10 +120,10 @@ private:
     std::vector<Instrument> instruments_;
     std::vector<Zone> instrumentZones_;
     std::vector<Sample> samples_;
-    bool samplesStay_;
-    SampleBytes sampleData_;                    // Samples::Copied
-    std::vector<Sf2SampleRange> sampleRanges_;  // Samples::StayInSource
-    uint64_t sampleBytes_ = 0;                  // of the image's sample data, either way
+    Samples samplesMode_;
+    SampleBytes sampleData_;                   // Samples::Copied
+    std::vector<Sf2SampleRange> sampleRanges_; // Samples::StayInSource
+    uint64_t sampleBytes_ = 0;                 // of the image's sample data, either way
 };
 
 } // namespace soundfont

@@ -28,7 +28,8 @@ struct OpenBank {
 struct Sf2Composer::Impl {
     std::map<std::string, OpenBank> banks;
     std::map<std::string, SbkResult> refused;
-    Sf2Builder builder;
+    Sf2Builder builder{
+        Sf2Builder::Samples::Streamed}; // an export: samples go from the bank files to the output
 };
 
 Sf2Composer::Sf2Composer() : impl_(std::make_unique<Impl>()) {}
@@ -61,6 +62,10 @@ const SoundFontBank* Sf2Composer::Bank(const std::string& key) const {
 bool Sf2Composer::AddPreset(const std::string& key, uint32_t preset, const Sf2Preset& as) {
     const auto found = impl_->banks.find(key);
     return found != impl_->banks.end() && impl_->builder.AddPreset(*found->second.source, preset, as);
+}
+
+bool Sf2Composer::Write(const Sf2Info& info, ByteSink& sink) const {
+    return impl_->builder.Write(info, sink);
 }
 
 std::optional<Sf2Image> Sf2Composer::Write(const Sf2Info& info) const {

@@ -32,7 +32,10 @@ public:
     // Takes the preset of that bank under the bank, program and name of `as`; false (and nothing
     // taken) when the bank has no such preset or the preset plays nothing.
     bool AddPreset(const std::string& key, uint32_t preset, const Sf2Preset& as);
-    // nullopt when the file would not fit a RIFF file.
+    // Writes the file into `sink`, the samples read from their bank files on the way; false when it
+    // would not fit a RIFF file, a bank file no longer reads whole or the sink failed.
+    bool Write(const Sf2Info& info, ByteSink& sink) const;
+    // The same file in memory; nullopt where Write gives false.
     std::optional<Sf2Image> Write(const Sf2Info& info) const;
 
 private:
