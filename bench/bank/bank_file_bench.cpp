@@ -139,7 +139,8 @@ double SaveRound(BankFile& file) {
         if (!file.WriteBankFile("C:\\BANKS\\LARGE.AWB")) {
             return -1.0;
         }
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     return Median(times);
 }
@@ -147,8 +148,8 @@ double SaveRound(BankFile& file) {
 // One round of configparser saves of the same file: the median in ms, negative on failure.
 double ConfigparserRound(const fs::path& source, const fs::path& target, size_t expectedKeys) {
     const fs::path output = target.parent_path() / "configparser.out";
-    const int status = testsupport::RunProgram({"python3", CONFIGPARSER_WRITE_SCRIPT, source.string(), target.string(),
-                                                std::to_string(kSavesPerRound)},
+    const int status = testsupport::RunProgram({"python3", CONFIGPARSER_WRITE_SCRIPT, source.string(),
+                                                target.string(), std::to_string(kSavesPerRound)},
                                                output);
     double milliseconds = -1.0;
     size_t keys = 0;

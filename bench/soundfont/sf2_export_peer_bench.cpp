@@ -93,9 +93,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sf2 export vs polyphone: %d runs failed\n", failures);
         return 1;
     }
-    std::printf("sf2 export of %d FluidR3 presets (%.1f MB), %d interleaved rounds, medians\n", kPresets, megabytes,
-                kRounds);
-    std::printf("  ours (AWEWRITESF2, own process):  %7.3f s  peak %7.1f MB\n", Median(ourSeconds), Median(ourPeak));
+    std::printf("sf2 export of %d FluidR3 presets (%.1f MB), %d interleaved rounds, medians\n", kPresets,
+                megabytes, kRounds);
+    std::printf("  ours (AWEWRITESF2, own process):  %7.3f s  peak %7.1f MB\n", Median(ourSeconds),
+                Median(ourPeak));
     if (!polyphone) {
         std::printf("  polyphone: skipped, it is not installed\n");
         return 0;

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <ctime>
+#include <map>
+#include <memory>
 
 namespace soundfont {
 
@@ -28,14 +30,43 @@ std::string Today() {
     return date;
 }
 
-int16_t TakePreset(Sf2Composer& composer, const AWESF2PRESET& preset) {
+// The bank files of one export, each known by the opened file's identity (device and inode), so a
+// file named through several spellings ("C:\SF\A.SF2", "c:/sf/a.sf2", "Z:\...", a link) is read once
+// and its samples stored once. A file that cannot be opened is known by its spelling.
+class BankFiles {
+public:
+    explicit BankFiles(Sf2Composer& composer) : composer_(composer) {}
+
+    // The composer's key of the file, read on first use; the SBK result code of reading it.
+    SbkResult Add(const std::string& spelling, std::string& key) {
+        const auto known = keys_.find(spelling);
+        if (known != keys_.end()) {
+            key = known->second;
+            return composer_.AddBank(key, nullptr); // known: nothing is read again
+        }
+        const auto host = platform::ResolveDosPath(spelling);
+        std::unique_ptr<FileSource> source = host ? FileSource::Open(*host) : nullptr;
+        key = spelling;
+        if (source) {
+            const FileSource::Identity identity = source->FileIdentity();
+            key = std::to_string(identity.device) + ":" + std::to_string(identity.inode);
+        }
+        keys_[spelling] = key;
+        return composer_.AddBank(key, std::move(source));
+    }
+
+private:
+    Sf2Composer& composer_;
+    std::map<std::string, std::string> keys_; // spelling -> key
+};
+
+int16_t TakePreset(Sf2Composer& composer, BankFiles& files, const AWESF2PRESET& preset) {
     if (preset.file == nullptr || preset.bank < 0 || preset.bank > 127 || preset.program < 0 ||
         preset.program > 127) {
         return kSf2PresetMissing;
     }
-    const std::string key(preset.file);
-    const auto host = platform::ResolveDosPath(key);
-    const SbkResult read = composer.AddBank(key, host ? FileSource::Open(*host) : nullptr);
+    std::string key;
+    const SbkResult read = files.Add(preset.file, key);
     if (read != SbkResult::Ok) {
         return static_cast<int16_t>(read);
     }
@@ -57,9 +88,10 @@ int16_t WriteSf2File(const char* outFile, const char* bankName, const AWESF2PRES
         return static_cast<int16_t>(Sf2ExportResult::CannotCreate);
     }
     Sf2Composer composer;
+    BankFiles files(composer);
     bool any = false;
     for (uint16_t i = 0; presets != nullptr && i < count; ++i) {
-        const int16_t result = TakePreset(composer, presets[i]);
+        const int16_t result = TakePreset(composer, files, presets[i]);
         any = any || result == 0;
         if (results != nullptr) {
             results[i] = result;
@@ -79,7 +111,8 @@ int16_t WriteSf2File(const char* outFile, const char* bankName, const AWESF2PRES
     if (!complete) {
         return static_cast<int16_t>(Sf2ExportResult::WriteFailed);
     }
-    return static_cast<int16_t>(replacement->Commit() ? Sf2ExportResult::Written : Sf2ExportResult::CannotCreate);
+    return static_cast<int16_t>(replacement->Commit() ? Sf2ExportResult::Written
+                                                      : Sf2ExportResult::CannotCreate);
 }
 
 } // namespace soundfont

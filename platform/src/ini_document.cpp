@@ -162,9 +162,10 @@ std::vector<std::string_view> IniDocument::KeyNames(std::string_view section) co
 bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
     const std::string_view keyName = TrimBlanks(key);
     // Writers set many keys of one section in a row: the section of the last Set is tried first.
-    Section* target = lastSet_ < sections_.size() && EqualsNoCase(sections_[lastSet_].name, TrimBlanks(section))
-                          ? &sections_[lastSet_]
-                          : Find(section);
+    Section* target =
+        lastSet_ < sections_.size() && EqualsNoCase(sections_[lastSet_].name, TrimBlanks(section))
+            ? &sections_[lastSet_]
+            : Find(section);
     if (target == nullptr) {
         // A blank line between sections, as the files of other writers have.
         if (!sections_.empty() && !sections_.back().lines.empty() &&

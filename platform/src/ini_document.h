@@ -57,7 +57,7 @@ private:
     void IndexSections();
 
     std::vector<Section> sections_;
-    NoCaseIndex sectionIndex_; // name -> first section
+    NoCaseIndex sectionIndex_;  // name -> first section
     size_t lastSet_ = SIZE_MAX; // the section of the last Set (the first of its name), or none
 };
 

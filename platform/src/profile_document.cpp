@@ -19,7 +19,8 @@ bool HasLineBreak(std::string_view text) {
 
 } // namespace
 
-ProfileDocument::ProfileDocument() : document_(std::make_unique<detail::IniDocument>(detail::IniDocument::Parse({}))) {}
+ProfileDocument::ProfileDocument()
+    : document_(std::make_unique<detail::IniDocument>(detail::IniDocument::Parse({}))) {}
 
 ProfileDocument::~ProfileDocument() = default;
 
@@ -27,7 +28,8 @@ bool ProfileDocument::Write(std::string_view section, std::string_view key, std:
     section = UpToZero(section);
     key = UpToZero(key);
     value = UpToZero(value);
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || TrimBlanks(key).empty()) {
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
+        TrimBlanks(key).empty()) {
         return false;
     }
     document_->Set(section, key, value);

@@ -293,13 +293,14 @@ TEST_F(BankFileTest, EntriesSharingAWaveSectionWriteItOnceWhereItFirstAppears) {
     sets.at(sets.FindOrCreate("001:000 C:\\SND\\B.WAV", parameters)).values[8] = "100";
     sets.at(sets.FindOrCreate("001:000 c:\\snd\\b.wav", parameters)).values[8] = "200";
     ASSERT_TRUE(file().WriteBankFile("C:\\BANKS\\SHARED.AWB"));
-    EXPECT_EQ(Saved("BANKS/SHARED.AWB"), "[AWE]\r\nBank=0\r\nReverb=-1\r\nChorus=-1\r\nChorusFX=\r\nReverbFX=\r\n\r\n"
-                                         "[Instrument-List]\r\n"
-                                         "Instrument1=001:000 - C:\\SND\\B.WAV/22 KHz - Mono [005]\r\n"
-                                         "Instrument2=001:000 - c:\\snd\\b.wav/22 KHz - Mono [005]\r\n"
-                                         "Instrument3=001:000 - C:\\SND\\B.WAV/22 KHz - Mono [005]\r\n"
-                                         "Instrument4=002:000 - C:\\SND\\GM.SBK/Piano [000]\r\n\r\n"
-                                         "[001:000 C:\\SND\\B.WAV]\r\nFilterCutoff=100\r\nPan=0\r\nCoarseTune=\r\n");
+    EXPECT_EQ(Saved("BANKS/SHARED.AWB"),
+              "[AWE]\r\nBank=0\r\nReverb=-1\r\nChorus=-1\r\nChorusFX=\r\nReverbFX=\r\n\r\n"
+              "[Instrument-List]\r\n"
+              "Instrument1=001:000 - C:\\SND\\B.WAV/22 KHz - Mono [005]\r\n"
+              "Instrument2=001:000 - c:\\snd\\b.wav/22 KHz - Mono [005]\r\n"
+              "Instrument3=001:000 - C:\\SND\\B.WAV/22 KHz - Mono [005]\r\n"
+              "Instrument4=002:000 - C:\\SND\\GM.SBK/Piano [000]\r\n\r\n"
+              "[001:000 C:\\SND\\B.WAV]\r\nFilterCutoff=100\r\nPan=0\r\nCoarseTune=\r\n");
 }
 
 // A text with a line break would become lines of its own: the save is refused and the old file stays.

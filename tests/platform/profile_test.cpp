@@ -386,15 +386,15 @@ TEST_F(Profile, ADocumentHoldsWhatTheSameWritesLeaveInANewFile) {
     };
     const Write writes[] = {
         {"AWE", "Bank", "2"},
-        {"AWE", "ChorusFX", ""},                        // empty value
-        {"Instrument-List", "Instrument1", " a=b;c "},  // blanks and "=" kept as written
+        {"AWE", "ChorusFX", ""},                       // empty value
+        {"Instrument-List", "Instrument1", " a=b;c "}, // blanks and "=" kept as written
         {"000:001 C:\\TAKES [2]\\KICK.WAV", "RootKey", "60"},
-        {"awe", "BANK", "3"},                           // again, other case: its first place and name
-        {"  AWE  ", "Reverb", "4"},                     // blanks around a section name
+        {"awe", "BANK", "3"},                            // again, other case: its first place and name
+        {"  AWE  ", "Reverb", "4"},                      // blanks around a section name
         {"000:001 c:\\takes [2]\\kick.wav", "Pan", "1"}, // the bracketed section, without case
-        {"AWE", "Evil", "1\r\n[Injected]"},            // refused: line breaks
+        {"AWE", "Evil", "1\r\n[Injected]"},              // refused: line breaks
         {"AWE\n", "K", "1"},
-        {"AWE", " ", "1"},                              // refused: blank key
+        {"AWE", " ", "1"},                                           // refused: blank key
         {"Zero", std::string("K\0ey", 4), std::string("ab\0cd", 5)}, // texts end at a zero byte
     };
     const fs::path file = WriteFile("NEW.INI", "");

@@ -12,6 +12,7 @@
 #include "talmiron.h"
 #include "wav_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -189,8 +190,9 @@ TEST_F(Sf2ExportTest, AComposedFileKeepsItsBytes) {
         soundfont::Sf2Preset as;
     };
     const Taken taken[] = {
-        {"tim", 0, 0, {"Piano", 1, 0}},   {"tim", 128, 0, {"Drums", 1, 1}}, {"tim", 0, 40, {"Violin", 1, 2}},
-        {"a", 0, 48, {"Strings", 2, 0}},  {"tim", 0, 0, {"Piano again", 2, 1}}, {"a", 0, 0, {"Old Piano", 2, 2}},
+        {"tim", 0, 0, {"Piano", 1, 0}},       {"tim", 128, 0, {"Drums", 1, 1}},
+        {"tim", 0, 40, {"Violin", 1, 2}},     {"a", 0, 48, {"Strings", 2, 0}},
+        {"tim", 0, 0, {"Piano again", 2, 1}}, {"a", 0, 0, {"Old Piano", 2, 2}},
     };
     for (const Taken& t : taken) {
         const auto index = soundfont::FindPreset(*composer.Bank(t.key), t.bank, t.program);
@@ -203,13 +205,48 @@ TEST_F(Sf2ExportTest, AComposedFileKeepsItsBytes) {
     EXPECT_EQ(Fingerprint(image->bytes), 12046243185659814728ull);
 }
 
+// One bank file named through several spellings (case, "/" for "\\", ".", the Z: drive that holds
+// the whole host, links) is read once: its samples are stored once, as for a single preset.
+TEST_F(Sf2ExportTest, OneFileUnderManySpellingsIsStoredOnce) {
+    scratch.SetEnvironment("HOME", File(""));
+    fs::create_directories(File("SF"));
+    testsupport::SbkBuilder()
+        .AddSoundingPreset("Piano", 0, 0, testsupport::SineCycles(4000, 0.01))
+        .WriteTo(File("SF/TIM.SF2"));
+    fs::create_symlink(File("SF/TIM.SF2"), File("SF/LINK.SF2"));
+    fs::create_hard_link(File("SF/TIM.SF2"), File("SF/HARD.SF2"));
+    std::string zDrive = "Z:" + File("SF/TIM.SF2");
+    std::replace(zDrive.begin(), zDrive.end(), '/', '\\');
+    const std::string spellings[] = {
+        "C:\\SF\\TIM.SF2",  "c:\\sf\\tim.sf2", "C:/SF/TIM.SF2", "C:\\SF\\.\\TIM.SF2", zDrive,
+        "C:\\SF\\LINK.SF2", "C:\\SF\\HARD.SF2"};
+    std::vector<AWESF2PRESET> presets;
+    for (const std::string& spelling : spellings) {
+        presets.push_back({1, static_cast<int16_t>(presets.size()), 0, spelling.c_str(), "Piano"});
+    }
+    std::vector<int16_t> results(presets.size(), -1);
+    ASSERT_EQ(AWEWRITESF2(File("MANY.SF2").c_str(), "", presets.data(), static_cast<uint16_t>(presets.size()),
+                          results.data()),
+              0);
+    EXPECT_EQ(results, std::vector<int16_t>(presets.size(), 0));
+    ASSERT_EQ(AWEWRITESF2(File("ONE.SF2").c_str(), "", presets.data(), 1, nullptr), 0);
+    const soundfont::SoundFontBank many = ReadBack(File("MANY.SF2"));
+    const soundfont::SoundFontBank one = ReadBack(File("ONE.SF2"));
+    EXPECT_EQ(many.PresetCount(), presets.size());
+    EXPECT_EQ(many.samples.size(), one.samples.size());
+    EXPECT_EQ(many.sampleWords, one.sampleWords);
+    EXPECT_EQ(many.InstrumentCount(), one.InstrumentCount());
+}
+
 // The samples are read from the bank file when the file is written: a bank file cut short in between
 // fails the write instead of giving a file with part of a sample.
 TEST_F(Sf2ExportTest, ABankFileCutShortBeforeTheWriteFailsIt) {
     fs::copy_file(File("A.SBK"), File("CUT.SBK"));
     soundfont::Sf2Composer composer;
-    ASSERT_EQ(composer.AddBank("cut", soundfont::FileSource::Open(File("CUT.SBK"))), soundfont::SbkResult::Ok);
-    ASSERT_TRUE(composer.AddPreset("cut", *soundfont::FindSource(*composer.Bank("cut"), 48), {"Strings", 0, 0}));
+    ASSERT_EQ(composer.AddBank("cut", soundfont::FileSource::Open(File("CUT.SBK"))),
+              soundfont::SbkResult::Ok);
+    ASSERT_TRUE(
+        composer.AddPreset("cut", *soundfont::FindSource(*composer.Bank("cut"), 48), {"Strings", 0, 0}));
     soundfont::MemorySink whole;
     ASSERT_TRUE(composer.Write({"", "", ""}, whole));
     fs::resize_file(File("CUT.SBK"), fs::file_size(File("CUT.SBK")) / 2); // within the strings sample

@@ -108,7 +108,8 @@ bool BankFile::WriteEntries(platform::ProfileDocument& document) {
     bool ok = true;
     for (int i = 0; i < m_.list.count(); ++i) {
         const std::string text = WithMarker(m_.list.text(i), '-');
-        ok = document.Write(awb::kInstrumentList, awb::kInstrumentKeyPrefix + std::to_string(i + 1), text) && ok;
+        ok = document.Write(awb::kInstrumentList, awb::kInstrumentKeyPrefix + std::to_string(i + 1), text) &&
+             ok;
         if (!IsWavFile(EntryFile(text))) {
             continue;
         }

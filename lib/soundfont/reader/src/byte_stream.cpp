@@ -46,7 +46,9 @@ std::unique_ptr<FileSource> FileSource::Open(const std::filesystem::path& path) 
         ::close(descriptor);
         return nullptr;
     }
-    return std::unique_ptr<FileSource>(new FileSource(descriptor, static_cast<uint64_t>(status.st_size)));
+    const Identity identity{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+    return std::unique_ptr<FileSource>(
+        new FileSource(descriptor, static_cast<uint64_t>(status.st_size), identity));
 }
 
 FileSource::~FileSource() {

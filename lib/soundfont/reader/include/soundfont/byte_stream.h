@@ -1,6 +1,7 @@
 #pragma once
 // The small I/O interface every SoundFont and WAV routine works through: a source to read from and
 // a sink to write to, each with a file backend and an in-memory backend (tests, fuzzing).
+#include <compare>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -70,11 +71,20 @@ public:
     bool Seek(uint64_t position) override;
     uint64_t Tell() const override { return position_; }
     uint64_t Size() const override { return size_; }
+    // The opened file's identity (device and inode): one file however it was named.
+    struct Identity {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        auto operator<=>(const Identity&) const = default;
+    };
+    Identity FileIdentity() const { return identity_; }
 
 private:
-    FileSource(int descriptor, uint64_t size) : descriptor_(descriptor), size_(size) {}
+    FileSource(int descriptor, uint64_t size, Identity identity)
+        : descriptor_(descriptor), size_(size), identity_(identity) {}
     int descriptor_;
     uint64_t size_;
+    Identity identity_;
     uint64_t position_ = 0;
 };
 
