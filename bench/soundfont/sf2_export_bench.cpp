@@ -31,7 +31,7 @@ void BM_ExportSf2Bank(benchmark::State& state) {
     std::vector<AWESF2PRESET> presets;
     for (int i = 0; i < kPresets; ++i)
         presets.push_back({static_cast<int16_t>(i % 4), static_cast<int16_t>(i), static_cast<int16_t>(i),
-                           source.c_str(), names[static_cast<size_t>(i)].c_str()});
+                           source.c_str(), names[static_cast<size_t>(i)].c_str(), nullptr});
     for (auto _ : state) {
         if (AWEWRITESF2(out.c_str(), "BANK.AWB", presets.data(), kPresets, nullptr) != 0)
             state.SkipWithError("the export failed");

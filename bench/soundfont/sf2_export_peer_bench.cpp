@@ -32,7 +32,7 @@ int ExportOnce(const char* out) {
     std::vector<AWESF2PRESET> presets;
     for (int i = 0; i < kPresets; ++i) {
         presets.push_back({1, static_cast<int16_t>(i), static_cast<int16_t>(i), kFluidR3,
-                           names[static_cast<size_t>(i)].c_str()});
+                           names[static_cast<size_t>(i)].c_str(), nullptr});
     }
     return AWEWRITESF2(out, "FLUIDR3.AWB", presets.data(), kPresets, nullptr);
 }

@@ -67,13 +67,16 @@ AWE_EXPORT int16_t AWEWRITESBK(const char* outFile, const char* wavFile, const c
 #define AWE_SOURCE_NUMBER(bank, program) ((int16_t)(uint16_t)(((unsigned)(bank) << 8) | (unsigned)(program)))
 
 /* One preset of a SoundFont 2 export: the preset that source number `preset` names in `file`,
- * placed at `bank` and `program` (0 to 127) under `name`. */
+ * placed at `bank` and `program` (0 to 127) under `name`. `soundName` (may be NULL or empty: the
+ * file's own names stay) names the instruments and samples the preset brings, as a converted WAV
+ * file's name names them: cut to 20 characters, several numbered ("PIANO.WAV 1", "PIANO.WAV 2"). */
 typedef struct AWESF2PRESET {
     int16_t bank;
     int16_t program;
     int16_t preset;
     const char* file;
     const char* name;
+    const char* soundName;
 } AWESF2PRESET;
 /* Writes the presets as one SoundFont 2.01 file (INAM bankName, ICRD today, ISFT this program), each
  * sample once however many presets use it; the old file is replaced only by a complete new one.

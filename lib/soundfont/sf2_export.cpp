@@ -75,7 +75,8 @@ int16_t TakePreset(Sf2Composer& composer, BankFiles& files, const AWESF2PRESET& 
     }
     const auto index = FindSource(*composer.Bank(key), preset.preset);
     const Sf2Preset as{preset.name != nullptr ? preset.name : "", static_cast<uint16_t>(preset.bank),
-                       static_cast<uint16_t>(preset.program)};
+                       static_cast<uint16_t>(preset.program),
+                       preset.soundName != nullptr ? preset.soundName : ""};
     return index && composer.AddPreset(key, *index, as) ? 0 : kSf2PresetMissing;
 }
 

@@ -210,7 +210,9 @@ TalmironApi FakeTalmiron::Install() {
         std::string call = "AWEWRITESF2(" + std::string(outFile) + "," + bankName;
         for (uint16_t i = 0; i < count; ++i) {
             call += ",[" + std::to_string(presets[i].bank) + ":" + std::to_string(presets[i].program) + " " +
-                    std::to_string(presets[i].preset) + " " + presets[i].name + "]";
+                    std::to_string(presets[i].preset) + " " + presets[i].name +
+                    (presets[i].soundName != nullptr ? std::string(" sounds ") + presets[i].soundName : "") +
+                    "]";
             results[i] = live->sf2PresetResult;
         }
         Record(call + ")");

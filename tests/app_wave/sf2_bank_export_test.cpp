@@ -53,7 +53,7 @@ TEST_F(Sf2BankExportTest, EveryEntryAtItsSlotAndWavEntriesConvertedFirst) {
     // The drum kit by its bank and program, under its own name.
     EXPECT_EQ(
         LastExportCall(),
-        "AWEWRITESF2(C:\\OUT.SF2,SONG.AWB,[1:5 42 Grand Piano],[2:6 0 KICK.WAV],[2:7 -32768 Standard])");
+        "AWEWRITESF2(C:\\OUT.SF2,SONG.AWB,[1:5 42 Grand Piano],[2:6 0 KICK.WAV sounds KICK.WAV],[2:7 -32768 Standard])");
 }
 
 TEST_F(Sf2BankExportTest, EntriesWithoutTheirFileAreNamedAndLeftOut) {

@@ -7,6 +7,8 @@
 #include "scratch_folder.h"
 #include "sound_measures.h"
 #include "soundfont/byte_stream.h"
+#include "soundfont/riff_reader.h"
+#include "soundfont/sbk_reader.h"
 #include "soundfont/sf2_composer.h"
 #include "soundfont/soundfont_bank.h"
 #include "talmiron.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -61,8 +64,9 @@ protected:
 
 TEST_F(Sf2ExportTest, EveryPresetLandsAtItsSlotUnderItsNameAndReadsBack) {
     const std::string a = File("A.SBK"), b = File("B.SBK"), out = File("OUT.SF2");
-    const AWESF2PRESET presets[] = {
-        {3, 0, 48, a.c_str(), "My Strings"}, {1, 7, 0, a.c_str(), "Grand"}, {1, 8, 5, b.c_str(), "Church"}};
+    const AWESF2PRESET presets[] = {{3, 0, 48, a.c_str(), "My Strings", nullptr},
+                                    {1, 7, 0, a.c_str(), "Grand", nullptr},
+                                    {1, 8, 5, b.c_str(), "Church", nullptr}};
     int16_t results[3] = {-1, -1, -1};
     ASSERT_EQ(AWEWRITESF2(out.c_str(), "SONG.AWB", presets, 3, results), 0);
     EXPECT_EQ(std::vector<int16_t>(results, results + 3), (std::vector<int16_t>{0, 0, 0}));
@@ -130,8 +134,9 @@ TEST_F(Sf2ExportTest, TheSourceNumberChoosesThePresetOfItsBank) {
 
 TEST_F(Sf2ExportTest, ASampleThatTwoPresetsUseIsStoredOnce) {
     const std::string a = File("A.SBK");
-    const AWESF2PRESET once[] = {{1, 0, 0, a.c_str(), "Piano"}};
-    const AWESF2PRESET twice[] = {{1, 0, 0, a.c_str(), "Piano"}, {2, 5, 0, a.c_str(), "Piano again"}};
+    const AWESF2PRESET once[] = {{1, 0, 0, a.c_str(), "Piano", nullptr}};
+    const AWESF2PRESET twice[] = {{1, 0, 0, a.c_str(), "Piano", nullptr},
+                                  {2, 5, 0, a.c_str(), "Piano again", nullptr}};
     ASSERT_EQ(AWEWRITESF2(File("ONCE.SF2").c_str(), "", once, 1, nullptr), 0);
     ASSERT_EQ(AWEWRITESF2(File("TWICE.SF2").c_str(), "", twice, 2, nullptr), 0);
     EXPECT_EQ(ReadBack(File("TWICE.SF2")).sampleWords, ReadBack(File("ONCE.SF2")).sampleWords);
@@ -142,9 +147,9 @@ TEST_F(Sf2ExportTest, ASampleThatTwoPresetsUseIsStoredOnce) {
 
 TEST_F(Sf2ExportTest, PresetsWithoutTheirFileAreLeftOutAndNothingIsWrittenWithoutAny) {
     const std::string a = File("A.SBK"), gone = File("GONE.SBK"), out = File("OUT.SF2");
-    const AWESF2PRESET presets[] = {{0, 0, 0, gone.c_str(), "Gone"},
-                                    {0, 1, 99, a.c_str(), "No such preset"},
-                                    {0, 2, 48, a.c_str(), "Strings"}};
+    const AWESF2PRESET presets[] = {{0, 0, 0, gone.c_str(), "Gone", nullptr},
+                                    {0, 1, 99, a.c_str(), "No such preset", nullptr},
+                                    {0, 2, 48, a.c_str(), "Strings", nullptr}};
     int16_t results[3] = {};
     ASSERT_EQ(AWEWRITESF2(out.c_str(), "", presets, 3, results), 0);
     EXPECT_EQ(std::vector<int16_t>(results, results + 3), (std::vector<int16_t>{1, 6, 0}));
@@ -222,7 +227,7 @@ TEST_F(Sf2ExportTest, OneFileUnderManySpellingsIsStoredOnce) {
         "C:\\SF\\LINK.SF2", "C:\\SF\\HARD.SF2"};
     std::vector<AWESF2PRESET> presets;
     for (const std::string& spelling : spellings) {
-        presets.push_back({1, static_cast<int16_t>(presets.size()), 0, spelling.c_str(), "Piano"});
+        presets.push_back({1, static_cast<int16_t>(presets.size()), 0, spelling.c_str(), "Piano", nullptr});
     }
     std::vector<int16_t> results(presets.size(), -1);
     ASSERT_EQ(AWEWRITESF2(File("MANY.SF2").c_str(), "", presets.data(), static_cast<uint16_t>(presets.size()),
@@ -236,6 +241,63 @@ TEST_F(Sf2ExportTest, OneFileUnderManySpellingsIsStoredOnce) {
     EXPECT_EQ(many.samples.size(), one.samples.size());
     EXPECT_EQ(many.sampleWords, one.sampleWords);
     EXPECT_EQ(many.InstrumentCount(), one.InstrumentCount());
+}
+
+// The names of the instrument or sample headers ("inst", "shdr") of a SoundFont 2 file, the
+// terminal record left out.
+std::vector<std::string> HeaderNames(const std::string& file, const char* chunk, size_t recordSize) {
+    const auto source = soundfont::FileSource::Open(file);
+    if (!source) {
+        return {};
+    }
+    soundfont::RiffReader riff(*source);
+    const auto form = riff.FindList(riff.WholeFile(), soundfont::ids::kRiff, soundfont::ids::kSfbk);
+    const auto pdta =
+        form ? riff.FindList(form->Children(), soundfont::ids::kList, soundfont::ids::kPdta) : std::nullopt;
+    const auto records = pdta ? riff.Find(pdta->Children(), soundfont::FourCC::Of(chunk)) : std::nullopt;
+    if (!records) {
+        return {};
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(records->AvailableSize()));
+    bytes.resize(riff.ReadData(*records, 0, bytes));
+    std::vector<std::string> names;
+    for (size_t at = 0; at + recordSize < bytes.size(); at += recordSize) { // the last is the terminal
+        const char* name = reinterpret_cast<const char*>(bytes.data() + at);
+        names.emplace_back(name, strnlen(name, 20));
+    }
+    return names;
+}
+
+// Converted WAV files carry their own names in the export, not the conversion's ("Generated
+// Instr.", "Sample 1"): a mono file's instrument and sample, a stereo file's two samples numbered,
+// a long name cut to the 20 characters; presets without a sound name keep the file's names.
+TEST_F(Sf2ExportTest, ConvertedWavFilesNameTheirInstrumentsAndSamples) {
+    std::vector<int16_t> tone(4000);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440.0 * static_cast<double>(i) / 44100));
+    testsupport::WriteBytes(File("KICK.WAV"), testsupport::BuildWav({.channels = 1, .sampleRate = 44100},
+                                                                    testsupport::Pcm16(tone)));
+    std::vector<int16_t> both;
+    for (const int16_t value : tone) {
+        both.push_back(value);
+        both.push_back(static_cast<int16_t>(-value));
+    }
+    testsupport::WriteBytes(File("PADS.WAV"), testsupport::BuildWav({.channels = 2, .sampleRate = 44100},
+                                                                    testsupport::Pcm16(both)));
+    AWESETGENTABLE(-1, 0);
+    ASSERT_EQ(AWEWRITESBK(File("KICK.SBK").c_str(), File("KICK.WAV").c_str(), "KICK.WAV", 1), 0);
+    ASSERT_EQ(AWETESTWAVEFILE(File("PADS.WAV").c_str(), 0), 1) << "the stereo choice";
+    ASSERT_EQ(AWEWRITESBK(File("PADS.SBK").c_str(), File("PADS.WAV").c_str(), "PADS.WAV", 0), 0);
+    const std::string kick = File("KICK.SBK"), pads = File("PADS.SBK"), a = File("A.SBK"),
+                      out = File("OUT.SF2");
+    const AWESF2PRESET presets[] = {{0, 0, 0, kick.c_str(), "KICK.WAV", "KICK.WAV"},
+                                    {0, 1, 0, pads.c_str(), "PADS.WAV", "A VERY LONG NAME.WAV"},
+                                    {0, 2, 48, a.c_str(), "Strings", nullptr}};
+    ASSERT_EQ(AWEWRITESF2(out.c_str(), "", presets, 3, nullptr), 0);
+    EXPECT_EQ(HeaderNames(out, "inst", 22),
+              (std::vector<std::string>{"KICK.WAV", "A VERY LONG NAME.WAV", "Instrument 2"}));
+    EXPECT_EQ(HeaderNames(out, "shdr", 46), (std::vector<std::string>{"KICK.WAV", "A VERY LONG NAME.W 1",
+                                                                      "A VERY LONG NAME.W 2", "Sample 2"}));
 }
 
 // The samples are read from the bank file when the file is written: a bank file cut short in between
@@ -264,10 +326,10 @@ TEST_F(Sf2ExportTest, FluidSynthPlaysEverySlotAndAConvertedWavAtItsPitch) {
     ASSERT_EQ(AWEWRITESBK(File("SINE.SBK").c_str(), File("SINE.WAV").c_str(), "SINE.WAV", 1), 0);
 
     const std::string a = File("A.SBK"), b = File("B.SBK"), wave = File("SINE.SBK"), out = File("OUT.SF2");
-    const AWESF2PRESET presets[] = {{1, 0, 0, a.c_str(), "Piano"},
-                                    {1, 1, 48, a.c_str(), "Strings"},
-                                    {2, 0, 5, b.c_str(), "Organ"},
-                                    {3, 4, 0, wave.c_str(), "SINE.WAV"}};
+    const AWESF2PRESET presets[] = {{1, 0, 0, a.c_str(), "Piano", nullptr},
+                                    {1, 1, 48, a.c_str(), "Strings", nullptr},
+                                    {2, 0, 5, b.c_str(), "Organ", nullptr},
+                                    {3, 4, 0, wave.c_str(), "SINE.WAV", nullptr}};
     ASSERT_EQ(AWEWRITESF2(out.c_str(), "", presets, 4, nullptr), 0);
 
     testsupport::FluidPlayer player(kRate);

@@ -62,10 +62,11 @@ Sf2ExportReport Sf2BankExport::Export(const std::vector<std::string>& entries, c
     std::vector<AWESF2PRESET> presets;
     for (size_t i = 0; i < taken.size(); ++i) {
         const bool wav = IsWavFile(EntryFile(taken[i]));
+        // A converted WAV file's instrument and samples carry its name, not the conversion's own.
         presets.push_back({static_cast<int16_t>(EntryBankIndex(taken[i])),
                            static_cast<int16_t>(EntryPatchIndex(taken[i])),
                            static_cast<int16_t>(wav ? 0 : *EntrySourceNumber(taken[i])), files[i].c_str(),
-                           names[i].c_str()});
+                           names[i].c_str(), wav ? names[i].c_str() : nullptr});
     }
     std::vector<int16_t> results(presets.size(), 0);
     const int16_t result = presets.empty()

@@ -194,6 +194,8 @@ bool Sf2Builder::AddPreset(Sf2Source& source, uint32_t preset, const std::option
     }
     header.bagIndex = static_cast<uint16_t>(presetZones_.size());
     const size_t firstZone = presetZones_.size();
+    const size_t firstInstrument = instruments_.size();
+    const size_t firstSample = samples_.size();
     bool plays = false;
     const RecordRange zones = bank_.PresetZones(preset);
     for (uint32_t bag = zones.begin; bag < zones.end; ++bag) {
@@ -219,9 +221,34 @@ bool Sf2Builder::AddPreset(Sf2Source& source, uint32_t preset, const std::option
         presetZones_.resize(firstZone); // a preset taken on its own must play
         return false;
     }
+    if (as && !as->soundName.empty()) {
+        NameAfter(as->soundName, firstInstrument, firstSample);
+    }
     presetHeaders_.push_back(header);
     presets_.push_back({header.name.Text(), header.bank, header.preset});
     return plays;
+}
+
+namespace {
+
+// The name of one of `count` records named after a sound, cut so that a number still fits.
+NameField Numbered(const std::string& name, size_t count, size_t number) {
+    if (count == 1) {
+        return NameField::Of(name);
+    }
+    const std::string suffix = " " + std::to_string(number);
+    return NameField::Of(name.substr(0, kSampleNameSize - std::min(suffix.size(), kSampleNameSize)) + suffix);
+}
+
+} // namespace
+
+void Sf2Builder::NameAfter(const std::string& name, size_t firstInstrument, size_t firstSample) {
+    for (size_t i = firstInstrument; i < instruments_.size(); ++i) {
+        instruments_[i].name = Numbered(name, instruments_.size() - firstInstrument, i - firstInstrument + 1);
+    }
+    for (size_t i = firstSample; i < samples_.size(); ++i) {
+        samples_[i].details.name = Numbered(name, samples_.size() - firstSample, i - firstSample + 1).bytes;
+    }
 }
 
 std::optional<uint16_t> Sf2Builder::InstrumentIndex(Sf2Source& source, uint16_t instrument) {

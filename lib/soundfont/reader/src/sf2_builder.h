@@ -113,6 +113,8 @@ private:
     std::optional<uint16_t> InstrumentIndex(Sf2Source& source, uint16_t instrument);
     std::optional<uint16_t> SampleIndex(Sf2Source& source, uint16_t sample);
     bool WriteSampleData(RiffWriter& out) const;
+    // Names the instruments and samples added from these indexes on after a sound.
+    void NameAfter(const std::string& name, size_t firstInstrument, size_t firstSample);
 
     std::vector<Sf2Preset> presets_;
     std::vector<PresetHeader> presetHeaders_;

@@ -26,6 +26,9 @@ struct Sf2Preset {
     std::string name;
     uint16_t bank = 0;
     uint16_t program = 0;
+    // When not empty, the instruments and samples the preset brings are named after it (a converted
+    // WAV file's name): one as it is, several numbered ("PIANO.WAV 1", "PIANO.WAV 2").
+    std::string soundName = {};
 };
 
 // The INFO texts of a written image beside its version and engine: INAM (a default when empty), and
