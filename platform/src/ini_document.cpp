@@ -195,8 +195,10 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
     while (at > 0 && IsBlank(target->lines[at - 1])) {
         --at;
     }
-    target->lines.insert(target->lines.begin() + static_cast<std::ptrdiff_t>(at),
-                         std::string(keyName) + "=" + std::string(value));
+    std::string line;
+    line.reserve(keyName.size() + 1 + value.size());
+    line.append(keyName).append(1, '=').append(value);
+    target->lines.insert(target->lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
     target->keys.emplace(std::string(keyName), at);
     return true;
 }

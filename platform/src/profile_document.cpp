@@ -1,6 +1,5 @@
 #include "platform/profile_document.h"
 
-#include "ascii_case.h"
 #include "ini_document.h"
 #include "platform/text_helpers.h"
 
@@ -8,13 +7,20 @@ namespace platform {
 
 namespace {
 
-std::string_view UpToZero(std::string_view text) {
-    return text.substr(0, text.find('\0'));
-}
-
-// Two scans for one character each: find_first_of would search the set once per character.
-bool HasLineBreak(std::string_view text) {
-    return text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
+// Cuts the text at its first zero byte (as the profile functions read a text); false when what is
+// left holds a line break. One pass over the text.
+bool OneLine(std::string_view& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\0') {
+            text = text.substr(0, i);
+            return true;
+        }
+        if (c == '\r' || c == '\n') {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -25,11 +31,7 @@ ProfileDocument::ProfileDocument()
 ProfileDocument::~ProfileDocument() = default;
 
 bool ProfileDocument::Write(std::string_view section, std::string_view key, std::string_view value) {
-    section = UpToZero(section);
-    key = UpToZero(key);
-    value = UpToZero(value);
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
-        TrimBlanks(key).empty()) {
+    if (!OneLine(section) || !OneLine(key) || !OneLine(value) || TrimBlanks(key).empty()) {
         return false;
     }
     document_->Set(section, key, value);
