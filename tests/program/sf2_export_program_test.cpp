@@ -5,10 +5,13 @@
 #include "fluid_player.h"
 #include "sbk_builder.h"
 #include "sound_measures.h"
+#include "soundfont/byte_stream.h"
+#include "soundfont/soundfont_bank.h"
 #include "wait_until.h"
 #include "wav_builder.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <fcntl.h>
@@ -107,6 +110,18 @@ TEST_F(ExportCommandLine, ABankBecomesOneSoundFontThatPlaysEverySlot) {
     EXPECT_FALSE(player.Select(font, 3, 3)) << "the missing entry is left out";
     ASSERT_TRUE(player.Select(font, 3, 2));
     EXPECT_NEAR(testsupport::Frequency(player.Play(60, 0.4), 44100), 440.0, 2.0);
+
+    // The WAV entry's instrument carries the WAV file's name, not the conversion's own.
+    soundfont::SoundFontBank bank;
+    const auto source = soundfont::FileSource::Open(home / "SONG.SF2");
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(soundfont::ReadSoundFontBank(*source, bank), soundfont::SbkResult::Ok);
+    std::vector<std::string> instruments;
+    for (const auto& instrument : bank.instruments) {
+        instruments.push_back(instrument.name.Text());
+    }
+    EXPECT_NE(std::find(instruments.begin(), instruments.end(), "SINE.WAV"), instruments.end());
+    EXPECT_EQ(std::find(instruments.begin(), instruments.end(), "Generated Instr."), instruments.end());
 }
 
 TEST_F(ExportCommandLine, WithEveryFileThereItEndsWellAndWithoutABankItWritesNothing) {
@@ -156,7 +171,8 @@ TEST_F(ExportCommandLine, AnOutputThatIsOneOfTheInputsIsRefusedAndLeftAsItWas) {
     for (const auto& c : cases) {
         const std::string before = ReadFile(c.sameAs);
         EXPECT_EQ(Export("C:\\SND\\SONG.AWB", c.output), 2) << c.output << ": " << said;
-        EXPECT_NE(said.find("is one of the files the export reads"), std::string::npos) << c.output << ": " << said;
+        EXPECT_NE(said.find("is one of the files the export reads"), std::string::npos)
+            << c.output << ": " << said;
         EXPECT_EQ(ReadFile(c.sameAs), before) << c.output;
     }
     EXPECT_EQ(Export("C:\\SND\\SONG.AWB", "C:\\SONG.SF2"), 0) << said;
@@ -168,8 +184,9 @@ void WriteLongWaveBank(const fs::path& home) {
     std::vector<int16_t> stereo(2 * 44100 * 5);
     for (size_t i = 0; i < stereo.size(); ++i)
         stereo[i] = static_cast<int16_t>(8000 * std::sin(0.05 * static_cast<double>(i)));
-    testsupport::WriteBytes(home / "SND" / "LONG.WAV",
-                            testsupport::BuildWav({.channels = 2, .sampleRate = 44100}, testsupport::Pcm16(stereo)));
+    testsupport::WriteBytes(
+        home / "SND" / "LONG.WAV",
+        testsupport::BuildWav({.channels = 2, .sampleRate = 44100}, testsupport::Pcm16(stereo)));
     std::ofstream bank(home / "SND" / "LONG.AWB", std::ios::binary);
     bank << "[Instrument-List]\r\n";
     for (int i = 0; i < 64; ++i)
