@@ -171,8 +171,7 @@ TEST_F(ExportCommandLine, AnOutputThatIsOneOfTheInputsIsRefusedAndLeftAsItWas) {
     for (const auto& c : cases) {
         const std::string before = ReadFile(c.sameAs);
         EXPECT_EQ(Export("C:\\SND\\SONG.AWB", c.output), 2) << c.output << ": " << said;
-        EXPECT_NE(said.find("is one of the files the export reads"), std::string::npos)
-            << c.output << ": " << said;
+        EXPECT_NE(said.find("is one of the files the export reads"), std::string::npos) << c.output << ": " << said;
         EXPECT_EQ(ReadFile(c.sameAs), before) << c.output;
     }
     EXPECT_EQ(Export("C:\\SND\\SONG.AWB", "C:\\SONG.SF2"), 0) << said;
@@ -184,9 +183,8 @@ void WriteLongWaveBank(const fs::path& home) {
     std::vector<int16_t> stereo(2 * 44100 * 5);
     for (size_t i = 0; i < stereo.size(); ++i)
         stereo[i] = static_cast<int16_t>(8000 * std::sin(0.05 * static_cast<double>(i)));
-    testsupport::WriteBytes(
-        home / "SND" / "LONG.WAV",
-        testsupport::BuildWav({.channels = 2, .sampleRate = 44100}, testsupport::Pcm16(stereo)));
+    testsupport::WriteBytes(home / "SND" / "LONG.WAV",
+                            testsupport::BuildWav({.channels = 2, .sampleRate = 44100}, testsupport::Pcm16(stereo)));
     std::ofstream bank(home / "SND" / "LONG.AWB", std::ios::binary);
     bank << "[Instrument-List]\r\n";
     for (int i = 0; i < 64; ++i)
