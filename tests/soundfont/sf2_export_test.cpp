@@ -115,7 +115,7 @@ TEST_F(Sf2ExportTest, TheSourceNumberChoosesThePresetOfItsBank) {
     };
     std::vector<AWESF2PRESET> presets;
     for (size_t i = 0; i < std::size(cases); ++i) {
-        presets.push_back({1, static_cast<int16_t>(i), cases[i].source, gm.c_str(), "Slot"});
+        presets.push_back({1, static_cast<int16_t>(i), cases[i].source, gm.c_str(), "Slot", nullptr});
     }
     std::vector<int16_t> results(presets.size(), -1);
     ASSERT_EQ(
