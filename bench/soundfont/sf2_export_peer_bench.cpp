@@ -4,6 +4,7 @@
 // memory, and their ratios (goal: time <= 1.0, peak memory independent of the samples' size).
 // Skipped with a reason where FluidR3 or Polyphone is not installed.
 #include "run_program.h"
+#include "scratch_folder.h"
 #include "talmiron.h"
 
 #include <algorithm>
@@ -24,17 +25,17 @@ constexpr int kPresets = 128;
 constexpr int kRounds = 7;
 
 // The child's work: the export itself, nothing else in the process.
-int ExportOnce(const char* out) {
+int ExportOnce(const char* out, int count) {
     std::vector<std::string> names;
-    for (int i = 0; i < kPresets; ++i) {
+    for (int i = 0; i < count; ++i) {
         names.push_back("Entry " + std::to_string(i));
     }
     std::vector<AWESF2PRESET> presets;
-    for (int i = 0; i < kPresets; ++i) {
+    for (int i = 0; i < count; ++i) {
         presets.push_back({1, static_cast<int16_t>(i), static_cast<int16_t>(i), kFluidR3,
                            names[static_cast<size_t>(i)].c_str(), nullptr});
     }
-    return AWEWRITESF2(out, "FLUIDR3.AWB", presets.data(), kPresets, nullptr);
+    return AWEWRITESF2(out, "FLUIDR3.AWB", presets.data(), static_cast<uint16_t>(count), nullptr);
 }
 
 double Median(std::vector<double> values) {
@@ -45,29 +46,26 @@ double Median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--export") == 0) {
-        return ExportOnce(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "--export") == 0) {
+        return ExportOnce(argv[2], std::atoi(argv[3]));
     }
     if (!fs::exists(kFluidR3)) {
         std::printf("sf2 export vs polyphone: skipped, %s is not installed (fluid-soundfont-gm)\n", kFluidR3);
         return 0;
     }
     const auto polyphone = testsupport::FindProgram("polyphone");
-    std::string pattern = (fs::temp_directory_path() / "kestravo-sf2-peer-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const fs::path root = pattern;
+    testsupport::ScratchFolder scratch;
+    const fs::path root = scratch.Path();
     const fs::path ours = root / "OURS.SF2";
     const fs::path log = root / "log.txt";
     // Polyphone runs headless on Qt's offscreen platform.
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    scratch.SetEnvironment("QT_QPA_PLATFORM", "offscreen");
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     std::vector<double> ourSeconds, ourPeak, peerSeconds, peerPeak;
     int failures = 0;
     for (int round = 0; round < kRounds; ++round) {
-        const auto own = testsupport::RunProgramMeasured({self, "--export", ours.string()}, log, log);
+        const auto own = testsupport::RunProgramMeasured(
+            {self, "--export", ours.string(), std::to_string(kPresets)}, log, log);
         if (own.status != 0) {
             ++failures;
             continue;
@@ -88,7 +86,10 @@ int main(int argc, char** argv) {
         peerPeak.push_back(static_cast<double>(peer.peakKilobytes) / 1024.0);
     }
     const double megabytes = fs::exists(ours) ? static_cast<double>(fs::file_size(ours)) / 1e6 : 0;
-    fs::remove_all(root);
+    // The same export of a few presets: its peak shows whether memory grows with the samples.
+    const fs::path small = root / "SMALL.SF2";
+    const auto few = testsupport::RunProgramMeasured({self, "--export", small.string(), "8"}, log, log);
+    const double smallMegabytes = fs::exists(small) ? static_cast<double>(fs::file_size(small)) / 1e6 : 0;
     if (ourSeconds.empty() || failures != 0) {
         std::fprintf(stderr, "sf2 export vs polyphone: %d runs failed\n", failures);
         return 1;
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
                 megabytes, kRounds);
     std::printf("  ours (AWEWRITESF2, own process):  %7.3f s  peak %7.1f MB\n", Median(ourSeconds),
                 Median(ourPeak));
+    std::printf("  ours, 8 presets (%.1f MB):          peak %7.1f MB\n", smallMegabytes,
+                static_cast<double>(few.peakKilobytes) / 1024.0);
     if (!polyphone) {
         std::printf("  polyphone: skipped, it is not installed\n");
         return 0;
