@@ -312,8 +312,8 @@ std::optional<uint16_t> Sf2Builder::SampleIndex(Sf2Source& from, uint16_t sample
             const auto offset = static_cast<size_t>(sampleBytes_);
             const size_t size = (static_cast<size_t>(words) + kGuardWords) * 2;
             size_t read = 0;
-            if (samplesMode_ ==
-                Samples::StayInSource) { // within the sample data, which the bank's sample count ensures
+            if (samplesMode_ == Samples::StayInSource) {
+                // Within the sample data, which the bank's sample count ensures.
                 sampleRanges_.push_back({extras_.smpl->dataBegin + uint64_t{source.start} * 2, words});
                 read = size_t{words} * 2;
             } else if (samplesMode_ == Samples::Streamed) {
