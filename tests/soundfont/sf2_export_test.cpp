@@ -164,7 +164,8 @@ TEST_F(Sf2ExportTest, PresetsWithoutTheirFileAreLeftOutAndNothingIsWrittenWithou
 TEST_F(Sf2ExportTest, PresetsOfACompressedSoundFontAreRefusedAsSuch) {
     const std::string sf3 = File("OBOE.SF3"), a = File("A.SBK"), out = File("OUT.SF2");
     testsupport::WriteBytes(sf3, testsupport::CompressedSoundFontLike());
-    const AWESF2PRESET presets[] = {{0, 0, 68, sf3.c_str(), "Oboe"}, {0, 2, 48, a.c_str(), "Strings"}};
+    const AWESF2PRESET presets[] = {{0, 0, 68, sf3.c_str(), "Oboe", nullptr},
+                                    {0, 2, 48, a.c_str(), "Strings", nullptr}};
     int16_t results[2] = {};
     ASSERT_EQ(AWEWRITESF2(out.c_str(), "", presets, 2, results), 0);
     EXPECT_EQ(std::vector<int16_t>(results, results + 2), (std::vector<int16_t>{7, 0}));
