@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   librtmidi-dev libasound2-dev libfluidsynth-dev timgm6mb-soundfont
+  libsndfile1-dev libsamplerate0-dev
   clang libclang-rt-14-dev
   python3 awesfx sox
   desktop-file-utils

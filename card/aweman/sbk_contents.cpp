@@ -1,5 +1,7 @@
 #include "sbk_contents.h"
 
+#include "compressed_samples.h"
+
 #include "soundfont/soundfont_bank.h"
 #include "soundfont/source_number.h"
 
@@ -19,9 +21,18 @@ using soundfont::SoundFontBank;
 // whatever the indexes of a damaged file say.
 class SampleSizes {
 public:
-    explicit SampleSizes(const SoundFontBank& bank)
-        : bank_(bank), instrumentSamples_(bank.InstrumentCount()), sampleSeen_(bank.samples.size()),
-          instrumentSeen_(bank.InstrumentCount()) {}
+    SampleSizes(const SoundFontBank& bank, soundfont::ByteSource& source)
+        : bank_(bank), source_(source), instrumentSamples_(bank.InstrumentCount()),
+          decoded_(bank.samples.size()), sampleSeen_(bank.samples.size()), instrumentSeen_(bank.InstrumentCount()) {}
+
+    // Every sample of the file, each once.
+    uint64_t AllSamples() {
+        uint64_t words = 0;
+        for (uint32_t sample = 0; sample < bank_.samples.size(); ++sample) {
+            words += WordsOf(sample);
+        }
+        return words;
+    }
 
     std::vector<SampleUse> OfPreset(uint32_t preset) {
         ++stamp_;
@@ -37,7 +48,7 @@ public:
             for (uint32_t sample : SamplesOf(*instrument)) {
                 if (sampleSeen_[sample] != stamp_) {
                     sampleSeen_[sample] = stamp_;
-                    uses.push_back({sample, WordsOf(bank_.samples[sample])});
+                    uses.push_back({sample, WordsOf(sample)});
                 }
             }
         }
@@ -64,14 +75,26 @@ private:
         return *known;
     }
 
-    uint32_t WordsOf(const soundfont::SampleHeader& sample) const {
+    // A compressed sample takes what it decodes to, found once per file.
+    uint32_t WordsOf(uint32_t index) {
+        const soundfont::SampleHeader& sample = bank_.samples[index];
+        if (sample.Compressed()) {
+            std::optional<uint32_t>& known = decoded_[index];
+            if (!known) {
+                known = DecodedFrames(source_, bank_.sampleDataBegin + sample.start,
+                                      bank_.sampleDataBegin + sample.end);
+            }
+            return *known;
+        }
         const uint32_t start = std::min(sample.start, bank_.sampleWords);
         const uint32_t end = std::min(sample.end, bank_.sampleWords);
         return end > start ? end - start : 0;
     }
 
     const SoundFontBank& bank_;
+    soundfont::ByteSource& source_;
     std::vector<std::optional<std::vector<uint32_t>>> instrumentSamples_;
+    std::vector<std::optional<uint32_t>> decoded_;
     // Marks of the preset being counted, so each sample and instrument is counted once there.
     std::vector<uint64_t> sampleSeen_;
     std::vector<uint64_t> instrumentSeen_;
@@ -97,8 +120,11 @@ std::optional<SbkContents> ReadSbkContents(soundfont::ByteSource& source) {
     }
     SbkContents contents;
     contents.bankName = bank.name;
-    contents.sampleWords = bank.sampleWords;
-    SampleSizes sizes(bank);
+    SampleSizes sizes(bank, source);
+    // A compressed file takes what its samples decode to, not its compressed bytes.
+    contents.sampleWords = bank.HasCompressedSamples()
+                               ? static_cast<uint32_t>(std::min<uint64_t>(sizes.AllSamples(), UINT32_MAX))
+                               : bank.sampleWords;
     for (uint32_t i = 0; i < bank.PresetCount(); ++i) {
         const soundfont::PresetHeader& header = bank.presetHeaders[i];
         std::vector<SampleUse> samples = sizes.OfPreset(i);
@@ -107,7 +133,7 @@ std::optional<SbkContents> ReadSbkContents(soundfont::ByteSource& source) {
             words += use.words;
         }
         contents.presets.push_back(SbkPreset{header.name.Text(), header.preset, header.bank,
-                                             static_cast<uint32_t>(std::min<uint64_t>(words, bank.sampleWords)),
+                                             static_cast<uint32_t>(std::min<uint64_t>(words, contents.sampleWords)),
                                              std::move(samples)});
     }
     return contents;

@@ -1,6 +1,7 @@
 #pragma once
 // What the card takes from an SBK file: the bank's name, its presets with the sample memory each
-// needs, and the size of the whole sample data. Sizes are 16-bit sample words.
+// needs, and the size of the whole sample data. Sizes are 16-bit sample words; the compressed
+// samples of SF3 files count the words they decode to.
 #include "soundfont/byte_stream.h"
 
 #include <cstdint>

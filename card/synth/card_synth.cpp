@@ -240,6 +240,12 @@ void CardSynth::InstallSlot(SlotLoad load) {
         return;
     }
     if (ownLoad && preset) {
+        if (load.image->compressed) {
+            // Played from its own file, which a restarted card takes again: what an earlier load
+            // left in the store must not come back instead.
+            std::filesystem::remove(stored, ignored);
+            return;
+        }
         if (load.image->image == nullptr) {
             return; // played from the stored file itself
         }

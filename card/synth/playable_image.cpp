@@ -71,15 +71,22 @@ std::optional<PlayableImage> ReadPlayableImage(const std::filesystem::path& file
             return std::nullopt;
         }
     }
-    if (only) {
+    // Compressed samples are decoded by FluidSynth alone: such a file is always taken whole, also
+    // for one preset of it (the slot plays that preset of the whole file).
+    const bool compressed = bank.HasCompressedSamples();
+    if (only && !compressed) {
         return BuiltImage(*source, bank, preset);
     }
     FontFile taken = OpenFontFile(file.c_str());
     if (taken == nullptr) {
         return std::nullopt;
     }
-    if (bank.majorVersion == 2) {
-        PlayableImage playable{nullptr, nullptr, std::move(taken), {}};
+    if (bank.majorVersion >= 2 || compressed) {
+        PlayableImage playable{nullptr, nullptr, std::move(taken), {}, compressed};
+        if (only) {
+            playable.presets.push_back(*only);
+            return playable;
+        }
         for (uint32_t each = 0; each < bank.PresetCount(); ++each) {
             playable.presets.push_back({bank.presetHeaders[each].bank, bank.presetHeaders[each].preset});
         }
@@ -89,7 +96,8 @@ std::optional<PlayableImage> ReadPlayableImage(const std::filesystem::path& file
 }
 
 std::optional<PlayableImage> RebuiltImage(const PlayableImage& taken) {
-    if (taken.file == nullptr) {
+    // Rebuilt without its compressed samples it would play nothing.
+    if (taken.file == nullptr || taken.compressed) {
         return std::nullopt;
     }
     // The taken file by its open descriptor: the same file even when its name is gone.

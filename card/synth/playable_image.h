@@ -4,6 +4,7 @@
 // SoundFont 2 file is taken as it is (opened, FluidSynth reads it); a whole SoundFont 1 bank becomes
 // a SoundFont 2 image in pieces, each sample read once from the file and not copied again; one
 // preset of either becomes a SoundFont 2 image in memory (what the sample store keeps of a slot).
+// A compressed SoundFont (SF3) is always taken whole as it is, its samples decoded by FluidSynth.
 #include "memory_fonts.h"
 
 #include <cstdint>
@@ -18,6 +19,9 @@ struct PlayableImage {
     std::shared_ptr<const FontPieces> pieces; // what a whole SoundFont 1 bank is made into
     FontFile file;                            // a whole SoundFont 2 file
     std::vector<PresetNumber> presets;        // in file order
+    // A compressed SoundFont (SF3), taken whole as a file even for one preset of it (`presets` then
+    // holds that one): only FluidSynth's loader decodes its samples.
+    bool compressed = false;
     FontBytes Bytes() const { return {image, pieces, file}; }
     // The SoundFont data it holds in memory.
     size_t MemoryBytes() const;

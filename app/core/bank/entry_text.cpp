@@ -1,6 +1,7 @@
 #include "entry_text.h"
 
 #include "platform/text_helpers.h"
+#include "wave_for_converter.h"
 #include "talmiron.h"
 
 #include <algorithm>
@@ -162,10 +163,10 @@ std::string FromOldLayout(std::string_view value, int bank) {
 }
 
 bool IsWavFile(std::string_view path) {
-    return EndsWithUpper(path, ".WAV");
+    return IsAudioFileName(path);
 }
 bool IsSbkFile(std::string_view path) {
-    return EndsWithUpper(path, ".SBK") || EndsWithUpper(path, ".SF2");
+    return EndsWithUpper(path, ".SBK") || EndsWithUpper(path, ".SF2") || EndsWithUpper(path, ".SF3");
 }
 bool IsAwbFile(std::string_view path) {
     return EndsWithUpper(path, ".AWB");

@@ -59,8 +59,9 @@ std::string WithMarker(std::string_view entryText, char marker);
 bool IsOldLayout(std::string_view value);
 std::string FromOldLayout(std::string_view value, int bank);
 
-// True when the path ends in ".WAV" (".SBK" or ".SF2": a SoundFont bank; ".AWB"), compared in upper
-// case.
+// True when the path names a WAV entry's file: ".WAV" or another audio file that becomes one
+// (audio_import/wave_for_converter.h); ".SBK", ".SF2" or ".SF3": a SoundFont bank; ".AWB". Compared
+// in upper case.
 bool IsWavFile(std::string_view path);
 bool IsSbkFile(std::string_view path);
 bool IsAwbFile(std::string_view path);

@@ -3,6 +3,7 @@
 #include "awb_layout.h"
 #include "entry_text.h"
 #include "platform/text_helpers.h"
+#include "wave_for_converter.h"
 
 #include <algorithm>
 #include <array>
@@ -25,6 +26,7 @@ constexpr uint32_t kSbkShortRead = 5; // also: the chunk does not fit the buffer
 constexpr int kConversionModes = 12;
 constexpr int kLargestListNumber = 999; // a line shows three digits
 constexpr size_t kBankPrefixLength = 4; // "128:"
+constexpr uint64_t kProbedFrames = 4096;
 
 constexpr std::array<const char*, kConversionModes> kModeNames = {
     "44 KHz - Stereo", "44 KHz - Mono", "44 KHz - Left", "44 KHz - Right",
@@ -73,10 +75,15 @@ InstrumentRecords SbkRecords(const std::string& file, const TalmironApi& talmiro
     }
 }
 
+// The probe's answers for what the converter would read of the file (its first frames suffice).
 InstrumentRecords WavRecords(const std::string& file, const TalmironApi& talmiron) {
     InstrumentRecords records;
+    const WaveForConverter wave(file, kProbedFrames);
+    if (wave.path().empty()) {
+        return records;
+    }
     for (int16_t mode = 0; mode < kConversionModes; ++mode) {
-        if (talmiron.AWETESTWAVEFILE(file.c_str(), mode) != 0) {
+        if (talmiron.AWETESTWAVEFILE(wave.path().c_str(), mode) != 0) {
             records.push_back({mode, mode, file, kModeNames[mode]});
         }
     }
@@ -167,10 +174,10 @@ InstrumentRecords LoadInstrumentList(const std::string& file, const TalmironApi&
     if (type == ".AWB") {
         return AwbRecords(file, selectedBank);
     }
-    if (type == ".SBK" || type == ".SF2") { // SoundFont 2 banks have the same preset headers
+    if (IsSbkFile(file)) { // SoundFont 2 banks, compressed ones too, have the same preset headers
         return SbkRecords(file, talmiron);
     }
-    if (type == ".WAV") {
+    if (IsWavFile(file)) {
         return WavRecords(file, talmiron);
     }
     return {};

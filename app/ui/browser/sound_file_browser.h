@@ -16,7 +16,7 @@
 namespace kestravo {
 
 // The patterns of lstSbk.
-inline constexpr const char* kSoundFilePatterns = "*.sbk;*.sf2;*.awb;*.wav";
+inline constexpr const char* kSoundFilePatterns = "*.sbk;*.sf2;*.sf3;*.awb;*.wav;*.flac;*.aif;*.aiff;*.aifc;*.ogg;*.oga";
 
 // One line of lstDir: the drive root, the folders above the browser folder and the browser folder
 // itself are open folders; below them its sub-folders.

@@ -3,6 +3,7 @@
 #include "entry_text.h"
 #include "platform/text_helpers.h"
 #include "private_temp_folder.h"
+#include "wave_for_converter.h"
 
 #include <algorithm>
 #include <limits>
@@ -40,10 +41,12 @@ void WaveConversion::FillGeneratorTable(const std::string& entryText) {
 int16_t WaveConversion::WriteWaveSbk(const std::string& entryText, const std::string& sbkPath) {
     StatusScope scope(status_, "Converting Wave-file");
     FillGeneratorTable(entryText);
-    const std::string wavFile = EntryFile(entryText);
-    const std::string presetName = UpperCase(platform::FileTitle(wavFile));
+    const std::string sourceFile = EntryFile(entryText);
+    // Named after the entry's own file, whatever file the converter reads.
+    const std::string presetName = UpperCase(platform::FileTitle(sourceFile));
     const auto mode = static_cast<int16_t>(EntryInstrumentNumber(entryText));
-    return talmiron_.AWEWRITESBK(sbkPath.c_str(), wavFile.c_str(), presetName.c_str(), mode);
+    const WaveForConverter wave(sourceFile);
+    return talmiron_.AWEWRITESBK(sbkPath.c_str(), wave.path().c_str(), presetName.c_str(), mode);
 }
 
 bool WaveConversion::LoadWaveEntry(const std::string& entryText) {

@@ -1,7 +1,8 @@
 #pragma once
 // A WAV entry on its way to the card: TALMIRON's generator table filled from the entry's wave
-// parameter set, the WAV file written as a one-preset SBK file TEMP.TMP with the entry's conversion
-// mode, preset 0 of that file loaded into the entry's slot, the file removed again.
+// parameter set, the WAV file (or the WAV copy of another audio file, audio_import/) written as a
+// one-preset SBK file TEMP.TMP with the entry's conversion mode, preset 0 of that file loaded into
+// the entry's slot, the file removed again.
 #include "bank_upload.h"
 #include "data_file.h"
 #include "status_line.h"
