@@ -2,7 +2,8 @@
 // (SBWIN.INI "AWE32" "Audio=file:..."), a bank with a WAV entry uploaded from the bank list's popup
 // menu, a key of the keyboard window pressed at once (the card plays a note sent after an upload
 // returned with what was uploaded), released once the recording holds enough of it, and the program
-// closed. The recording holds the note at the pitch of the WAV file.
+// closed. The recording holds the note at the pitch of the uploaded file, of whatever format.
+#include "audio_file_builder.h"
 #include "program_session.h"
 #include "unattended_run.h"
 #include "wav_builder.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sndfile.h>
 
 namespace {
 
@@ -92,18 +94,39 @@ public:
     void ShowMessage(const std::string& text) override { shown.push_back(text); }
 };
 
-TEST(ProgramSound, AKeyOfTheKeyboardWindowIsRecordedAtThePitchOfTheUploadedWav) {
+// The uploaded file: a plain 16-bit WAV file, and files the card's converter takes only through a
+// 16-bit copy made at upload (a 48 kHz FLAC file) or reads itself (24-bit WAV).
+struct SoundCase {
+    const char* file;
+    int format; // 0: built as a plain 16-bit WAV file
+    int rate;
+};
+const SoundCase kSoundCases[] = {
+    {"A440.WAV", 0, kRate},
+    {"A440.FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000},
+    {"A440_24.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_24, kRate},
+};
+
+class ProgramSound : public ::testing::TestWithParam<SoundCase> {};
+
+TEST_P(ProgramSound, AKeyOfTheKeyboardWindowIsRecordedAtThePitchOfTheUploadedFile) {
+    const SoundCase& c = GetParam();
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     ASSERT_EQ(kestravo::ui::PrepareUnattendedHome(home.path()), QString());
     const QDir root(home.path());
     ASSERT_TRUE(root.mkpath("SND"));
-    testsupport::WriteBytes(root.filePath("SND/A440.WAV").toStdString(),
-                            testsupport::BuildWav({.channels = 1, .sampleRate = kRate},
-                                                  testsupport::Pcm16(Sine(2 * kRate, 440))));
+    const std::string file = root.filePath(QString("SND/") + c.file).toStdString();
+    if (c.format == 0) {
+        testsupport::WriteBytes(file, testsupport::BuildWav({.channels = 1, .sampleRate = kRate},
+                                                            testsupport::Pcm16(Sine(2 * kRate, 440))));
+    } else {
+        ASSERT_TRUE(testsupport::WriteAudioFile(file, {.format = c.format, .rate = c.rate, .channels = 1,
+                                                       .seconds = 2.0, .hertz = 440.0}));
+    }
     std::ofstream(root.filePath("SND/SONG.AWB").toStdString(), std::ios::binary)
         << "[AWE]\r\nBank=1\r\n[Instrument-List]\r\n"
-           "Instrument1=000:001 - C:\\SND\\A440.WAV/44 KHz - Mono [001]\r\n";
+           "Instrument1=000:001 - C:\\SND\\" << c.file << "/44 KHz - Mono [001]\r\n";
     const std::string recording = root.filePath("CARD.WAV").toStdString();
     std::ofstream(root.filePath("windows/SBWIN.INI").toStdString(), std::ios::binary)
         << "[AWE32]\r\nAudio=file:" << recording << "\r\n";
@@ -138,5 +161,11 @@ TEST(ProgramSound, AKeyOfTheKeyboardWindowIsRecordedAtThePitchOfTheUploadedWav) 
     ASSERT_GE(left.size(), static_cast<size_t>(kRate / 2)) << "the note's half second recorded";
     EXPECT_NEAR(Pitch(left), 440.0, 2.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, ProgramSound, ::testing::ValuesIn(kSoundCases), [](const auto& info) {
+    std::string name = info.param.file;
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
+});
 
 } // namespace

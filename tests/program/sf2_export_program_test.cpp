@@ -1,6 +1,7 @@
 // kestravo --export-sf2 BANK.AWB OUT.SF2, run as a user runs it from a shell: a bank of SBK presets
 // and a WAV entry becomes one SoundFont 2 file that FluidSynth plays at every slot, the WAV at its
-// pitch; an entry whose file is missing is named and left out.
+// pitch, a 48 kHz FLAC entry at its own; an entry whose file is missing is named and left out.
+#include "audio_file_builder.h"
 #include "export_command.h"
 #include "fluid_player.h"
 #include "sbk_builder.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 namespace {
 
@@ -92,7 +94,11 @@ TEST_F(ExportCommandLine, ABankBecomesOneSoundFontThatPlaysEverySlot) {
            "Instrument1=000:001 - C:\\SND\\BANK.SBK/Piano [000]\r\n"
            "Instrument2=001:001 - C:\\SND\\BANK.SBK/Strings [048]\r\n"
            "Instrument3=002:003 - C:\\SND\\SINE.WAV/44 KHz - Mono [001]\r\n"
-           "Instrument4=003:003 - C:\\SND\\GONE.SBK/Gone [000]\r\n";
+           "Instrument4=003:003 - C:\\SND\\GONE.SBK/Gone [000]\r\n"
+           "Instrument5=004:003 - C:\\SND\\SINE.FLAC/44 KHz - Mono [001]\r\n";
+    ASSERT_TRUE(testsupport::WriteAudioFile(home / "SND" / "SINE.FLAC",
+                                            {.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16, .rate = 48000,
+                                             .channels = 1, .seconds = 1.0, .hertz = 330.0}));
 
     EXPECT_EQ(Export((home / "SND" / "SONG.AWB").string(), (home / "SONG.SF2").string()), 1) << said;
     EXPECT_NE(said.find("C:\\SND\\GONE.SBK"), std::string::npos) << said;
@@ -103,13 +109,16 @@ TEST_F(ExportCommandLine, ABankBecomesOneSoundFontThatPlaysEverySlot) {
     struct Slot {
         int bank, program;
     };
-    for (const Slot slot : {Slot{1, 0}, Slot{1, 1}, Slot{3, 2}}) {
+    for (const Slot slot : {Slot{1, 0}, Slot{1, 1}, Slot{3, 2}, Slot{3, 4}}) {
         ASSERT_TRUE(player.Select(font, slot.bank, slot.program)) << slot.bank << ":" << slot.program;
         EXPECT_GT(testsupport::Energy(player.Play(60, 0.05)), 1e-3) << slot.bank << ":" << slot.program;
     }
     EXPECT_FALSE(player.Select(font, 3, 3)) << "the missing entry is left out";
     ASSERT_TRUE(player.Select(font, 3, 2));
     EXPECT_NEAR(testsupport::Frequency(player.Play(60, 0.4), 44100), 440.0, 2.0);
+    ASSERT_TRUE(player.Select(font, 3, 4));
+    EXPECT_NEAR(testsupport::Frequency(player.Play(60, 0.4), 44100), 330.0, 2.0);
+    EXPECT_TRUE(TemporaryFolders().empty()) << "the FLAC entry's converted copy is gone";
 
     // The WAV entry's instrument carries the WAV file's name, not the conversion's own.
     soundfont::SoundFontBank bank;
@@ -121,6 +130,8 @@ TEST_F(ExportCommandLine, ABankBecomesOneSoundFontThatPlaysEverySlot) {
         instruments.push_back(instrument.name.Text());
     }
     EXPECT_NE(std::find(instruments.begin(), instruments.end(), "SINE.WAV"), instruments.end());
+    EXPECT_NE(std::find(instruments.begin(), instruments.end(), "SINE.FLAC"), instruments.end())
+        << "named after the FLAC file, not its converted copy";
     EXPECT_EQ(std::find(instruments.begin(), instruments.end(), "Generated Instr."), instruments.end());
 }
 
