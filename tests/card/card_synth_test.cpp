@@ -1,4 +1,5 @@
 // The card's synthesizer plays what the card holds: measured in sound rendered offline.
+#include "compressed_font_builder.h"
 #include "soundfont/generator_table.h"
 #include "soundfont/sbk_files.h"
 #include "soundfont/sf2_image.h"
@@ -139,6 +140,40 @@ TEST_F(CardSynthTest, SlotsOfTheSameProgramFromTwoBanksPlayTheirOwnPresets) {
         EXPECT_GT(EnergyOf(0, 60), 1000 * kSilence) << "the kit in slot " << kit << " sounds";
         EXPECT_GT(std::abs(pitchOf(60) - middleC), middleC * 0.05)
             << "slot " << kit << " plays the kit, not the piano";
+    }
+}
+
+// FluidSynth alone decodes compressed samples: a slot or a bank loaded from an SF3 file plays them,
+// also when the card restarts.
+TEST_F(CardSynthTest, ACompressedSoundFontPlaysInASlotAndAsABank) {
+    testsupport::WriteBytes(home.Root() / "TONE.SF3", testsupport::CompressedSoundFont(441.0).bytes);
+    ASSERT_EQ(model->LoadInstrument(1, 3, "C:\\TONE.SF3", 0), card::kSuccess);
+    ASSERT_EQ(model->LoadBank(2, "C:\\TONE.SF3"), card::kSuccess);
+    synth->Flush();
+    Select(0, 1, 3);
+    EXPECT_NEAR(PitchOf(0, 60), 441.0, 2.0) << "the slot";
+    Select(0, 2, 0);
+    EXPECT_NEAR(PitchOf(0, 60), 441.0, 2.0) << "the bank";
+    synth.reset();
+    model = Restart();
+    StartSynth();
+    Select(0, 1, 3);
+    EXPECT_NEAR(PitchOf(0, 60), 441.0, 2.0) << "the slot after a restart";
+}
+
+TEST_F(CardSynthTest, APresetOfDebiansCompressedGeneralMidiFontSounds) {
+    constexpr const char* kMuseScore = "/usr/share/sounds/sf3/MuseScore_General.sf3";
+    if (!std::filesystem::exists(kMuseScore)) {
+        GTEST_SKIP() << kMuseScore << " is not installed (package musescore-general-soundfont-small)";
+    }
+    // Presets that fit the default memory decoded (its grand piano decodes to 100 MB).
+    ASSERT_EQ(model->LoadInstrument(1, 0, kMuseScore, 42), card::kSuccess) << "Cello";
+    ASSERT_EQ(model->LoadInstrument(1, 1, kMuseScore, AWE_SOURCE_NUMBER(8, 5)), card::kSuccess)
+        << "Detuned FM EP";
+    synth->Flush();
+    for (int slot : {0, 1}) {
+        Select(0, 1, slot);
+        EXPECT_GT(EnergyOf(0, 60), kSound) << "slot " << slot;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "child_process.h"
+#include "compressed_font_builder.h"
 #include "riff_builder.h"
 #include "sbk_builder.h"
 #include "sbk_cache.h"
@@ -145,6 +146,18 @@ TEST_F(SbkContentsTest, CacheParsesAFileOnceUntilItChanges) {
     EXPECT_EQ(cache.ParseCount(), 2u);
     std::filesystem::remove(path);
     EXPECT_EQ(cache.Get(path), nullptr);
+}
+
+// Compressed samples take the memory FluidSynth decodes them into, not their Ogg bytes.
+TEST_F(SbkContentsTest, ACompressedSampleCountsTheWordsItDecodesTo) {
+    const testsupport::CompressedFont font = testsupport::CompressedSoundFont(441.0);
+    ASSERT_GT(font.oggBytes, 0u);
+    const auto contents = card::ReadSbkContents(Write(font.bytes, "TONE.SF3"));
+    ASSERT_TRUE(contents.has_value());
+    ASSERT_EQ(contents->presets.size(), 1u);
+    EXPECT_EQ(contents->presets[0].sampleWords, font.frames);
+    EXPECT_EQ(contents->sampleWords, font.frames);
+    EXPECT_LT(font.oggBytes / 2, font.frames / 4) << "the fixture is really compressed";
 }
 
 } // namespace

@@ -1,0 +1,82 @@
+#include "compressed_font_builder.h"
+
+#include "audio_file_builder.h"
+
+#include <sndfile.h>
+
+namespace testsupport {
+
+namespace {
+
+constexpr int kRate = 44100;
+
+Bytes Generator(uint16_t id, uint16_t amount) {
+    Bytes out;
+    PutU16(out, id);
+    PutU16(out, amount);
+    return out;
+}
+
+Bytes Bag(uint16_t generator) {
+    Bytes out;
+    PutU16(out, generator);
+    PutU16(out, 0);
+    return out;
+}
+
+Bytes Named(std::string_view name, uint16_t index, size_t width = 20) {
+    Bytes out;
+    PutText(out, name, width);
+    PutU16(out, index);
+    return out;
+}
+
+Bytes PresetHeader(std::string_view name, uint16_t bag) {
+    Bytes out;
+    PutText(out, name, 20);
+    PutU16(out, 0); // program
+    PutU16(out, 0); // bank
+    PutU16(out, bag);
+    for (int i = 0; i < 3; ++i) {
+        PutU32(out, 0);
+    }
+    return out;
+}
+
+Bytes SampleHeader(std::string_view name, uint32_t end, uint32_t loopEnd, uint16_t type) {
+    Bytes out;
+    PutText(out, name, 20);
+    for (uint32_t value : {0u, end, 0u, loopEnd, type ? uint32_t{kRate} : 0u}) {
+        PutU32(out, value);
+    }
+    Append(out, {type ? uint8_t{60} : uint8_t{0}, 0});
+    PutU16(out, 0);
+    PutU16(out, type);
+    return out;
+}
+
+} // namespace
+
+CompressedFont CompressedSoundFont(double hertz, double seconds) {
+    const Bytes ogg = EncodeAudio({SF_FORMAT_OGG | SF_FORMAT_VORBIS, kRate, 1, seconds, hertz});
+    CompressedFont font;
+    font.frames = static_cast<uint32_t>(seconds * kRate);
+    font.oggBytes = static_cast<uint32_t>(ogg.size());
+    const Bytes info = ListChunk("LIST", "INFO", {Chunk("ifil", {3, 0, 1, 0}), Chunk("isng", ZeroTerminated("EMU8000")),
+                                                 Chunk("INAM", ZeroTerminated("Compressed Tone"))});
+    const Bytes sdta = ListChunk("LIST", "sdta", {Chunk("smpl", ogg)});
+    const Bytes pdta = ListChunk(
+        "LIST", "pdta",
+        {Chunk("phdr", Concat({PresetHeader("Tone", 0), PresetHeader("EOP", 1)})),
+         Chunk("pbag", Concat({Bag(0), Bag(1)})), Chunk("pmod", Bytes(10, 0)),
+         Chunk("pgen", Concat({Generator(41, 0), Generator(0, 0)})),
+         Chunk("inst", Concat({Named("Tone", 0), Named("EOI", 1)})), Chunk("ibag", Concat({Bag(0), Bag(2)})),
+         Chunk("imod", Bytes(10, 0)),
+         Chunk("igen", Concat({Generator(54, 0), Generator(53, 0), Generator(0, 0)})),
+         Chunk("shdr", Concat({SampleHeader("Tone", font.oggBytes, font.frames - 1, 0x11),
+                               SampleHeader("EOS", 0, 0, 0)}))});
+    font.bytes = ListChunk("RIFF", "sfbk", {info, sdta, pdta});
+    return font;
+}
+
+} // namespace testsupport
