@@ -144,8 +144,13 @@ TEST_F(CardSynthTest, SlotsOfTheSameProgramFromTwoBanksPlayTheirOwnPresets) {
 }
 
 // FluidSynth alone decodes compressed samples: a slot or a bank loaded from an SF3 file plays them,
-// also when the card restarts.
+// also when the card restarts (and not what the slot held before).
 TEST_F(CardSynthTest, ACompressedSoundFontPlaysInASlotAndAsABank) {
+    const auto before = WriteSbk(
+        testsupport::SbkBuilder().AddSoundingPreset("Tone", 0, 0, testsupport::SineCycles(44100, 0.02)),
+        "BEFORE.SBK");
+    ASSERT_EQ(model->LoadInstrument(1, 3, before, 0), card::kSuccess);
+    synth->Flush();
     testsupport::WriteBytes(home.Root() / "TONE.SF3", testsupport::CompressedSoundFont(441.0).bytes);
     ASSERT_EQ(model->LoadInstrument(1, 3, "C:\\TONE.SF3", 0), card::kSuccess);
     ASSERT_EQ(model->LoadBank(2, "C:\\TONE.SF3"), card::kSuccess);

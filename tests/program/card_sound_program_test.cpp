@@ -107,6 +107,10 @@ const SoundCase kSoundCases[] = {
     {"A440_24.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_24, kRate},
 };
 
+void PrintTo(const SoundCase& c, std::ostream* out) {
+    *out << c.file;
+}
+
 class ProgramSound : public ::testing::TestWithParam<SoundCase> {};
 
 TEST_P(ProgramSound, AKeyOfTheKeyboardWindowIsRecordedAtThePitchOfTheUploadedFile) {
