@@ -563,6 +563,7 @@ TEST(MainWindowHelpers, HelpContextsAndDropKinds) {
     EXPECT_EQ(DropKindFor("C:\\X.AWB.BAK"), DropKind::VirtualBank);
     EXPECT_EQ(DropKindFor("C:\\X.SBK"), DropKind::SbkFile);
     EXPECT_EQ(DropKindFor("C:\\X.SF2"), DropKind::SbkFile);
+    EXPECT_EQ(DropKindFor("C:\\X.SF3"), DropKind::SbkFile);
     EXPECT_EQ(DropKindFor("C:\\X.sbk"), DropKind::Ignored);
 }
 

@@ -92,9 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
                               in.currentEntryText = "000:000 - C:\\SND\\PIANO.wav/22 KHz - Mono [005]";
                           },
                           "poplstBank(5)", true},
+                StateCase{"WaveParametersForFlac",
+                          [](MenuInputs& in) {
+                              in.currentEntryText = "000:000 - C:\\SND\\KICK.flac/44 KHz - Mono [001]";
+                          },
+                          "poplstBank(5)", true},
                 StateCase{"AddNeedsInstruments", [](MenuInputs& in) { in.instrumentsSelected = 0; },
                           "poplstInstr(0)", false},
                 StateCase{"AddWithIndexNotForWav", [](MenuInputs& in) { in.browserFile = "PIANO.WAV"; },
+                          "poplstInstr(1)", false},
+                StateCase{"AddWithIndexNotForAiff", [](MenuInputs& in) { in.browserFile = "PAD.AIFF"; },
                           "poplstInstr(1)", false},
                 StateCase{"AddStillForWav", [](MenuInputs& in) { in.browserFile = "PIANO.WAV"; },
                           "poplstInstr(0)", true},

@@ -98,6 +98,19 @@ TEST_F(SoundFileBrowserTest, AFolderShowsItsPlaceItsSubFoldersAndItsSoundFiles) 
     EXPECT_THAT(Names(browser.folderRows()), ElementsAre("C:\\/", " KESTRAVO", " Sounds", " windows"));
 }
 
+// Audio files of every kind become WAV entries and compressed SoundFonts open as SF2 files do.
+TEST_F(SoundFileBrowserTest, AudioFilesOfEveryKindAndCompressedSoundFontsAreListed) {
+    for (const char* file : {"Audio/Kick.flac", "Audio/PAD.AIFF", "Audio/pad.aif", "Audio/Take.AIFC",
+                             "Audio/voice.ogg", "Audio/Voice.oga", "Audio/General.sf3", "Audio/LITE.SF3",
+                             "Audio/take.mp3", "Audio/song.flac.txt"}) {
+        home.Write(file, "");
+    }
+    EXPECT_EQ(browser.ShowFolder("C:\\AUDIO"), FolderChange::Shown);
+    EXPECT_THAT(browser.files(), ::testing::UnorderedElementsAre("Kick.flac", "PAD.AIFF", "pad.aif", "Take.AIFC",
+                                                                 "voice.ogg", "Voice.oga", "General.sf3",
+                                                                 "LITE.SF3"));
+}
+
 TEST_F(SoundFileBrowserTest, ChoosingAFileListsItsInstrumentsInNumberOrder) {
     browser.ShowFolder("C:\\SOUNDS\\SBK");
     ChooseFile("Synth.sbk");

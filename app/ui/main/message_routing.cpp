@@ -18,7 +18,8 @@ DropKind DropKindFor(const std::string& path) {
     if (path.find(".AWB") != std::string::npos) {
         return DropKind::VirtualBank;
     }
-    if (path.find(".SBK") != std::string::npos || path.find(".SF2") != std::string::npos) {
+    if (path.find(".SBK") != std::string::npos || path.find(".SF2") != std::string::npos ||
+        path.find(".SF3") != std::string::npos) {
         return DropKind::SbkFile;
     }
     return DropKind::Ignored;

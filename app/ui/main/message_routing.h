@@ -18,7 +18,7 @@ inline constexpr uint16_t kMmMimData = 963;
 
 // What a dropped file is opened as.
 enum class DropKind { VirtualBank, SbkFile, Ignored };
-// ".AWB" (exact upper case) anywhere in the path, else ".SBK" or ".SF2", else ignored.
+// ".AWB" (exact upper case) anywhere in the path, else ".SBK", ".SF2" or ".SF3", else ignored.
 DropKind DropKindFor(const std::string& path);
 
 class MessageRouting {
