@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace card::synth {
 
@@ -39,6 +40,17 @@ std::string EmulationStatus(int emulation, bool played) {
                (font.configured.empty() ? key + " names no SoundFont" : font.configured + " is missing");
     }
     return "Bank 0 (" + name + "): " + font.configured;
+}
+
+// The opened file as it is now: equal for two openings of one unchanged file.
+std::string FileIdentity(const FontFile& file) {
+    struct stat status {};
+    if (file == nullptr || ::fstat(fileno(file.get()), &status) != 0) {
+        return {};
+    }
+    return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + ":" +
+           std::to_string(status.st_size) + ":" + std::to_string(status.st_mtim.tv_sec) + "." +
+           std::to_string(status.st_mtim.tv_nsec);
 }
 
 size_t ImageBytes(const std::optional<PlayableImage>& image) {
@@ -216,11 +228,23 @@ void CardSynth::InstallSlot(SlotLoad load) {
     std::optional<FontPreset> preset;
     const bool ownLoad =
         load.sound.from == SlotSound::From::OwnLoad && load.image && !load.image->presets.empty();
-    std::optional<PreparedFont> prepared = ownLoad ? engine_.Prepare(load.image->Bytes()) : std::nullopt;
+    // A compressed font another slot already plays whole is not decoded again.
+    const std::string compressed = ownLoad && load.image->compressed ? FileIdentity(load.image->file) : "";
+    std::optional<int> shared;
+    if (const auto found = compressedFonts_.find(compressed); !compressed.empty() && found != compressedFonts_.end()) {
+        shared = found->second;
+    }
+    std::optional<PreparedFont> prepared =
+        ownLoad && !shared ? engine_.Prepare(load.image->Bytes()) : std::nullopt;
     router_.ChangeTable([&](PlayTable& table) {
-        if (prepared) {
-            const int font = engine_.Adopt(std::move(*prepared));
-            loadedFonts_.push_back(font);
+        if (prepared || shared) {
+            const int font = shared ? *shared : engine_.Adopt(std::move(*prepared));
+            if (!shared) {
+                loadedFonts_.push_back(font);
+                if (!compressed.empty()) {
+                    compressedFonts_[compressed] = font;
+                }
+            }
             slotFonts_[{load.bank, load.slot}] = font;
             // The image holds the one preset: its numbers, whether it came from the file or the store.
             preset = FontPreset{font, load.image->presets.front().bank, load.image->presets.front().program};
@@ -293,6 +317,7 @@ void CardSynth::UnloadUnused() {
             return false;
         }
         engine_.UnloadFont(font);
+        std::erase_if(compressedFonts_, [font](const auto& each) { return each.second == font; });
         return true;
     });
     loadedFonts_.erase(unused, loadedFonts_.end());

@@ -86,6 +86,8 @@ private:
     std::array<std::optional<int>, kTableBanks> bankFonts_{};
     std::map<std::pair<int, int>, int> slotFonts_;
     std::vector<int> loadedFonts_;
+    // Compressed fonts are loaded whole for a slot: slots from one unchanged file share the font.
+    std::map<std::string, int> compressedFonts_;
     AudioOutput audio_;
     std::unique_ptr<platform::MidiInputPort> sequencerPort_;
 

@@ -166,6 +166,25 @@ TEST_F(CardSynthTest, ACompressedSoundFontPlaysInASlotAndAsABank) {
     EXPECT_NEAR(PitchOf(0, 60), 441.0, 2.0) << "the slot after a restart";
 }
 
+// A compressed font is decoded whole for a slot: slots from one file share that one font, which goes
+// with the last of them.
+TEST_F(CardSynthTest, SlotsFromOneCompressedSoundFontShareItsFont) {
+    testsupport::WriteBytes(home.Root() / "TONE.SF3", testsupport::CompressedSoundFont(441.0).bytes);
+    for (int slot = 0; slot < 3; ++slot) {
+        ASSERT_EQ(model->LoadInstrument(1, slot, "C:\\TONE.SF3", 0), card::kSuccess);
+    }
+    synth->Flush();
+    EXPECT_EQ(synth->Engine().FontCount(), 1);
+    ASSERT_EQ(model->ClearBank(1), card::kSuccess);
+    synth->Flush();
+    EXPECT_EQ(synth->Engine().FontCount(), 0);
+    testsupport::WriteBytes(home.Root() / "TONE.SF3", testsupport::CompressedSoundFont(882.0).bytes);
+    ASSERT_EQ(model->LoadInstrument(1, 0, "C:\\TONE.SF3", 0), card::kSuccess);
+    synth->Flush();
+    Select(0, 1, 0);
+    EXPECT_NEAR(PitchOf(0, 60), 882.0, 4.0) << "a changed file is loaded anew";
+}
+
 TEST_F(CardSynthTest, APresetOfDebiansCompressedGeneralMidiFontSounds) {
     constexpr const char* kMuseScore = "/usr/share/sounds/sf3/MuseScore_General.sf3";
     if (!std::filesystem::exists(kMuseScore)) {
