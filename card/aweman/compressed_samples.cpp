@@ -35,8 +35,8 @@ sf_count_t RangeSeek(sf_count_t offset, int whence, void* user) {
 
 sf_count_t RangeRead(void* out, sf_count_t count, void* user) {
     auto& range = *static_cast<Range*>(user);
-    const uint64_t wanted = std::min<uint64_t>(static_cast<uint64_t>(std::max<sf_count_t>(count, 0)),
-                                               range.size - range.at);
+    const uint64_t wanted =
+        std::min<uint64_t>(static_cast<uint64_t>(std::max<sf_count_t>(count, 0)), range.size - range.at);
     if (wanted == 0 || !range.source.Seek(range.begin + range.at)) {
         return 0;
     }

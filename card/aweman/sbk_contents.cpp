@@ -1,7 +1,6 @@
 #include "sbk_contents.h"
 
 #include "compressed_samples.h"
-
 #include "soundfont/soundfont_bank.h"
 #include "soundfont/source_number.h"
 
@@ -23,7 +22,8 @@ class SampleSizes {
 public:
     SampleSizes(const SoundFontBank& bank, soundfont::ByteSource& source)
         : bank_(bank), source_(source), instrumentSamples_(bank.InstrumentCount()),
-          decoded_(bank.samples.size()), sampleSeen_(bank.samples.size()), instrumentSeen_(bank.InstrumentCount()) {}
+          decoded_(bank.samples.size()), sampleSeen_(bank.samples.size()),
+          instrumentSeen_(bank.InstrumentCount()) {}
 
     // Every sample of the file, each once.
     uint64_t AllSamples() {
@@ -132,9 +132,9 @@ std::optional<SbkContents> ReadSbkContents(soundfont::ByteSource& source) {
         for (const SampleUse& use : samples) {
             words += use.words;
         }
-        contents.presets.push_back(SbkPreset{header.name.Text(), header.preset, header.bank,
-                                             static_cast<uint32_t>(std::min<uint64_t>(words, contents.sampleWords)),
-                                             std::move(samples)});
+        contents.presets.push_back(SbkPreset{
+            header.name.Text(), header.preset, header.bank,
+            static_cast<uint32_t>(std::min<uint64_t>(words, contents.sampleWords)), std::move(samples)});
     }
     return contents;
 }

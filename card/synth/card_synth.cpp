@@ -231,7 +231,8 @@ void CardSynth::InstallSlot(SlotLoad load) {
     // A compressed font another slot already plays whole is not decoded again.
     const std::string compressed = ownLoad && load.image->compressed ? FileIdentity(load.image->file) : "";
     std::optional<int> shared;
-    if (const auto found = compressedFonts_.find(compressed); !compressed.empty() && found != compressedFonts_.end()) {
+    if (const auto found = compressedFonts_.find(compressed);
+        !compressed.empty() && found != compressedFonts_.end()) {
         shared = found->second;
     }
     std::optional<PreparedFont> prepared =

@@ -43,8 +43,9 @@ std::vector<float> SbkSample(const std::filesystem::path& sbk) {
     }
     const size_t end = std::min(bytes.size(), smpl + 8 + size) - 32;
     for (size_t at = smpl + 8; at + 2 <= end; at += 2) {
-        words.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8) /
-                        32768.0f);
+        words.push_back(
+            static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8) /
+            32768.0f);
     }
     return words;
 }
@@ -52,10 +53,10 @@ std::vector<float> SbkSample(const std::filesystem::path& sbk) {
 struct Case {
     const char* file;
     AudioFileSpec spec;
-    bool converted;     // a copy is made; otherwise the converter reads the file itself
-    int modes;          // conversion modes offered
-    int uploadMode;     // the mode the entry is uploaded with
-    int uploadRate;     // its target rate
+    bool converted; // a copy is made; otherwise the converter reads the file itself
+    int modes;      // conversion modes offered
+    int uploadMode; // the mode the entry is uploaded with
+    int uploadRate; // its target rate
 };
 
 const Case kCases[] = {
@@ -100,8 +101,9 @@ TEST_P(AudioImport, IsListedByItsCopysModesAndUploadedAtItsPitch) {
     const kestravo::TalmironApi api = RealLibrary();
     const kestravo::InstrumentRecords records = kestravo::LoadInstrumentList(dos, api, status, 0);
     ASSERT_EQ(static_cast<int>(records.size()), c.modes);
-    const auto offered = std::find_if(records.begin(), records.end(),
-                                      [&](const kestravo::InstrumentRecord& r) { return r.number == c.uploadMode; });
+    const auto offered =
+        std::find_if(records.begin(), records.end(),
+                     [&](const kestravo::InstrumentRecord& r) { return r.number == c.uploadMode; });
     ASSERT_NE(offered, records.end());
     EXPECT_EQ(offered->file, dos); // the entry's source stays the original file
 
@@ -112,9 +114,10 @@ TEST_P(AudioImport, IsListedByItsCopysModesAndUploadedAtItsPitch) {
     const std::filesystem::path sbk = folder.Path() / "OUT.SBK";
     conversion.WriteWaveSbk(entry, platform::DosPathFor(folder.Path()).value() + "\\OUT.SBK");
     const std::vector<float> sample = SbkSample(sbk);
-    EXPECT_NEAR(static_cast<double>(sample.size()) / c.uploadRate, c.spec.seconds * (c.uploadMode % 4 == 0 ? 2 : 1),
-                0.02);
-    const std::vector<float> firstSecond(sample.begin(), sample.begin() + std::min<size_t>(sample.size(), c.uploadRate / 2));
+    EXPECT_NEAR(static_cast<double>(sample.size()) / c.uploadRate,
+                c.spec.seconds * (c.uploadMode % 4 == 0 ? 2 : 1), 0.02);
+    const std::vector<float> firstSecond(sample.begin(),
+                                         sample.begin() + std::min<size_t>(sample.size(), c.uploadRate / 2));
     EXPECT_NEAR(Pitch(firstSecond, c.uploadRate), c.spec.hertz, 2.0);
 }
 

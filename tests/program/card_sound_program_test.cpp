@@ -125,12 +125,13 @@ TEST_P(ProgramSound, AKeyOfTheKeyboardWindowIsRecordedAtThePitchOfTheUploadedFil
         testsupport::WriteBytes(file, testsupport::BuildWav({.channels = 1, .sampleRate = kRate},
                                                             testsupport::Pcm16(Sine(2 * kRate, 440))));
     } else {
-        ASSERT_TRUE(testsupport::WriteAudioFile(file, {.format = c.format, .rate = c.rate, .channels = 1,
-                                                       .seconds = 2.0, .hertz = 440.0}));
+        ASSERT_TRUE(testsupport::WriteAudioFile(
+            file, {.format = c.format, .rate = c.rate, .channels = 1, .seconds = 2.0, .hertz = 440.0}));
     }
     std::ofstream(root.filePath("SND/SONG.AWB").toStdString(), std::ios::binary)
         << "[AWE]\r\nBank=1\r\n[Instrument-List]\r\n"
-           "Instrument1=000:001 - C:\\SND\\" << c.file << "/44 KHz - Mono [001]\r\n";
+           "Instrument1=000:001 - C:\\SND\\"
+        << c.file << "/44 KHz - Mono [001]\r\n";
     const std::string recording = root.filePath("CARD.WAV").toStdString();
     std::ofstream(root.filePath("windows/SBWIN.INI").toStdString(), std::ios::binary)
         << "[AWE32]\r\nAudio=file:" << recording << "\r\n";

@@ -96,9 +96,12 @@ TEST_F(ExportCommandLine, ABankBecomesOneSoundFontThatPlaysEverySlot) {
            "Instrument3=002:003 - C:\\SND\\SINE.WAV/44 KHz - Mono [001]\r\n"
            "Instrument4=003:003 - C:\\SND\\GONE.SBK/Gone [000]\r\n"
            "Instrument5=004:003 - C:\\SND\\SINE.FLAC/44 KHz - Mono [001]\r\n";
-    ASSERT_TRUE(testsupport::WriteAudioFile(home / "SND" / "SINE.FLAC",
-                                            {.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16, .rate = 48000,
-                                             .channels = 1, .seconds = 1.0, .hertz = 330.0}));
+    ASSERT_TRUE(
+        testsupport::WriteAudioFile(home / "SND" / "SINE.FLAC", {.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
+                                                                 .rate = 48000,
+                                                                 .channels = 1,
+                                                                 .seconds = 1.0,
+                                                                 .hertz = 330.0}));
 
     EXPECT_EQ(Export((home / "SND" / "SONG.AWB").string(), (home / "SONG.SF2").string()), 1) << said;
     EXPECT_NE(said.find("C:\\SND\\GONE.SBK"), std::string::npos) << said;

@@ -12,7 +12,8 @@ std::vector<float> Sine(const AudioFileSpec& spec) {
     const auto frames = static_cast<size_t>(spec.seconds * spec.rate);
     std::vector<float> samples(frames * static_cast<size_t>(spec.channels));
     for (size_t frame = 0; frame < frames; ++frame) {
-        const auto value = static_cast<float>(0.5 * std::sin(2 * M_PI * spec.hertz * static_cast<double>(frame) / spec.rate));
+        const auto value = static_cast<float>(
+            0.5 * std::sin(2 * M_PI * spec.hertz * static_cast<double>(frame) / spec.rate));
         for (int channel = 0; channel < spec.channels; ++channel) {
             samples[frame * static_cast<size_t>(spec.channels) + static_cast<size_t>(channel)] = value;
         }
@@ -40,7 +41,7 @@ sf_count_t MemoryLength(void* user) {
 }
 sf_count_t MemorySeek(sf_count_t offset, int whence, void* user) {
     auto& memory = *static_cast<Memory*>(user);
-    const sf_count_t base = whence == SEEK_CUR ? memory.at
+    const sf_count_t base = whence == SEEK_CUR   ? memory.at
                             : whence == SEEK_END ? static_cast<sf_count_t>(memory.bytes.size())
                                                  : 0;
     memory.at = base + offset;
@@ -86,7 +87,7 @@ std::vector<unsigned char> EncodeAudio(const AudioFileSpec& spec) {
     Memory memory;
     SF_VIRTUAL_IO io{MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
     return WriteSine(sf_open_virtual(&io, SFM_WRITE, &info, &memory), spec) ? memory.bytes
-                                                                             : std::vector<unsigned char>{};
+                                                                            : std::vector<unsigned char>{};
 }
 
 DecodedAudio ReadAudioFile(const std::filesystem::path& path) {

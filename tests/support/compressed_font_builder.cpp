@@ -62,19 +62,20 @@ CompressedFont CompressedSoundFont(double hertz, double seconds) {
     CompressedFont font;
     font.frames = static_cast<uint32_t>(seconds * kRate);
     font.oggBytes = static_cast<uint32_t>(ogg.size());
-    const Bytes info = ListChunk("LIST", "INFO", {Chunk("ifil", {3, 0, 1, 0}), Chunk("isng", ZeroTerminated("EMU8000")),
-                                                 Chunk("INAM", ZeroTerminated("Compressed Tone"))});
+    const Bytes info = ListChunk("LIST", "INFO",
+                                 {Chunk("ifil", {3, 0, 1, 0}), Chunk("isng", ZeroTerminated("EMU8000")),
+                                  Chunk("INAM", ZeroTerminated("Compressed Tone"))});
     const Bytes sdta = ListChunk("LIST", "sdta", {Chunk("smpl", ogg)});
-    const Bytes pdta = ListChunk(
-        "LIST", "pdta",
-        {Chunk("phdr", Concat({PresetHeader("Tone", 0), PresetHeader("EOP", 1)})),
-         Chunk("pbag", Concat({Bag(0), Bag(1)})), Chunk("pmod", Bytes(10, 0)),
-         Chunk("pgen", Concat({Generator(41, 0), Generator(0, 0)})),
-         Chunk("inst", Concat({Named("Tone", 0), Named("EOI", 1)})), Chunk("ibag", Concat({Bag(0), Bag(2)})),
-         Chunk("imod", Bytes(10, 0)),
-         Chunk("igen", Concat({Generator(54, 0), Generator(53, 0), Generator(0, 0)})),
-         Chunk("shdr", Concat({SampleHeader("Tone", font.oggBytes, font.frames - 1, 0x11),
-                               SampleHeader("EOS", 0, 0, 0)}))});
+    const Bytes pdta =
+        ListChunk("LIST", "pdta",
+                  {Chunk("phdr", Concat({PresetHeader("Tone", 0), PresetHeader("EOP", 1)})),
+                   Chunk("pbag", Concat({Bag(0), Bag(1)})), Chunk("pmod", Bytes(10, 0)),
+                   Chunk("pgen", Concat({Generator(41, 0), Generator(0, 0)})),
+                   Chunk("inst", Concat({Named("Tone", 0), Named("EOI", 1)})),
+                   Chunk("ibag", Concat({Bag(0), Bag(2)})), Chunk("imod", Bytes(10, 0)),
+                   Chunk("igen", Concat({Generator(54, 0), Generator(53, 0), Generator(0, 0)})),
+                   Chunk("shdr", Concat({SampleHeader("Tone", font.oggBytes, font.frames - 1, 0x11),
+                                         SampleHeader("EOS", 0, 0, 0)}))});
     font.bytes = ListChunk("RIFF", "sfbk", {info, sdta, pdta});
     return font;
 }

@@ -8,8 +8,8 @@ namespace testsupport {
 
 struct CompressedFont {
     Bytes bytes;
-    uint32_t frames = 0;    // what the sample decodes to
-    uint32_t oggBytes = 0;  // what it takes in the file
+    uint32_t frames = 0;   // what the sample decodes to
+    uint32_t oggBytes = 0; // what it takes in the file
 };
 
 CompressedFont CompressedSoundFont(double hertz, double seconds = 1.0);

@@ -106,9 +106,9 @@ TEST_F(SoundFileBrowserTest, AudioFilesOfEveryKindAndCompressedSoundFontsAreList
         home.Write(file, "");
     }
     EXPECT_EQ(browser.ShowFolder("C:\\AUDIO"), FolderChange::Shown);
-    EXPECT_THAT(browser.files(), ::testing::UnorderedElementsAre("Kick.flac", "PAD.AIFF", "pad.aif", "Take.AIFC",
-                                                                 "voice.ogg", "Voice.oga", "General.sf3",
-                                                                 "LITE.SF3"));
+    EXPECT_THAT(browser.files(),
+                ::testing::UnorderedElementsAre("Kick.flac", "PAD.AIFF", "pad.aif", "Take.AIFC", "voice.ogg",
+                                                "Voice.oga", "General.sf3", "LITE.SF3"));
 }
 
 TEST_F(SoundFileBrowserTest, ChoosingAFileListsItsInstrumentsInNumberOrder) {

@@ -32,9 +32,8 @@ bool EndsWithUpper(std::string_view path, std::string_view suffix) {
         return false;
     }
     const std::string_view tail = path.substr(path.size() - suffix.size());
-    return std::equal(tail.begin(), tail.end(), suffix.begin(), [](char a, char b) {
-        return std::toupper(static_cast<unsigned char>(a)) == b;
-    });
+    return std::equal(tail.begin(), tail.end(), suffix.begin(),
+                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
 }
 
 bool IsWavName(std::string_view path) {
@@ -53,10 +52,11 @@ int TargetRate(int rate) {
 // What the converter takes as it is and plays at its pitch.
 bool ConverterTakes(const SF_INFO& info) {
     const int subtype = info.format & SF_FORMAT_SUBMASK;
-    const bool pcm = subtype == SF_FORMAT_PCM_U8 || subtype == SF_FORMAT_PCM_16 || subtype == SF_FORMAT_PCM_24 ||
-                     subtype == SF_FORMAT_PCM_32;
+    const bool pcm = subtype == SF_FORMAT_PCM_U8 || subtype == SF_FORMAT_PCM_16 ||
+                     subtype == SF_FORMAT_PCM_24 || subtype == SF_FORMAT_PCM_32;
     return (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV && pcm && info.channels <= kMostChannels &&
-           std::find(kConverterRates.begin(), kConverterRates.end(), info.samplerate) != kConverterRates.end();
+           std::find(kConverterRates.begin(), kConverterRates.end(), info.samplerate) !=
+               kConverterRates.end();
 }
 
 // At most the first two channels of each frame.
@@ -86,7 +86,8 @@ bool WriteCopy(SNDFILE* in, const SF_INFO& info, const std::string& hostOut, int
     sf_command(out.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
     const double ratio = static_cast<double>(rate) / info.samplerate;
     int error = 0;
-    const Resampler resampler(rate == info.samplerate ? nullptr : src_new(SRC_SINC_MEDIUM_QUALITY, channels, &error));
+    const Resampler resampler(rate == info.samplerate ? nullptr
+                                                      : src_new(SRC_SINC_MEDIUM_QUALITY, channels, &error));
     if (rate != info.samplerate && resampler == nullptr) {
         return false;
     }
