@@ -249,7 +249,7 @@ TEST_F(Awe32PanelTest, LoadSbkFileAsksForTheFileAndACancelEndsIt) {
     const FileDialogRequest& request = prompts.openRequests[0];
     EXPECT_EQ(request.title, "Load SBK-File");
     EXPECT_EQ(request.fileName, "*.SBK");
-    EXPECT_EQ(request.filter, "Soundfont File (*.SBK;*.SF2)|*.sbk;*.sf2|All files (*.*)|*.*");
+    EXPECT_EQ(request.filter, "Soundfont File (*.SBK;*.SF2;*.SF3)|*.sbk;*.sf2;*.sf3|All files (*.*)|*.*");
     EXPECT_EQ(request.defaultExtension, "SBK");
     EXPECT_EQ(request.initialFolder, "C:\\SOUNDS\\");
     EXPECT_EQ(request.flags, kHideReadOnly | kPathMustExist);

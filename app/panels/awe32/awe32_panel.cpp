@@ -42,7 +42,7 @@ FileDialogRequest LoadSbkDialogRequest(const std::string& sbkDefaultPath) {
     FileDialogRequest request;
     request.title = "Load SBK-File";
     request.fileName = "*.SBK";
-    request.filter = "Soundfont File (*.SBK;*.SF2)|*.sbk;*.sf2|All files (*.*)|*.*";
+    request.filter = "Soundfont File (*.SBK;*.SF2;*.SF3)|*.sbk;*.sf2;*.sf3|All files (*.*)|*.*";
     request.defaultExtension = "SBK";
     request.initialFolder = sbkDefaultPath;
     request.flags = kHideReadOnly | kPathMustExist;
