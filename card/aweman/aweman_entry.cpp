@@ -46,7 +46,7 @@ std::shared_ptr<CardSynth> TheSynth() {
     std::call_once(once, [&card] {
         std::lock_guard lock(card.mutex);
         card.synth =
-            std::make_shared<CardSynth>(card.model, card::synth::ParseAudioSetting(card::AudioSettingText()),
+            std::make_shared<CardSynth>(card.model, card::synth::ReadAudioSetting(),
                                         platform::WindowsDirectoryHost() / card::kSampleStoreFolder);
     });
     return card.synth;

@@ -1,6 +1,7 @@
 #include "running_driver.h"
 
 #include "platform/midi_bytes.h"
+#include "platform/midi_transports.h"
 #include "platform/paths.h"
 #include "platform/text_helpers.h"
 
@@ -15,13 +16,15 @@ constexpr platform::ModuleHandle kLastLoadError = 32;
 
 std::unique_ptr<platform::MidiInputPort> OpenConfiguredInput(platform::MidiBytesDelivery delivery) {
     const std::string input = platform::ReadProfileText("Pentorix.drv", "Input", "host", "SYSTEM.INI");
-    if (input == "host") {
-        return platform::OpenHostBytesInput(kHostPortName, std::move(delivery));
-    }
     if (input == "loopback") {
         return platform::OpenLoopbackBytesInput(std::move(delivery));
     }
-    return nullptr;
+    // "host" is the word of earlier settings for every host transport there is.
+    const auto transports = platform::ParseMidiTransports(input == "host" ? "both" : input);
+    if (!transports) {
+        return nullptr;
+    }
+    return platform::OpenHostBytesInput(kHostPortName, std::move(delivery), *transports);
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 // The driver between DRV_ENABLE and DRV_DISABLE: TALMIRON bound, the MIDI input open, bank-switch
 // requests going out through AWENOTIFYLOADBANK.
 //
-// Where it listens: key "Input" of section [Pentorix.drv] in SYSTEM.INI, "host" (the default: its own
-// host sequencer port PENTORIX, which sequencers play to; without a host MIDI system it cannot
-// start, since no sequencer could reach it) or "loopback" (the platform's loopback, which the
+// Where it listens: key "Input" of section [Pentorix.drv] in SYSTEM.INI, "host" (the default, also
+// "both": its own port PENTORIX on the ALSA sequencer where the host has one and on JACK where a
+// server runs, which sequencers play to; with neither it cannot start, since no sequencer could
+// reach it), "alsa" or "jack" for one of them, or "loopback" (the platform's loopback, which the
 // program's own tests feed). The message format comes from "Prev" and "Post" of section "SysEx" in
 // KESTRAVO.INI, read when it starts.
 #include "bank_switch_driver.h"

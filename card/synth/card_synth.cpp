@@ -15,7 +15,7 @@ constexpr size_t kBankZeroLine = 0;
 constexpr size_t kAudioLine = 1;
 constexpr size_t kPortLine = 2;
 constexpr size_t kFailureLine = 3;
-constexpr const char* kSequencerPort = "KESTRAVO AWE32";
+constexpr const char* kSequencerPort = kCardPortName;
 constexpr uint16_t kDrumKitBank = 128;
 constexpr const char* kEmulationNames[kEmulationCount] = {"General MIDI", "General Sound", "MT-32",
                                                           "User Synth"};
@@ -77,15 +77,23 @@ CardSynth::CardSynth(CardModel& model, const AudioSetting& audio, std::filesyste
     model.SetObserver(this);
     // The audio output starts here, not on the worker: audio and MIDI drivers load their plugins,
     // and a worker doing that could not be stopped while the card library is being unloaded.
-    audio_ = AudioOutput(engine_, audio);
+    if (audio.midiIn.alsa) {
+        sequencerPort_ =
+            platform::OpenHostMidiInputPort(kSequencerPort, [this](uint32_t message) { gate_.Send(message); });
+    }
+    const auto portLine = [alsaPort = sequencerPort_ != nullptr, asked = audio.midiIn](const std::string& jack) {
+        return CardMidiStatus(alsaPort ? kSequencerPort : "", jack, asked);
+    };
+    audio_ = AudioOutput(engine_, audio,
+                         {[this](uint32_t message) { gate_.Send(message); },
+                          [this, portLine](const std::string& audioStatus, const std::string& jackMidi) {
+                              if (!audioStatus.empty()) {
+                                  SetStatus(kAudioLine, audioStatus);
+                              }
+                              SetStatus(kPortLine, portLine(jackMidi));
+                          }});
     SetStatus(kAudioLine, audio_.Status());
-    sequencerPort_ =
-        platform::OpenHostMidiInputPort(kSequencerPort, [this](uint32_t message) { gate_.Send(message); });
-    SetStatus(kPortLine,
-              sequencerPort_
-                  ? std::string("MIDI: other programs play the card through the sequencer port \"") +
-                        kSequencerPort + "\""
-                  : "MIDI: no ALSA sequencer, so no port for other programs to play the card");
+    SetStatus(kPortLine, portLine(audio_.JackMidiStatus()));
     // What the card held when it was switched off plays again; bank 0 first. MIDI sent meanwhile
     // waits for it.
     PostChange([this, plans = std::move(plans)] {
@@ -97,6 +105,9 @@ CardSynth::CardSynth(CardModel& model, const AudioSetting& audio, std::filesyste
 
 CardSynth::~CardSynth() {
     model_.SetObserver(nullptr);
+    // The inputs and the output stop first: their threads call into everything below.
+    sequencerPort_.reset();
+    audio_ = AudioOutput();
 }
 
 std::vector<std::string> CardSynth::Status() const {

@@ -1,5 +1,7 @@
 #include "fluid_log.h"
 
+#include "platform/sound_log.h"
+
 #include <fluidsynth.h>
 #include <mutex>
 
@@ -11,7 +13,13 @@ std::mutex mutex;
 std::string firstError;
 int captures = 0;
 
+// Warnings and information only when the user asked for the sound libraries' messages.
+void ShowMessage(int, const char* message, void*) {
+    platform::SoundLog("FluidSynth", message != nullptr ? message : "");
+}
+
 void KeepError(int, const char* message, void*) {
+    platform::SoundLog("FluidSynth", message != nullptr ? message : "");
     std::lock_guard lock(mutex);
     if (firstError.empty() && message != nullptr) {
         firstError = message;
@@ -24,8 +32,8 @@ FluidLogCapture::FluidLogCapture() {
     std::lock_guard lock(mutex);
     if (captures++ == 0) {
         fluid_set_log_function(FLUID_ERR, KeepError, nullptr);
-        fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-        fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+        fluid_set_log_function(FLUID_WARN, platform::SoundLogWanted() ? ShowMessage : nullptr, nullptr);
+        fluid_set_log_function(FLUID_INFO, platform::SoundLogWanted() ? ShowMessage : nullptr, nullptr);
         fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
     }
 }
@@ -34,6 +42,8 @@ FluidLogCapture::~FluidLogCapture() {
     std::lock_guard lock(mutex);
     if (--captures == 0) {
         fluid_set_log_function(FLUID_ERR, fluid_default_log_function, nullptr);
+        fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+        fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
     }
 }
 

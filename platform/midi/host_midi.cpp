@@ -1,8 +1,10 @@
 #include "host_midi.h"
 
 #include "../src/ascii_case.h"
+#include "platform/jack_client.h"
 #include "platform/midi.h"
 #include "platform/midi_bytes.h"
+#include "platform/sound_log.h"
 
 #include <alsa/asoundlib.h>
 #include <map>
@@ -18,11 +20,8 @@ namespace {
 constexpr const char* kName = "KESTRAVO";
 
 // ALSA reports a missing sequencer on stderr before RtMidi throws; the absence is a normal state here.
-void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
 void SilenceAlsa() {
-    static std::once_flag once;
-    std::call_once(once, [] { snd_lib_error_set_handler(IgnoreAlsaError); });
+    platform::QuietAlsaErrors();
 }
 
 // With a callback set RtMidi neither prints nor throws: warnings need nothing, errors mark the call
@@ -257,8 +256,55 @@ bool HostMidiAvailable() {
     return midi::HostAvailable();
 }
 
-std::unique_ptr<MidiInputPort> OpenHostBytesInput(const std::string& portName, MidiBytesDelivery delivery) {
-    return midi::OpenOwnHostInput(portName, std::move(delivery), true);
+namespace {
+
+// The ports of one component on each transport; the two deliver one packet at a time, so a reader
+// behind them sees each transport's packets whole and in order.
+class HostBytesInput final : public MidiInputPort {
+public:
+    HostBytesInput(const std::string& name, MidiBytesDelivery delivery, MidiTransports transports)
+        : delivery_(std::move(delivery)) {
+        const MidiBytesDelivery one = [this](std::span<const uint8_t> packet) {
+            std::lock_guard lock(mutex_);
+            delivery_(packet);
+        };
+        if (transports.alsa) {
+            alsa_ = midi::OpenOwnHostInput(name, one, true);
+        }
+        if (transports.jack && JackServerAnswers()) {
+            jack_ = std::make_unique<JackClient>(JackClientSpec{name, {}, name, false},
+                                                 [one](const JackPeriod& period) {
+                                                     for (const JackMidiEvent& event : period.midi) {
+                                                         one(event.bytes);
+                                                     }
+                                                 });
+            if (!jack_->State().connected) {
+                jack_.reset();
+            }
+        }
+    }
+    ~HostBytesInput() override {
+        alsa_.reset();
+        jack_.reset();
+    }
+    bool Open() const { return alsa_ != nullptr || jack_ != nullptr; }
+
+private:
+    std::mutex mutex_;
+    MidiBytesDelivery delivery_;
+    std::unique_ptr<MidiInputPort> alsa_;
+    std::unique_ptr<JackClient> jack_;
+};
+
+} // namespace
+
+std::unique_ptr<MidiInputPort> OpenHostBytesInput(const std::string& portName, MidiBytesDelivery delivery,
+                                                  MidiTransports transports) {
+    if (portName.empty() || !delivery) {
+        return nullptr;
+    }
+    auto input = std::make_unique<HostBytesInput>(portName, std::move(delivery), transports);
+    return input->Open() ? std::move(input) : nullptr;
 }
 
 std::unique_ptr<MidiInputPort> OpenHostMidiInputPort(const std::string& name, MidiDelivery delivery) {

@@ -3,6 +3,7 @@
 // packets the device delivers: a packet may hold a part of a message or several messages. The
 // short-message inputs of midi.h never see these packets.
 #include "platform/midi_targets.h"
+#include "platform/midi_transports.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,9 +16,13 @@ namespace platform {
 // Called from the device's own thread, one packet at a time; it must not block that thread.
 using MidiBytesDelivery = std::function<void(std::span<const uint8_t> packet)>;
 
-// A host sequencer input port of its own, which other programs play to (an ALSA client and port,
-// both named portName); nullptr without a host MIDI system or when the port cannot be made.
-std::unique_ptr<MidiInputPort> OpenHostBytesInput(const std::string& portName, MidiBytesDelivery delivery);
+// A host input port of its own, which other programs play to: an ALSA sequencer client and port, and
+// a JACK client and MIDI port, each named portName, on the transports asked for that are there now
+// (the ALSA sequencer where the host has one, JACK where a server answers; a JACK port then follows
+// its server when it stops and comes back). Packets of both arrive one at a time. nullptr when
+// none of them could be made.
+std::unique_ptr<MidiInputPort> OpenHostBytesInput(const std::string& portName, MidiBytesDelivery delivery,
+                                                  MidiTransports transports = {});
 // The loopback's byte input: delivers what LoopbackInjectBytes sends, from the loopback's own
 // thread, in order with the short messages of LoopbackInject.
 std::unique_ptr<MidiInputPort> OpenLoopbackBytesInput(MidiBytesDelivery delivery);

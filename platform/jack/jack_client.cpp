@@ -1,0 +1,238 @@
+#include "platform/jack_client.h"
+
+#include "platform/sound_log.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+constexpr auto kRetryInterval = std::chrono::milliseconds(500);
+constexpr size_t kMaxEventsPerPeriod = 1024; // more in one period are dropped
+
+// Never JACK's autostart: a client that finds no server fails at once.
+jack_client_t* OpenWithoutStartingAServer(const std::string& name) {
+    QuietJackMessages();
+    jack_status_t status{};
+    return jack_client_open(name.c_str(), JackNoStartServer, &status);
+}
+
+std::string ShortPortName(jack_port_t* port) {
+    const char* name = jack_port_short_name(port);
+    return name != nullptr ? name : "";
+}
+
+} // namespace
+
+std::string JackServerName() {
+    const char* name = std::getenv("JACK_DEFAULT_SERVER");
+    return name != nullptr && *name != '\0' ? name : "default";
+}
+
+bool JackServerAnswers() {
+    jack_client_t* probe = OpenWithoutStartingAServer("KESTRAVO probe");
+    if (probe == nullptr) {
+        return false;
+    }
+    jack_client_close(probe);
+    return true;
+}
+
+struct JackClient::Live {
+    JackClientSpec spec;
+    JackProcess process;
+    JackStateChange change;
+    JackPrepare prepare;
+
+    mutable std::mutex mutex; // guards state and stopping
+    std::condition_variable wake;
+    JackState state;
+    bool stopping = false;
+    std::atomic<bool> lost{false};
+
+    // Only the supervising thread (and the constructor and destructor around it) touch these.
+    jack_client_t* client = nullptr;
+    std::vector<jack_port_t*> outputs;
+    jack_port_t* midi = nullptr;
+    // The process thread's: filled in each period, sized once.
+    std::vector<float*> buffers;
+    std::array<JackMidiEvent, kMaxEventsPerPeriod> events{};
+    std::thread thread;
+
+    static int Process(jack_nframes_t frames, void* self);
+    static void Shutdown(jack_status_t, const char*, void* self);
+
+    // On the server now: ports made, active, connected. False when no server answers.
+    bool Join(bool tell);
+    void Leave();
+    void Supervise();
+    void Tell(const JackState& next, bool tell) {
+        {
+            std::lock_guard lock(mutex);
+            state = next;
+        }
+        if (tell && change) {
+            change(next);
+        }
+    }
+};
+
+int JackClient::Live::Process(jack_nframes_t frames, void* self) {
+    auto* live = static_cast<Live*>(self);
+    for (size_t i = 0; i < live->outputs.size(); ++i) {
+        live->buffers[i] = static_cast<float*>(jack_port_get_buffer(live->outputs[i], frames));
+    }
+    size_t count = 0;
+    if (live->midi != nullptr) {
+        void* buffer = jack_port_get_buffer(live->midi, frames);
+        const uint32_t events = jack_midi_get_event_count(buffer);
+        for (uint32_t i = 0; i < events && count < live->events.size(); ++i) {
+            jack_midi_event_t event;
+            if (jack_midi_event_get(&event, buffer, i) == 0 && event.size > 0) {
+                live->events[count++] = {event.time, std::span<const uint8_t>(event.buffer, event.size)};
+            }
+        }
+    }
+    live->process(JackPeriod{frames, live->buffers, std::span<const JackMidiEvent>(live->events.data(), count)});
+    return 0;
+}
+
+void JackClient::Live::Shutdown(jack_status_t, const char*, void* self) {
+    auto* live = static_cast<Live*>(self);
+    live->lost = true;
+    live->wake.notify_all();
+}
+
+bool JackClient::Live::Join(bool tell) {
+    jack_client_t* made = OpenWithoutStartingAServer(spec.name);
+    if (made == nullptr) {
+        return false;
+    }
+    client = made;
+    outputs.clear();
+    midi = nullptr;
+    for (const std::string& name : spec.audioOutputs) {
+        jack_port_t* port = jack_port_register(client, name.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+        if (port == nullptr) {
+            Leave();
+            return false;
+        }
+        outputs.push_back(port);
+    }
+    if (!spec.midiInput.empty()) {
+        midi = jack_port_register(client, spec.midiInput.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        if (midi == nullptr) {
+            Leave();
+            return false;
+        }
+    }
+    buffers.assign(outputs.size(), nullptr);
+    JackState next;
+    next.connected = true;
+    next.server = JackServerName();
+    next.client = jack_get_client_name(client);
+    next.sampleRate = jack_get_sample_rate(client);
+    // The owner learns the rate before the first period asks for sound at it.
+    if (prepare) {
+        prepare(next.sampleRate);
+    }
+    lost = false;
+    jack_set_process_callback(client, &Live::Process, this);
+    jack_on_info_shutdown(client, &Live::Shutdown, this);
+    if (jack_activate(client) != 0) {
+        Leave();
+        return false;
+    }
+    if (spec.connectOutputs && !outputs.empty()) {
+        const char** playback =
+            jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput);
+        size_t count = 0;
+        while (playback != nullptr && playback[count] != nullptr) {
+            ++count;
+        }
+        next.noPlaybackPorts = count == 0;
+        for (size_t i = 0; i < outputs.size() && count > 0; ++i) {
+            const char* target = playback[std::min(i, count - 1)];
+            const int result = jack_connect(client, jack_port_name(outputs[i]), target);
+            if (result == 0 || result == EEXIST) {
+                next.connections.push_back(ShortPortName(outputs[i]) + " -> " + target);
+            }
+        }
+        jack_free(playback);
+    }
+    Tell(next, tell);
+    return true;
+}
+
+void JackClient::Live::Leave() {
+    if (client == nullptr) {
+        return;
+    }
+    if (!lost) {
+        jack_deactivate(client);
+    }
+    jack_client_close(client);
+    client = nullptr;
+    outputs.clear();
+    midi = nullptr;
+}
+
+void JackClient::Live::Supervise() {
+    std::unique_lock lock(mutex);
+    while (!stopping) {
+        wake.wait_for(lock, kRetryInterval, [this] { return stopping || lost.load(); });
+        if (stopping) {
+            break;
+        }
+        lock.unlock();
+        if (client != nullptr && lost) {
+            Leave();
+            JackState gone;
+            gone.server = JackServerName();
+            gone.lost = true;
+            Tell(gone, true);
+        } else if (client == nullptr) {
+            Join(true);
+        }
+        lock.lock();
+    }
+}
+
+JackClient::JackClient(JackClientSpec spec, JackProcess process, JackStateChange change, JackPrepare prepare)
+    : live_(std::make_unique<Live>()) {
+    live_->spec = std::move(spec);
+    live_->process = std::move(process);
+    live_->change = std::move(change);
+    live_->prepare = std::move(prepare);
+    live_->state.server = JackServerName();
+    live_->Join(false);
+    live_->thread = std::thread([live = live_.get()] { live->Supervise(); });
+}
+
+JackClient::~JackClient() {
+    {
+        std::lock_guard lock(live_->mutex);
+        live_->stopping = true;
+    }
+    live_->wake.notify_all();
+    live_->thread.join();
+    live_->Leave();
+}
+
+JackState JackClient::State() const {
+    std::lock_guard lock(live_->mutex);
+    return live_->state;
+}
+
+} // namespace platform
