@@ -21,6 +21,15 @@ namespace {
 constexpr auto kRetryInterval = std::chrono::milliseconds(500);
 constexpr size_t kMaxEventsPerPeriod = 1024; // more in one period are dropped
 
+// libjack keeps process-wide state: the first open after a server stopped frees every client of the
+// process still on it, and a close after that frees it twice. So the platform's clients join and
+// leave one at a time, and when one finds its server gone, all of them leave before anyone opens
+// again (they all talk to the one server JACK_DEFAULT_SERVER names).
+std::mutex& JoinAndLeaveLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 // Never JACK's autostart: a client that finds no server fails at once.
 jack_client_t* OpenWithoutStartingAServer(const std::string& name) {
     QuietJackMessages();
@@ -41,6 +50,7 @@ std::string JackServerName() {
 }
 
 bool JackServerAnswers() {
+    std::lock_guard lock(JoinAndLeaveLock());
     jack_client_t* probe = OpenWithoutStartingAServer("KESTRAVO probe");
     if (probe == nullptr) {
         return false;
@@ -70,12 +80,19 @@ struct JackClient::Live {
     std::array<JackMidiEvent, kMaxEventsPerPeriod> events{};
     std::thread thread;
 
+    // Every client of the platform, under JoinAndLeaveLock().
+    static std::vector<Live*>& All() {
+        static std::vector<Live*> all;
+        return all;
+    }
+
     static int Process(jack_nframes_t frames, void* self);
     static void Shutdown(jack_status_t, const char*, void* self);
 
     // On the server now: ports made, active, connected. False when no server answers.
     bool Join(bool tell);
     void Leave();
+    void LeaveLocked();
     void Supervise();
     void Tell(const JackState& next, bool tell) {
         {
@@ -115,6 +132,7 @@ void JackClient::Live::Shutdown(jack_status_t, const char*, void* self) {
 }
 
 bool JackClient::Live::Join(bool tell) {
+    std::unique_lock joining(JoinAndLeaveLock());
     jack_client_t* made = OpenWithoutStartingAServer(spec.name);
     if (made == nullptr) {
         return false;
@@ -125,7 +143,7 @@ bool JackClient::Live::Join(bool tell) {
     for (const std::string& name : spec.audioOutputs) {
         jack_port_t* port = jack_port_register(client, name.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
         if (port == nullptr) {
-            Leave();
+            LeaveLocked();
             return false;
         }
         outputs.push_back(port);
@@ -133,7 +151,7 @@ bool JackClient::Live::Join(bool tell) {
     if (!spec.midiInput.empty()) {
         midi = jack_port_register(client, spec.midiInput.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
         if (midi == nullptr) {
-            Leave();
+            LeaveLocked();
             return false;
         }
     }
@@ -151,7 +169,7 @@ bool JackClient::Live::Join(bool tell) {
     jack_set_process_callback(client, &Live::Process, this);
     jack_on_info_shutdown(client, &Live::Shutdown, this);
     if (jack_activate(client) != 0) {
-        Leave();
+        LeaveLocked();
         return false;
     }
     if (spec.connectOutputs && !outputs.empty()) {
@@ -171,11 +189,17 @@ bool JackClient::Live::Join(bool tell) {
         }
         jack_free(playback);
     }
+    joining.unlock();
     Tell(next, tell);
     return true;
 }
 
 void JackClient::Live::Leave() {
+    std::lock_guard leaving(JoinAndLeaveLock());
+    LeaveLocked();
+}
+
+void JackClient::Live::LeaveLocked() {
     if (client == nullptr) {
         return;
     }
@@ -196,8 +220,18 @@ void JackClient::Live::Supervise() {
             break;
         }
         lock.unlock();
-        if (client != nullptr && lost) {
-            Leave();
+        if (lost) {
+            {
+                std::lock_guard leaving(JoinAndLeaveLock());
+                for (Live* each : All()) {
+                    if (each->client != nullptr) {
+                        each->LeaveLocked();
+                        each->lost = true; // each tells of it in its own thread
+                        each->wake.notify_all();
+                    }
+                }
+                lost = false;
+            }
             JackState gone;
             gone.server = JackServerName();
             gone.lost = true;
@@ -216,6 +250,10 @@ JackClient::JackClient(JackClientSpec spec, JackProcess process, JackStateChange
     live_->change = std::move(change);
     live_->prepare = std::move(prepare);
     live_->state.server = JackServerName();
+    {
+        std::lock_guard lock(JoinAndLeaveLock());
+        Live::All().push_back(live_.get());
+    }
     live_->Join(false);
     live_->thread = std::thread([live = live_.get()] { live->Supervise(); });
 }
@@ -227,7 +265,10 @@ JackClient::~JackClient() {
     }
     live_->wake.notify_all();
     live_->thread.join();
-    live_->Leave();
+    std::lock_guard lock(JoinAndLeaveLock());
+    live_->LeaveLocked();
+    auto& all = Live::All();
+    all.erase(std::remove(all.begin(), all.end(), live_.get()), all.end());
 }
 
 JackState JackClient::State() const {
