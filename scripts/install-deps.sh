@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   librtmidi-dev libasound2-dev libfluidsynth-dev timgm6mb-soundfont
   libsndfile1-dev libsamplerate0-dev
+  jackd2 libjack-jackd2-dev
   clang libclang-rt-14-dev
   python3 awesfx sox
   desktop-file-utils

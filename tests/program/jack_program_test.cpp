@@ -189,21 +189,26 @@ TEST_F(ProgramOnJack, NotesFromAnotherClientSoundAtThePitchOfTheUploadedWavOnThe
         << output.Text();
     EXPECT_TRUE(output.Has("through the JACK MIDI port \"KESTRAVO AWE32:KESTRAVO AWE32\"")) << output.Text();
 
-    // Bank 1, slot 1, the root key (60), played again until the upload is heard: the card says
+    // Bank 1, program 0, the root key (60), played again until the upload is heard: the card says
     // nothing of when an upload plays, the recording does.
     player.Send({0xB0, 0x00, 0x01});
-    player.Send({0xC0, 0x01});
+    player.Send({0xC0, 0x00});
     const size_t stretch = static_cast<size_t>(rate) / 4;
     const size_t attack = static_cast<size_t>(rate) / 20;
     std::vector<float> loud;
+    size_t sentAt = 0; // recorded frames when the last note went out: the server's clock
+    bool sent = false;
     ASSERT_TRUE(WaitFor([&] {
-        loud = LoudStretch(recorder.Recorded(0), stretch, attack);
-        if (loud.empty() && player.LastSentAt() != 0) {
+        const std::vector<float> left = recorder.Recorded(0);
+        loud = LoudStretch(left, stretch, attack);
+        if (loud.empty() && (!sent || left.size() > sentAt + static_cast<size_t>(rate))) {
             player.Send({0x80, 60, 0});
             player.Send({0x90, 60, 100});
+            sent = true;
+            sentAt = left.size();
         }
         return !loud.empty();
-    })) << "the note was never heard at the card's outputs";
+    })) << "the note was never heard at the card's outputs; loudest " << [&] { float m = 0; for (float v : recorder.Recorded(0)) m = std::max(m, std::fabs(v)); return m; }() << " of " << recorder.Recorded(0).size();
     EXPECT_NEAR(testsupport::Frequency(loud, rate), 440.0, 2.0);
     EXPECT_FALSE(LoudStretch(recorder.Recorded(1), stretch, attack).empty()) << "the right output plays too";
     EXPECT_TRUE(window().close());
