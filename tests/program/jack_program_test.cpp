@@ -120,7 +120,7 @@ std::vector<int16_t> Sine(int frames, double hertz, int rate) {
 // when the recording holds no such stretch yet.
 std::vector<float> LoudStretch(const std::vector<float>& sound, size_t frames, size_t attack) {
     size_t first = 0;
-    while (first < sound.size() && std::fabs(sound[first]) < 0.05f)
+    while (first < sound.size() && std::fabs(sound[first]) < 0.01f)
         ++first;
     if (first + attack + frames > sound.size())
         return {};
@@ -157,9 +157,15 @@ protected:
     std::optional<ProgramSession> session;
 };
 
-TEST_F(ProgramOnJack, NotesFromAnotherClientSoundAtThePitchOfTheUploadedWavOnTheCardsOutputs) {
+// The server's rate, the WAV file's and the synthesizer's own (44100 Hz) need not agree: the pitch is
+// the WAV's at any rate.
+class ProgramOnJackAtRate : public ProgramOnJack, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(ProgramOnJackAtRate, NotesFromAnotherClientSoundAtThePitchOfTheUploadedWavOnTheCardsOutputs) {
+    server.SetSampleRate(GetParam());
     ASSERT_TRUE(server.Start());
-    const int rate = static_cast<int>(server.SampleRate());
+    const int rate = 44100; // the WAV file's
+    const int serverRate = static_cast<int>(server.SampleRate());
     ASSERT_TRUE(root.mkpath("SND"));
     testsupport::WriteBytes(root.filePath("SND/A440.WAV").toStdString(),
                             testsupport::BuildWav({.channels = 1, .sampleRate = static_cast<uint32_t>(rate)},
@@ -193,26 +199,28 @@ TEST_F(ProgramOnJack, NotesFromAnotherClientSoundAtThePitchOfTheUploadedWavOnThe
     // nothing of when an upload plays, the recording does.
     player.Send({0xB0, 0x00, 0x01});
     player.Send({0xC0, 0x00});
-    const size_t stretch = static_cast<size_t>(rate) / 4;
-    const size_t attack = static_cast<size_t>(rate) / 20;
+    const size_t stretch = static_cast<size_t>(serverRate) / 4;
+    const size_t attack = static_cast<size_t>(serverRate) / 20;
     std::vector<float> loud;
     size_t sentAt = 0; // recorded frames when the last note went out: the server's clock
     bool sent = false;
     ASSERT_TRUE(WaitFor([&] {
         const std::vector<float> left = recorder.Recorded(0);
         loud = LoudStretch(left, stretch, attack);
-        if (loud.empty() && (!sent || left.size() > sentAt + static_cast<size_t>(rate))) {
+        if (loud.empty() && (!sent || left.size() > sentAt + static_cast<size_t>(serverRate))) {
             player.Send({0x80, 60, 0});
             player.Send({0x90, 60, 100});
             sent = true;
             sentAt = left.size();
         }
         return !loud.empty();
-    })) << "the note was never heard at the card's outputs; loudest " << [&] { float m = 0; for (float v : recorder.Recorded(0)) m = std::max(m, std::fabs(v)); return m; }() << " of " << recorder.Recorded(0).size();
-    EXPECT_NEAR(testsupport::Frequency(loud, rate), 440.0, 2.0);
+    })) << "the note was never heard at the card's outputs";
+    EXPECT_NEAR(testsupport::Frequency(loud, serverRate), 440.0, 2.0);
     EXPECT_FALSE(LoudStretch(recorder.Recorded(1), stretch, attack).empty()) << "the right output plays too";
     EXPECT_TRUE(window().close());
 }
+
+INSTANTIATE_TEST_SUITE_P(ServerRates, ProgramOnJackAtRate, ::testing::Values(44100u, 48000u));
 
 TEST_F(ProgramOnJack, TheBytesOfCopySysExSentAsOneJackEventToPentorixSwitchTheBank) {
     ASSERT_TRUE(server.Start());

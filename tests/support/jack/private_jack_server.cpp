@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <jack/jack.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,13 +66,21 @@ bool PrivateJackServer::Start() {
     // without ending cleanly only when a server of the same name starts: so the names come from a
     // small set, the first one free is taken (one in use makes jackd end at once), and a name that
     // served before is taken again.
+    // A lock file per name keeps tests running side by side off each other's names.
     for (int slot = 0; slot < kNames; ++slot) {
         const std::string name = "kestravo-test-" + std::to_string(slot);
-        if (StartNamed(name)) {
-            name_ = name;
-            ::setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
-            return true;
+        const int lock = ::open(("/tmp/" + name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (lock < 0) {
+            continue;
         }
+        if (::flock(lock, LOCK_EX | LOCK_NB) != 0 || ClientJoins(name) || !StartNamed(name)) {
+            ::close(lock);
+            continue;
+        }
+        lock_ = lock;
+        name_ = name;
+        ::setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+        return true;
     }
     return false;
 }
@@ -127,6 +136,10 @@ void PrivateJackServer::Stop() {
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
+    if (lock_ >= 0) {
+        ::close(lock_);
+        lock_ = -1;
+    }
 }
 
 } // namespace testsupport

@@ -20,6 +20,8 @@ public:
 
     // Starts the server and waits until a client can join it; false when it does not come up.
     bool Start();
+    // The rate of the next Start().
+    void SetSampleRate(unsigned sampleRate) { sampleRate_ = sampleRate; }
     // SIGTERM to the server's process, then waits for its end.
     void Stop();
     bool Running() const { return pid_ > 0; }
@@ -34,6 +36,7 @@ private:
     unsigned sampleRate_;
     unsigned periodFrames_;
     pid_t pid_ = -1;
+    int lock_ = -1; // held while the server runs under its name
     std::optional<std::string> previous_;
 };
 
