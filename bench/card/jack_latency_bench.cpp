@@ -41,6 +41,8 @@ std::vector<double> Latencies(const std::string& midiIn, const std::string& left
         !sender.Connect(sender.Name() + ":midi_out", midiIn) || !recorder.Connect(left, recorder.Name() + ":in_1")) {
         return {};
     }
+    const uint64_t connectedAt = sender.Periods();
+    testsupport::WaitUntil([&] { return sender.Periods() >= connectedAt + 2; }); // the connections carry
     const uint32_t rate = recorder.SampleRate();
     std::vector<double> latencies;
     for (int note = 0; note < kNotes; ++note) {

@@ -70,6 +70,7 @@ struct JackClient::Live {
     JackState state;
     bool stopping = false;
     std::atomic<bool> lost{false};
+    std::atomic<bool> ready{false}; // the ports are made: the process thread may use them
 
     // Only the supervising thread (and the constructor and destructor around it) touch these.
     jack_client_t* client = nullptr;
@@ -107,6 +108,9 @@ struct JackClient::Live {
 
 int JackClient::Live::Process(jack_nframes_t frames, void* self) {
     auto* live = static_cast<Live*>(self);
+    if (!live->ready) {
+        return 0; // its ports are still being made
+    }
     for (size_t i = 0; i < live->outputs.size(); ++i) {
         live->buffers[i] = static_cast<float*>(jack_port_get_buffer(live->outputs[i], frames));
     }
@@ -140,6 +144,23 @@ bool JackClient::Live::Join(bool tell) {
     client = made;
     outputs.clear();
     midi = nullptr;
+    JackState next;
+    next.connected = true;
+    next.server = JackServerName();
+    next.client = jack_get_client_name(client);
+    next.sampleRate = jack_get_sample_rate(client);
+    // The owner learns the rate before the first period asks for sound at it.
+    if (prepare) {
+        prepare(next.sampleRate);
+    }
+    lost = false;
+    jack_set_process_callback(client, &Live::Process, this);
+    jack_on_info_shutdown(client, &Live::Shutdown, this);
+    // Active before its ports exist: whoever sees a port may play into it at once.
+    if (jack_activate(client) != 0) {
+        LeaveLocked();
+        return false;
+    }
     for (const std::string& name : spec.audioOutputs) {
         jack_port_t* port = jack_port_register(client, name.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
         if (port == nullptr) {
@@ -156,22 +177,7 @@ bool JackClient::Live::Join(bool tell) {
         }
     }
     buffers.assign(outputs.size(), nullptr);
-    JackState next;
-    next.connected = true;
-    next.server = JackServerName();
-    next.client = jack_get_client_name(client);
-    next.sampleRate = jack_get_sample_rate(client);
-    // The owner learns the rate before the first period asks for sound at it.
-    if (prepare) {
-        prepare(next.sampleRate);
-    }
-    lost = false;
-    jack_set_process_callback(client, &Live::Process, this);
-    jack_on_info_shutdown(client, &Live::Shutdown, this);
-    if (jack_activate(client) != 0) {
-        LeaveLocked();
-        return false;
-    }
+    ready = true;
     if (spec.connectOutputs && !outputs.empty()) {
         const char** playback =
             jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput);
@@ -203,6 +209,7 @@ void JackClient::Live::LeaveLocked() {
     if (client == nullptr) {
         return;
     }
+    ready = false;
     if (!lost) {
         jack_deactivate(client);
     }

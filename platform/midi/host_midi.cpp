@@ -271,14 +271,16 @@ public:
         if (transports.alsa) {
             alsa_ = midi::OpenOwnHostInput(name, one, true);
         }
-        if (transports.jack && JackServerAnswers()) {
+        if (transports.jack) {
             jack_ = std::make_unique<JackClient>(JackClientSpec{name, {}, name, false},
                                                  [one](const JackPeriod& period) {
                                                      for (const JackMidiEvent& event : period.midi) {
                                                          one(event.bytes);
                                                      }
                                                  });
-            if (!jack_->State().connected) {
+            // A first join that failed while a server answers (a busy server is slow to take a
+            // client) is tried again by the client itself; without a server JACK is not there.
+            if (!jack_->State().connected && !JackServerAnswers()) {
                 jack_.reset();
             }
         }

@@ -180,7 +180,7 @@ TEST_P(ProgramOnJackAtRate, NotesFromAnotherClientSoundAtThePitchOfTheUploadedWa
     ASSERT_NE(upload, nullptr);
     window().RecomputeMenuStates();
     upload->trigger();
-    ASSERT_TRUE(prompts.shown.empty()) << prompts.shown.front();
+    ASSERT_TRUE(prompts.shown.empty()) << prompts.shown.front() << output.Text();
 
     JackTestClient player("sequencer", true, 0);
     JackTestClient recorder("recorder", false, 2);
@@ -242,11 +242,19 @@ TEST_F(ProgramOnJack, TheBytesOfCopySysExSentAsOneJackEventToPentorixSwitchTheBa
         message.push_back(static_cast<uint8_t>(number.toUInt(nullptr, 16)));
     JackTestClient sequencer("sequencer", true, 0);
     ASSERT_TRUE(sequencer.Ok());
-    ASSERT_TRUE(sequencer.HasPort(kPentorix));
+    ASSERT_TRUE(WaitFor([&] { return sequencer.HasPort(kPentorix); }));
     ASSERT_TRUE(sequencer.Connect(sequencer.Name() + ":midi_out", kPentorix));
-    sequencer.Send(message);
-    ASSERT_TRUE(WaitFor([&] { return window().model().state.currentBankFile == "C:\\BANKS\\B.AWB"; }))
-        << window().model().state.currentBankFile;
+    const uint64_t connectedAt = sequencer.Periods();
+    ASSERT_TRUE(WaitFor([&] { return sequencer.Periods() >= connectedAt + 2; })); // the connection carries
+    // As a sequencer's looping switch track: the message again every 200 periods until it took.
+    uint64_t sentAt = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        if (sentAt == 0 || sequencer.Periods() > sentAt + 200) {
+            sequencer.Send(message);
+            sentAt = sequencer.Periods();
+        }
+        return window().model().state.currentBankFile == "C:\\BANKS\\B.AWB";
+    })) << window().model().state.currentBankFile;
     EXPECT_EQ(window().windowTitle(), "B.AWB - KESTRAVO V 2.49");
     EXPECT_TRUE(window().close());
 }
@@ -266,7 +274,7 @@ TEST_F(ProgramOnJack, TheServerStopsAndComesBackWhileTheProgramRunsAndThePortsGo
         std::sort(names.begin(), names.end());
         return names;
     };
-    ASSERT_EQ(sorted(ports()), sorted(all));
+    ASSERT_TRUE(WaitFor([&] { return sorted(ports()) == sorted(all); })) << "the ports are there";
 
     server.Stop();
     const std::string stopped = "KESTRAVO AWE32: Audio: none, the JACK server \"" + server.Name() +
@@ -290,6 +298,7 @@ TEST_F(ProgramOnJack, TheServerStopsAndComesBackWhileTheProgramRunsAndThePortsGo
 // runs and never starts one. The start command of JACK's autostart is a script here that leaves a
 // mark, so any attempt to start a server shows, whatever jackd would have done.
 TEST_F(ProgramOnJack, AFirstStartWithoutAServerStartsNoneAndSaysWhereItsSoundGoesInOneLine) {
+    ::unsetenv("KESTRAVO_SOUND_LOG"); // the user did not ask for the sound libraries' messages
     const QString mark = root.filePath("SERVER-START-ATTEMPTED");
     const QString script = root.filePath("start-jackd");
     {

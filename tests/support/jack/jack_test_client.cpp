@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <jack/midiport.h>
 
+#include "wait_until.h"
+
 namespace testsupport {
 
 namespace {
@@ -13,8 +15,12 @@ void Quiet(const char*) {}
 JackTestClient::JackTestClient(const std::string& name, bool midiOutput, int audioInputs, double seconds) {
     jack_set_error_function(Quiet);
     jack_set_info_function(Quiet);
-    jack_status_t status{};
-    client_ = jack_client_open(name.c_str(), JackNoStartServer, &status);
+    // A busy machine makes a join fail now and then while the server runs; it is asked again.
+    testsupport::WaitUntil([&] {
+        jack_status_t status{};
+        client_ = jack_client_open(name.c_str(), JackNoStartServer, &status);
+        return client_ != nullptr || (status & JackServerFailed) != 0;
+    });
     if (client_ == nullptr) {
         return;
     }
@@ -75,6 +81,7 @@ int JackTestClient::Process(jack_nframes_t frames, void* self) {
         std::copy(input, input + count, client->recorded_[i].begin() + static_cast<long>(at));
     }
     client->written_ = at + count;
+    ++client->periods_;
     return 0;
 }
 

@@ -34,6 +34,9 @@ public:
     // Forgets what was recorded; the next period starts a new recording.
     void Restart();
 
+    // The periods this client has run: a connection made now carries data from the second period
+    // after it at the latest (the server switches its graph between periods).
+    uint64_t Periods() const { return periods_; }
     // Connects two ports by full name ("client:port"); true when connected.
     bool Connect(const std::string& from, const std::string& to);
     // The full names of the ports whose names match the regular expression.
@@ -51,6 +54,7 @@ private:
     std::atomic<uint64_t> recordingStart_{0};
     std::atomic<bool> restart_{true};
     std::atomic<uint64_t> lastSentAt_{0};
+    std::atomic<uint64_t> periods_{0};
     std::mutex pendingMutex_;
     std::vector<std::vector<uint8_t>> pending_;
 };

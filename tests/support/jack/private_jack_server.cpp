@@ -51,6 +51,9 @@ PrivateJackServer::PrivateJackServer(unsigned sampleRate, unsigned periodFrames)
 
 PrivateJackServer::~PrivateJackServer() {
     Stop();
+    if (lock_ >= 0) {
+        ::close(lock_);
+    }
     if (previous_) {
         ::setenv("JACK_DEFAULT_SERVER", previous_->c_str(), 1);
     } else {
@@ -66,6 +69,9 @@ bool PrivateJackServer::Start() {
     // without ending cleanly only when a server of the same name starts: so the names come from a
     // small set, the first one free is taken (one in use makes jackd end at once), and a name that
     // served before is taken again.
+    if (lock_ >= 0) {
+        return StartNamed(name_); // started before: the same server comes back
+    }
     // A lock file per name keeps tests running side by side off each other's names.
     for (int slot = 0; slot < kNames; ++slot) {
         const std::string name = "kestravo-test-" + std::to_string(slot);
@@ -90,7 +96,9 @@ bool PrivateJackServer::StartNamed(const std::string& name) {
     if (!jackd) {
         return false;
     }
-    const std::vector<std::string> arguments = {jackd->string(), "-n", name, "-d", "dummy", "-r",
+    // A long client timeout: on a busy machine a client's join may take a while, and the default
+    // (500 ms) would refuse it halfway.
+    const std::vector<std::string> arguments = {jackd->string(), "-t", "10000", "-n", name, "-d", "dummy", "-r",
                                                 std::to_string(sampleRate_), "-p", std::to_string(periodFrames_)};
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -136,10 +144,6 @@ void PrivateJackServer::Stop() {
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
-    if (lock_ >= 0) {
-        ::close(lock_);
-        lock_ = -1;
-    }
 }
 
 } // namespace testsupport

@@ -18,7 +18,8 @@ public:
     PrivateJackServer(const PrivateJackServer&) = delete;
     PrivateJackServer& operator=(const PrivateJackServer&) = delete;
 
-    // Starts the server and waits until a client can join it; false when it does not come up.
+    // Starts the server and waits until a client can join it; false when it does not come up. A
+    // server started again after Stop() has the name it had.
     bool Start();
     // The rate of the next Start().
     void SetSampleRate(unsigned sampleRate) { sampleRate_ = sampleRate; }
@@ -36,7 +37,7 @@ private:
     unsigned sampleRate_;
     unsigned periodFrames_;
     pid_t pid_ = -1;
-    int lock_ = -1; // held while the server runs under its name
+    int lock_ = -1; // holds the name from the first Start() to the end
     std::optional<std::string> previous_;
 };
 
