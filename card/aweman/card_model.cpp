@@ -34,6 +34,14 @@ std::string FileIdentity(const std::filesystem::path& file) {
            ":" + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
 }
 
+// A font reached through a symbolic link may change where the link points, which no watch on its
+// path sees: such a font is looked up at every request.
+bool Watchable(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto real = std::filesystem::canonical(file, error);
+    return !error && real == file.lexically_normal();
+}
+
 uint32_t Clamped(uint64_t words) {
     return static_cast<uint32_t>(std::min<uint64_t>(words, UINT32_MAX));
 }
@@ -67,9 +75,26 @@ std::shared_ptr<const SbkContents> CardModel::Parse(const std::string& dosPath) 
     return cache_.Get(*host);
 }
 
+CardModel::EmulationPresets CardModel::EmulationFont() {
+    if (emulationFont_ && emulationFont_->emulation == contents_.emulation) {
+        return emulationFont_->presets;
+    }
+    EmulationPresets presets;
+    presets.file = EmulationFile(contents_.emulation);
+    // Kept only while the state's folder (which holds SBWIN.INI and DRIVES.INI) and the font's path
+    // are watched, the font's from before it is read; a missing font is looked for at every request.
+    const bool watched = stateWatched_ && presets.file && Watchable(*presets.file) && watch_.Watch(*presets.file);
+    presets.sbk = presets.file ? cache_.Get(*presets.file) : nullptr;
+    if (watched && presets.sbk) {
+        emulationFont_ = KeptFont{contents_.emulation, presets};
+    } else {
+        emulationFont_.reset();
+    }
+    return presets;
+}
+
 std::shared_ptr<const SbkContents> CardModel::EmulationBank() {
-    const auto host = EmulationFile(contents_.emulation);
-    return host ? cache_.Get(*host) : nullptr;
+    return EmulationFont().sbk;
 }
 
 std::shared_ptr<const SbkContents> CardModel::OwnFile(int bank) {
@@ -111,6 +136,13 @@ std::optional<CardContents> CardModel::ReloadIfChanged() {
 }
 
 void CardModel::Refresh() {
+    if (watch_.Quiet()) {
+        return; // nothing was written, renamed or deleted along the kept files' paths since the last look
+    }
+    emulationFont_.reset();
+    if (!stateWatched_) {
+        stateWatched_ = watch_.Watch(stateFile_);
+    }
     if (const auto before = ReloadIfChanged()) {
         NotifyDifferences(*before);
     }
@@ -425,7 +457,7 @@ std::optional<std::string> CardModel::InstrumentName(int bank, int slot) {
 std::optional<std::filesystem::path> CardModel::BankFile(int bank) {
     Refresh();
     if (bank == 0) {
-        return EmulationFile(contents_.emulation);
+        return EmulationFont().file;
     }
     const auto found = contents_.banks.find(static_cast<uint16_t>(bank));
     if (found == contents_.banks.end() || !found->second.HasFile()) {
@@ -481,9 +513,7 @@ SlotSound CardModel::SoundIn(int bank, int slot, std::optional<EmulationPresets>
     }
     if (bank == 0) {
         if (!emulation) {
-            emulation.emplace();
-            emulation->file = EmulationFile(contents_.emulation);
-            emulation->sbk = emulation->file ? cache_.Get(*emulation->file) : nullptr;
+            emulation = EmulationFont();
         }
         if (emulation->sbk) {
             if (const SbkPreset* preset = emulation->sbk->FindProgram(slot)) {

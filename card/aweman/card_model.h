@@ -5,8 +5,12 @@
 // Several processes may bind the card at once, as several programs shared the one card: each change
 // is made against the state as the file holds it, under the lock the profile writers take on the
 // Windows directory, and written before the lock is released; queries take what other processes
-// changed since.
+// changed since. Between requests the card keeps what it read (the state, bank 0's font and its
+// presets) while the kernel reports nothing changed along those files' paths (change_watch.h), so
+// asking for the 128 names of a bank looks at no file when nothing changed, and at each once when
+// something did.
 #include "card_result.h"
+#include "change_watch.h"
 #include "sbk_cache.h"
 #include "sbk_contents.h"
 
@@ -130,7 +134,8 @@ public:
 
 private:
     // Takes what other processes wrote to the state file since it was last read, and tells the
-    // observer what that changed.
+    // observer what that changed. Once anything changed along the watched paths, the emulation's
+    // font is looked up again too.
     void Refresh();
     // Reads the state file when it is not the one last read or written; the contents before when
     // they changed.
@@ -144,6 +149,13 @@ private:
     CardResult FitOrRefuse(CardContents& contents, CardContents after, const CardContents& without,
                            uint32_t totalWords);
     std::shared_ptr<const SbkContents> Parse(const std::string& dosPath);
+    // Bank 0's emulation file and its presets.
+    struct EmulationPresets {
+        std::optional<std::filesystem::path> file;
+        std::shared_ptr<const SbkContents> sbk;
+    };
+    // Kept between requests while the watch reports the paths quiet (Refresh drops it otherwise).
+    EmulationPresets EmulationFont();
     std::shared_ptr<const SbkContents> EmulationBank();
     // The file whose presets the bank plays without single loads: the emulation's for bank 0, the
     // file loaded whole for a user bank; nullptr when there is none.
@@ -151,11 +163,6 @@ private:
     // Drops a single load from the slot so that it plays the bank's own preset `name` again.
     static bool RestoreSlot(CardContents& contents, int bank, int slot, const std::string& name);
     std::optional<PresetSource> SourceOf(const std::string& dosPath, int32_t program);
-    // Bank 0's emulation file and its presets, looked up when a slot first needs them.
-    struct EmulationPresets {
-        std::optional<std::filesystem::path> file;
-        std::shared_ptr<const SbkContents> sbk;
-    };
     SlotSound SoundIn(int bank, int slot, std::optional<EmulationPresets>& emulation);
     void NotifyBank(int bank);
     void NotifySlot(int bank, int slot);
@@ -167,6 +174,13 @@ private:
     CardContents contents_;
     std::string stateSeen_; // identity of the state file last read or written
     MemoryRefusal lastRefusal_;
+    ChangeWatch watch_;
+    bool stateWatched_ = false;
+    struct KeptFont {
+        int emulation = 0;
+        EmulationPresets presets;
+    };
+    std::optional<KeptFont> emulationFont_;
 };
 
 } // namespace card

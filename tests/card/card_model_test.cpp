@@ -3,6 +3,7 @@
 #include "talmiron.h"
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace cardtest {
@@ -436,6 +437,88 @@ TEST_F(CardTest, AFileRewrittenUnderTheSameNameIsAnotherFile) {
                                      std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
     ASSERT_EQ(model->LoadInstrument(1, 1, temp, 0), kSuccess);
     EXPECT_EQ(model->UsedWords(), 1400u);
+}
+
+} // namespace
+} // namespace cardtest
+
+namespace cardtest {
+namespace {
+
+// The card keeps what it read between requests; whatever another process or an outside hand
+// changes along those files' paths is seen at the very next request, with no wait.
+TEST_F(CardTest, WhatTheCardKeepsBetweenRequestsNeverHidesAChange) {
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        int bank;
+        int slot;                  // -1: the bank's name is asked
+        std::string expected;
+    };
+    const auto font = [](const char* bankName, const char* preset) {
+        return std::move(SbkBuilder().SetInfo("INAM", bankName).AddPreset(preset, 0));
+    };
+    const Case cases[] = {
+        {"another card loads a bank",
+         [this] {
+             card::SbkCache otherCache;
+             card::CardModel other(StateFile(), otherCache);
+             ASSERT_EQ(other.LoadBank(2, WriteSbk(Pianos(), "OTHER.SBK")), kSuccess);
+         },
+         2, -1, "Pianos"},
+        {"another card selects another emulation",
+         [this] {
+             card::SbkCache otherCache;
+             card::CardModel other(StateFile(), otherCache);
+             ASSERT_EQ(other.SelectEmulation(1), kSuccess);
+         },
+         0, 0, "Piano GS"},
+        {"the control panel names another file for the emulation",
+         [this, &font] {
+             const std::string other = WriteSbk(font("New GM", "New Piano"), "NEWGM.SBK");
+             std::ofstream(home.Windows() / "SBWIN.INI", std::ios::binary | std::ios::trunc)
+                 << "[AWE32]\r\nGM=" << other << "\r\nGS=C:\\SOUNDS\\GS.SBK\r\n";
+         },
+         0, 0, "New Piano"},
+        {"the emulation's file is written again",
+         [this, &font] {
+             SbkBuilder changed = font("GM Bank", "Changed Piano");
+             changed.AddPreset("Second", 1);
+             testsupport::WriteBytes(home.Root() / "SOUNDS" / "GM.SBK", changed.Build());
+         },
+         0, 0, "Changed Piano"},
+        {"the emulation's folder is renamed and another put in its place",
+         [this, &font] {
+             std::filesystem::rename(home.Root() / "SOUNDS", home.Root() / "OLD");
+             std::filesystem::create_directories(home.Root() / "SOUNDS");
+             font("Moved", "Other Piano").WriteTo(home.Root() / "SOUNDS" / "GM.SBK");
+         },
+         0, 0, "Other Piano"},
+        {"the emulation's file is deleted",
+         [this] { std::filesystem::remove(home.Root() / "SOUNDS" / "GM.SBK"); }, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        std::filesystem::remove_all(home.Root() / "SOUNDS");
+        std::filesystem::remove(StateFile());
+        std::filesystem::create_directories(home.Root() / "SOUNDS");
+        font("GM Bank", "Piano").WriteTo(home.Root() / "SOUNDS" / "GM.SBK");
+        font("GS Bank", "Piano GS").WriteTo(home.Root() / "SOUNDS" / "GS.SBK");
+        SetSbwin("GM", "C:\\SOUNDS\\GM.SBK");
+        SetSbwin("GS", "C:\\SOUNDS\\GS.SBK");
+        model = Restart();
+        // Asked twice, as the bank panel does, so that the second answer comes from what is kept.
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_EQ(model->InstrumentName(0, 0), "Piano");
+            ASSERT_EQ(model->BankName(2), std::nullopt);
+        }
+        c.make();
+        if (c.slot < 0) {
+            EXPECT_EQ(model->BankName(c.bank), c.expected);
+        } else {
+            EXPECT_EQ(model->InstrumentName(c.bank, c.slot), c.expected);
+        }
+    }
 }
 
 } // namespace
