@@ -88,7 +88,7 @@ int32_t LeadingNumber(std::string_view text, int32_t def) {
 namespace {
 
 uint32_t ReadString(const std::optional<std::filesystem::path>& path, const char* section, const char* key,
-                    const char* def, char* out, uint32_t size) {
+                    const char* def, char* out, uint32_t size, uint64_t* seen = nullptr) {
     if (out == nullptr || size == 0) {
         return 0;
     }
@@ -100,7 +100,8 @@ uint32_t ReadString(const std::optional<std::filesystem::path>& path, const char
                                                     : CopyText(fallback, out, size);
     }
     uint32_t copied = 0;
-    detail::ReadProfile(*path, [&](const IniDocument* document) {
+    uint64_t once = 0;
+    detail::ReadProfile(*path, seen != nullptr ? *seen : once, [&](const IniDocument* document) {
         if (section == nullptr || key == nullptr) {
             std::vector<std::string_view> names;
             if (document != nullptr) {
@@ -116,12 +117,13 @@ uint32_t ReadString(const std::optional<std::filesystem::path>& path, const char
 }
 
 int32_t ReadInt(const std::optional<std::filesystem::path>& path, const char* section, const char* key,
-                int32_t def) {
+                int32_t def, uint64_t* seen = nullptr) {
     if (section == nullptr || key == nullptr || !path) {
         return def;
     }
     int32_t result = def;
-    detail::ReadProfile(*path, [&](const IniDocument* document) {
+    uint64_t once = 0;
+    detail::ReadProfile(*path, seen != nullptr ? *seen : once, [&](const IniDocument* document) {
         if (const auto value = document == nullptr ? std::nullopt : document->Value(section, key)) {
             result = LeadingNumber(*value, def);
         }
@@ -145,12 +147,12 @@ ProfileReader::ProfileReader(const char* file) : host_(detail::ProfileHostFile(f
 
 std::string ProfileReader::Text(const char* section, const char* key, const char* def) const {
     char buffer[kProfileTextBuffer] = {};
-    const uint32_t copied = ReadString(host_, section, key, def, buffer, kProfileTextBuffer);
+    const uint32_t copied = ReadString(host_, section, key, def, buffer, kProfileTextBuffer, &seen_);
     return std::string(buffer, copied);
 }
 
 int32_t ProfileReader::Int(const char* section, const char* key, int32_t def) const {
-    return ReadInt(host_, section, key, def);
+    return ReadInt(host_, section, key, def, &seen_);
 }
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file) {

@@ -60,6 +60,7 @@ struct CachedFile {
     bool unreadable = false;            // there, but not a file we could read: never overwritten
     std::vector<ProfileEdit> heldEdits; // made in a batch, not yet written
     uint64_t lastUse = 0;
+    uint64_t copy = 0; // which copy of the file this is, for readers (ReadProfile with `seen`)
 
     bool Held() const { return !heldEdits.empty(); }
 };
@@ -70,6 +71,14 @@ struct Store {
     int batches = 0;
     uint64_t uses = 0;
 };
+
+// Numbers the copies of files kept, for readers; guarded by the store's lock.
+uint64_t nextCopy = 0;
+
+// `cached` from now on is another copy: readers that had the old one read this one as it is.
+void NewCopy(CachedFile& cached) {
+    cached.copy = ++nextCopy;
+}
 
 // Never destroyed: a batch may end, and its writes must reach the disk, while the process exits.
 Store& TheStore() {
@@ -111,19 +120,23 @@ void Refresh(const fs::path& file, CachedFile& cached, bool compareBytes) {
     if (cached.Held()) {
         return;
     }
+
     struct stat info {};
     if (stat(file.c_str(), &info) != 0) {
         cached = CachedFile{};
+        NewCopy(cached);
         return;
     }
     if (!S_ISREG(info.st_mode)) {
         cached = CachedFile{};
         cached.unreadable = true;
+        NewCopy(cached);
         return;
     }
     if (!compareBytes && cached.exists && cached.stamp == StampOf(info) && !MayHaveChangedUnseen(cached)) {
         return;
     }
+    NewCopy(cached);
     const int64_t readAt = RealTimeNow();
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     std::string text;
@@ -131,6 +144,7 @@ void Refresh(const fs::path& file, CachedFile& cached, bool compareBytes) {
     if (fd < 0 || fstat(fd, &info) != 0 || !ReadWhole(fd, text)) {
         cached = CachedFile{};
         cached.unreadable = true;
+        NewCopy(cached);
     } else {
         const size_t hash = HashOf(text);
         if (!cached.exists || cached.stamp != StampOf(info) || cached.textHash != hash) {
@@ -234,9 +248,23 @@ bool FlushHeld(Store& store) {
 } // namespace
 
 void ReadProfile(const fs::path& file, const std::function<void(const IniDocument*)>& read) {
+    uint64_t seen = 0;
+    ReadProfile(file, seen, read);
+}
+
+void ReadProfile(const fs::path& file, uint64_t& seen, const std::function<void(const IniDocument*)>& read) {
     auto& store = TheStore();
     std::lock_guard lock(store.mutex);
-    const CachedFile& cached = Use(store, file);
+    const auto kept = seen == 0 ? store.files.end() : store.files.find(file.string());
+    const bool same = kept != store.files.end() && kept->second.copy == seen;
+    CachedFile& cached = same ? kept->second : Use(store, file);
+    if (same) {
+        cached.lastUse = ++store.uses; // this reader looked at the disk already
+    }
+    if (cached.copy == 0) {
+        NewCopy(cached);
+    }
+    seen = cached.copy;
     read(cached.exists || cached.Held() ? &cached.document : nullptr);
 }
 

@@ -6,6 +6,7 @@
 // process writes back a copy that misses another's change.
 #include "ini_document.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -15,6 +16,12 @@ namespace platform::detail {
 
 // `read` gets the document, or nullptr when the file does not exist or cannot be read.
 void ReadProfile(const std::filesystem::path& file, const std::function<void(const IniDocument*)>& read);
+// The same for one reader of many keys: `seen` (0 at its first read) tells which copy of the file
+// the reader last had. While the kept copy is still that one, it is read without looking at the
+// file on disk; a copy changed since (a write of this process, a newer copy read by another
+// reader) is read as it is. A reader therefore looks at the disk once, at its first read.
+void ReadProfile(const std::filesystem::path& file, uint64_t& seen,
+                 const std::function<void(const IniDocument*)>& read);
 // One write of the profile functions, kept as a value so that a batch can apply it again to the
 // file as it is on disk when the batch is written.
 struct ProfileEdit {

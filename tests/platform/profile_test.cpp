@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
 #include <string>
 #include <sys/stat.h>
@@ -323,6 +324,40 @@ TEST_F(Profile, AReaderResolvesItsFileOnceForAllItsKeys) {
     SetEnvironment("HOME", other.string());
     EXPECT_EQ(reader.Int("Window", "Left", -1), 120);
     EXPECT_EQ(GetPrivateProfileInt("Window", "Left", -1, "C:\\KESTRAVO\\KESTRAVO.INI"), 5);
+}
+
+// A reader of many keys looks at the file on disk at its first read only; what another program
+// changes meanwhile reaches the next reader, what this process writes reaches the reader at once.
+TEST_F(Profile, AReaderLooksAtTheFileOnceAndTheNextReaderSeesWhatChanged) {
+    struct Case {
+        const char* change;
+        std::function<void(const fs::path&)> make;
+        std::string reader; // what the reader reads after the change
+        std::string next;   // what a reader made after the change reads
+    };
+    const auto rewrite = [](const fs::path& file, const std::string& text) {
+        const fs::path temporary = file.string() + ".new";
+        std::ofstream(temporary, std::ios::binary) << text;
+        fs::rename(temporary, file); // as another program's profile layer replaces a file
+    };
+    const Case cases[] = {
+        {"another program rewrites the file", [&](const fs::path& f) { rewrite(f, "[S]\nK=other\n"); }, "mine",
+         "other"},
+        {"another program deletes the file", [](const fs::path& f) { fs::remove(f); }, "mine", "gone"},
+        {"this process writes the key",
+         [](const fs::path& f) { ASSERT_TRUE(WritePrivateProfileString("S", "K", "written", f.c_str())); },
+         "written", "written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const fs::path file = WriteFile("READ.INI", "[S]\nK=mine\n");
+        const platform::ProfileReader reader(file.c_str());
+        ASSERT_EQ(reader.Text("S", "K", "gone"), "mine");
+        c.make(file);
+        EXPECT_EQ(reader.Text("S", "K", "gone"), c.reader);
+        EXPECT_EQ(platform::ProfileReader(file.c_str()).Text("S", "K", "gone"), c.next);
+        EXPECT_EQ(Read("S", "K", "gone", file.string()), c.next);
+    }
 }
 
 // The host file a DOS name stands for is remembered for a moment; what this process writes or

@@ -1,5 +1,6 @@
 #include "data_file.h"
 
+#include "platform/profile.h"
 #include "platform/text_helpers.h"
 
 #include <cctype>
@@ -29,10 +30,10 @@ int32_t NumericValue(std::string_view field) {
 
 SoundFontParameterTable ReadSoundFontParameters(const std::string& dataFile) {
     SoundFontParameterTable table;
+    const platform::ProfileReader file(dataFile.c_str()); // the file looked at once for the table
     for (int n = 0; n < 128; ++n) {
         const std::string key = "P" + std::to_string(n);
-        const std::string value = platform::RemoveChar(
-            platform::ReadProfileText("Parameter", key.c_str(), "", dataFile.c_str()), '\t');
+        const std::string value = platform::RemoveChar(file.Text("Parameter", key.c_str(), ""), '\t');
         if (value.empty()) {
             continue;
         }
@@ -52,9 +53,10 @@ SoundFontParameterTable ReadSoundFontParameters(const std::string& dataFile) {
 
 MidiControllerTable ReadMidiControllers(const std::string& dataFile) {
     MidiControllerTable table;
+    const platform::ProfileReader file(dataFile.c_str());
     for (int n = 0; n < 128; ++n) {
         const std::string key = "C" + std::to_string(n);
-        const std::string value = platform::ReadProfileText("Controllers", key.c_str(), "", dataFile.c_str());
+        const std::string value = file.Text("Controllers", key.c_str(), "");
         table[n].name = platform::Field(value, 0, ',');
         const int32_t start = NumericValue(platform::Field(value, 1, ','));
         table[n].value = static_cast<int16_t>(start < 0 ? 0 : (start > 127 ? 127 : start));

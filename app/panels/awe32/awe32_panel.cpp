@@ -23,13 +23,13 @@ constexpr const char* kSbwinIni = "SBWIN.INI";
 constexpr const char* kCannotLoad = "Could not load the SBK-file !";
 constexpr const char* kCannotChangeEmulation = "Could not change the Synthesizer emulation !";
 
-std::string RecordedBankPath(int bank) {
+std::string RecordedBankPath(int bank, const platform::ProfileReader& sbwin) {
     if (bank < 1 || bank > kLastRecordedBank) {
         return {};
     }
     char key[8];
     std::snprintf(key, sizeof key, "User%02d", bank);
-    return platform::ReadProfileText("UserBank", key, "", kSbwinIni);
+    return sbwin.Text("UserBank", key, "");
 }
 
 bool InRange(int bank) {
@@ -53,13 +53,13 @@ Awe32Panel::Awe32Panel(Awe32Models models, const TalmironApi& talmiron, UserProm
                        Awe32Peers peers)
     : m_(models), talmiron_(talmiron), prompts_(prompts), peers_(std::move(peers)) {}
 
-std::string Awe32Panel::BankLineOf(int bank, bool holdsLoadedEntries) const {
+std::string Awe32Panel::BankLineOf(int bank, bool holdsLoadedEntries, const platform::ProfileReader& sbwin) const {
     std::array<char, kBankNameCapacity> name{};
     std::string text;
     if (talmiron_.AWEGETUSERBANK(static_cast<int16_t>(bank), name.data(), kBankNameCapacity) == 0) {
         text = platform::ZeroCut(std::string_view(name.data(), name.size()));
     }
-    return BankLine(bank, BankText(text, RecordedBankPath(bank), holdsLoadedEntries));
+    return BankLine(bank, BankText(text, RecordedBankPath(bank, sbwin), holdsLoadedEntries));
 }
 
 void Awe32Panel::UpdateBankList(int bank) {
@@ -74,8 +74,9 @@ void Awe32Panel::UpdateBankList(int bank) {
     }
     std::vector<std::string> lines;
     lines.reserve(kBanks);
+    const platform::ProfileReader sbwin(kSbwinIni); // the recorded banks: SBWIN.INI looked at once
     for (int b = 0; b < kBanks; ++b) {
-        lines.push_back(BankLineOf(b, holdsLoadedEntries[b]));
+        lines.push_back(BankLineOf(b, holdsLoadedEntries[b], sbwin));
     }
     m_.bankCombo.setLines(std::move(lines));
     m_.bankCombo.select(InRange(bank) ? bank : std::max(currentBank(), 0));

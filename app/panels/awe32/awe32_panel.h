@@ -5,6 +5,7 @@
 #include "bank_combo_model.h"
 #include "bank_peers.h"
 #include "options.h"
+#include "platform/profile.h"
 #include "sorted_list_model.h"
 #include "status_line.h"
 #include "talmiron_api.h"
@@ -74,7 +75,7 @@ public:
     void ClearAllUserBanks() override;
 
 private:
-    std::string BankLineOf(int bank, bool holdsLoadedEntries) const;
+    std::string BankLineOf(int bank, bool holdsLoadedEntries, const platform::ProfileReader& sbwin) const;
     void ShowDram();
     int currentBank() const { return m_.bankCombo.selectedBank(); }
 

@@ -14,9 +14,8 @@ namespace kestravo {
 
 namespace {
 
-FxParameterInfo ReadDescription(const std::string& dataFile, const std::string& key) {
-    const std::string value =
-        platform::RemoveChar(platform::ReadProfileText("FX", key.c_str(), "", dataFile.c_str()), '\t');
+FxParameterInfo ReadDescription(const platform::ProfileReader& dataFile, const std::string& key) {
+    const std::string value = platform::RemoveChar(dataFile.Text("FX", key.c_str(), ""), '\t');
     FxParameterInfo info;
     const std::string name = platform::Field(value, 0, ',');
     const std::string text = platform::Field(value, 1, ',');
@@ -49,21 +48,22 @@ std::string Hex(uint32_t value) {
 
 FxDescriptions ReadFxDescriptions(const std::string& dataFile) {
     FxDescriptions descriptions;
+    const platform::ProfileReader file(dataFile.c_str());
     for (int n = 0; n < kReverbParameters; ++n) {
-        descriptions.reverb[n] = ReadDescription(dataFile, "R" + std::to_string(n));
+        descriptions.reverb[n] = ReadDescription(file, "R" + std::to_string(n));
     }
     for (int n = 0; n < kChorusParameters; ++n) {
-        descriptions.chorus[n] = ReadDescription(dataFile, "C" + std::to_string(n));
+        descriptions.chorus[n] = ReadDescription(file, "C" + std::to_string(n));
     }
     return descriptions;
 }
 
 FxSetTable ReadFxSets(const std::string& file, const HexReader& hex) {
     FxSetTable sets;
+    const platform::ProfileReader reader(file.c_str());
     for (int n = 1;; ++n) {
         const std::string key = "P" + std::to_string(n);
-        const std::string value =
-            platform::RemoveChar(platform::ReadProfileText("FX", key.c_str(), "", file.c_str()), '\t');
+        const std::string value = platform::RemoveChar(reader.Text("FX", key.c_str(), ""), '\t');
         if (value.empty()) {
             break;
         }

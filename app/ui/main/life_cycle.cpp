@@ -1,6 +1,7 @@
 #include "life_cycle.h"
 
 #include "platform/paths.h"
+#include "platform/profile.h"
 #include "platform/text_helpers.h"
 #include "settings.h"
 
@@ -54,8 +55,9 @@ LifeCycle::LoadOutcome LifeCycle::LoadStep() {
     state.firstActivation = true;
 
     panels_.fx.types().ShowEffectTypes();
-    state.sbkEditor = platform::ReadProfileText("General", "SBKEdit", "", kSbwinIni);
-    state.wavEditor = platform::ReadProfileText("General", "WAVEdit", "", kSbwinIni);
+    const platform::ProfileReader sbwin(kSbwinIni);
+    state.sbkEditor = sbwin.Text("General", "SBKEdit", "");
+    state.wavEditor = sbwin.Text("General", "WAVEdit", "");
 
     ReadSettings();
     if (!platform::FileExists(state.files.dataFile)) {

@@ -33,9 +33,12 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
 // Writes into WIN.INI of the Windows directory.
 bool WriteProfileString(const char* section, const char* key, const char* value);
 
-// One reading of many keys of one file (a program's settings): the file's name is resolved once,
-// when the reader is made, instead of once for every key. Reads as GetPrivateProfileString into a
-// 512-character buffer (the profile text reader) and as GetPrivateProfileInt.
+// One reading of many keys of one file (a program's settings, a table read at start): the file's
+// name is resolved once, when the reader is made, and the file on disk is looked at once, at the
+// reader's first read; its later reads take the parsed copy, with this process's writes to it.
+// What another program writes meanwhile is seen by the next reader (or profile function) made
+// after the write. Reads as GetPrivateProfileString into a 512-character buffer (the profile text
+// reader) and as GetPrivateProfileInt. Not for use by several threads at once.
 class ProfileReader {
 public:
     explicit ProfileReader(const char* file);
@@ -44,6 +47,7 @@ public:
 
 private:
     std::optional<std::filesystem::path> host_;
+    mutable uint64_t seen_ = 0; // the copy of the file the reader has (profile_store.h)
 };
 
 // Forgets every parsed file (a batch's held changes stay); the next read parses the file again.
