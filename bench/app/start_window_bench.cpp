@@ -3,7 +3,7 @@
 // device. Both run on a private Xvfb; the benchmark watches the root window for the first top-level
 // window mapped. Rounds alternate the two programs; the medians and their ratio are printed, then
 // the file-status calls (stat and its kin, under strace) each program makes before its window maps,
-// with the files looked at most often.
+// with every file looked at more than once and how often.
 //   bench_start_window [rounds]     (default 7; goal: ratio <= 1.0, each file looked at once)
 #include "run_program.h"
 
@@ -176,12 +176,22 @@ StatCounts CountStats(xcb_connection_t* x, Launch launch, const fs::path& strace
     return counts;
 }
 
-void PrintCounts(const char* name, const StatCounts& counts) {
-    std::printf("%s: %ld stat calls before its window; most looked-at files:", name, counts.total);
-    for (size_t i = 0; i < std::min<size_t>(4, counts.byFile.size()); ++i)
-        std::printf(" %s %ld%s", counts.byFile[i].second.c_str(), counts.byFile[i].first,
-                    i + 1 < std::min<size_t>(4, counts.byFile.size()) ? "," : "");
-    std::printf("\n");
+// The total, then every file looked at more than once with its count (the goal: none), most first.
+void PrintCounts(const char* name, const StatCounts& counts, const fs::path& scratch) {
+    const auto repeated = std::count_if(counts.byFile.begin(), counts.byFile.end(),
+                                        [](const auto& entry) { return entry.first > 1; });
+    std::printf("%s: %ld stat calls before its window, on %zu files; %ld files looked at more than once%s\n", name,
+                counts.total, counts.byFile.size(), static_cast<long>(repeated), repeated > 0 ? ":" : "");
+    const std::string home = scratch.string() + "/";
+    for (const auto& [count, file] : counts.byFile) {
+        if (count > 1) {
+            // The fresh home's files by their place in it, so runs compare.
+            const std::string shown = file.rfind(home, 0) == 0 ? "<home>/" + file.substr(home.size())
+                                      : file + "/" == home ? "<home>"
+                                                           : file;
+            std::printf("  %5ld %s\n", count, shown.c_str());
+        }
+    }
 }
 
 } // namespace
@@ -253,8 +263,9 @@ int main(int argc, char* argv[]) {
                     "%.1f ms, qsynth (anchor, same run) %.1f ms: %.2fx (goal <= 1.0x: %s)\n",
                     Median(ours), Median(theirs), ratio, ratio <= 1.0 ? "met" : "NOT met");
         if (const auto strace = testsupport::FindProgram("strace")) {
-            PrintCounts("kestravo", CountStats(x, KestravoIn(scratch / "ks", kestravo, display), *strace));
-            PrintCounts("qsynth", CountStats(x, QsynthIn(scratch / "qs", *qsynth, display), *strace));
+            PrintCounts("kestravo", CountStats(x, KestravoIn(scratch / "ks", kestravo, display), *strace),
+                        scratch / "ks");
+            PrintCounts("qsynth", CountStats(x, QsynthIn(scratch / "qs", *qsynth, display), *strace), scratch / "qs");
         } else {
             std::printf("stat calls: skipped: strace is not installed (package strace)\n");
         }
