@@ -22,6 +22,7 @@ std::string AppFiles::FxSetFileToRead() const {
 
 void WriteWinIniEntries(const AppFiles& files) {
     const std::string& dir = files.applicationDirectory;
+    const platform::ProfileBatch batch; // the five entries reach WIN.INI in one replace
     platform::WriteProfileString("Extensions", "AWB", (dir + "\\KESTRAVO.EXE").c_str());
     platform::WriteProfileString("Kestravo", "INI", files.settingsFile.c_str());
     platform::WriteProfileString("Kestravo", "HLP", files.helpFile.c_str());
