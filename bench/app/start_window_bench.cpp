@@ -1,9 +1,9 @@
 // Start until the main window is mapped on an X server, KESTRAVO against qsynth with the same font:
 // a fresh home for every start, FluidR3 as bank 0 (qsynth's only SoundFont), no dialogs, no sound
 // device. Both run on a private Xvfb; the benchmark watches the root window for the first top-level
-// window mapped. Rounds alternate the two programs; the medians and their ratio are printed, then
-// the file-status calls (stat and its kin, under strace) each program makes before its window maps,
-// with every file looked at more than once and how often.
+// window mapped. Rounds alternate the two programs, each going first in every other round; the
+// medians and their ratio are printed, then the file-status calls (stat and its kin, under strace)
+// each program makes before its window maps, with every file looked at more than once and how often.
 //   bench_start_window [rounds]     (default 7; goal: ratio <= 1.0, each file looked at once)
 #include "run_program.h"
 
@@ -245,8 +245,22 @@ int main(int argc, char* argv[]) {
     std::vector<double> ours, theirs;
     int failed = 0;
     for (int round = 0; round < rounds && failed == 0; ++round) {
-        const double k = TimeOneStart(x, KestravoIn(scratch / ("k" + std::to_string(round)), kestravo, display));
-        const double q = TimeOneStart(x, QsynthIn(scratch / ("q" + std::to_string(round)), *qsynth, display));
+        // The two take turns going first, so neither always starts on the other's warm caches.
+        const auto startKestravo = [&] {
+            return TimeOneStart(x, KestravoIn(scratch / ("k" + std::to_string(round)), kestravo, display));
+        };
+        const auto startQsynth = [&] {
+            return TimeOneStart(x, QsynthIn(scratch / ("q" + std::to_string(round)), *qsynth, display));
+        };
+        double k = -1;
+        double q = -1;
+        if (round % 2 == 0) {
+            k = startKestravo();
+            q = startQsynth();
+        } else {
+            q = startQsynth();
+            k = startKestravo();
+        }
         if (k < 0 || q < 0) {
             std::fprintf(stderr, "bench_start_window: round %d: %s never mapped its window (see %s)\n", round + 1,
                          k < 0 ? "kestravo" : "qsynth", scratch.c_str());
