@@ -189,10 +189,15 @@ TEST(MenuStates, EveryLaidOutItemHasAState) {
     // The SoundFont 2 export follows the Cakewalk export under its own name; the classic items keep
     // their numbers.
     EXPECT_EQ(MenuBar()[0].items[6].name, kExportSf2Item);
-    EXPECT_EQ(MenuBar()[0].items[15].name, "mnuFile(14)");
-    EXPECT_EQ(MenuBar()[0].items[15].caption, "&Exit");
+    EXPECT_EQ(MenuBar()[0].items[7].name, kImportBnkItem);
+    EXPECT_EQ(MenuBar()[0].items[8].name, kExportBnkItem);
+    EXPECT_EQ(MenuBar()[0].items[9].name, "mnuFile(6)");
+    EXPECT_EQ(MenuBar()[0].items[17].name, "mnuFile(14)");
+    EXPECT_EQ(MenuBar()[0].items[17].caption, "&Exit");
     EXPECT_EQ(PopupMenus()[0].items[7].name, "poplstBank(7)");
     EXPECT_EQ(PopupMenus()[0].items[7].caption, "Copy SysEx to Clipboard");
+    EXPECT_EQ(PopupMenus()[0].items[8].name, kSaveSysExItem);
+    EXPECT_EQ(PopupMenus()[0].items[9].name, "poplstBank(8)");
 }
 
 TEST(MenuStates, InputsFromTheModels) {

@@ -87,6 +87,16 @@ std::optional<std::string> ScriptedPrompts::ChooseFileToSave(const FileDialogReq
     return NextFile();
 }
 
+std::optional<ChosenFile> ScriptedPrompts::ChooseFileToSaveWithType(const FileDialogRequest& request) {
+    auto path = ChooseFileToSave(request);
+    int type = request.filterIndex;
+    if (!fileTypes.empty()) {
+        type = fileTypes.front();
+        fileTypes.pop_front();
+    }
+    return path ? std::optional<ChosenFile>(ChosenFile{*path, type}) : std::nullopt;
+}
+
 void FakeWindow::processPendingEvents() {
     if (log != nullptr) {
         log->push_back("processPendingEvents");

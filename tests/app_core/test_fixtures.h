@@ -40,6 +40,7 @@ public:
     std::deque<bool> yesNo;
     std::deque<Answer> yesNoCancel;
     std::deque<std::optional<std::string>> files;
+    std::deque<int> fileTypes; // the file type chosen in the next save dialogs; the first one otherwise
     std::vector<std::string> shown; // every message and question, in order
     std::vector<FileDialogRequest> openRequests;
     std::vector<FileDialogRequest> saveRequests;
@@ -49,6 +50,7 @@ public:
     Answer AskYesNoCancel(const std::string& text) override;
     std::optional<std::string> ChooseFileToOpen(const FileDialogRequest& request) override;
     std::optional<std::string> ChooseFileToSave(const FileDialogRequest& request) override;
+    std::optional<ChosenFile> ChooseFileToSaveWithType(const FileDialogRequest& request) override;
 
 private:
     std::optional<std::string> NextFile();

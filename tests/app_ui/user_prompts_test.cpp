@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -167,6 +168,36 @@ TEST(QtUserPrompts, BankFilesShowTheirOwnTypeNotTheDesktopsAudioGuess) {
     });
     EXPECT_FALSE(prompts.ChooseFileToOpen(OpenBankDialogRequest("C:\\BANKS")).has_value());
     EXPECT_EQ(types.join(", ").toStdString(), std::string(kBankFileType) + ", " + kBankFileType);
+}
+
+// The file type chosen in the dialog is told back, and a name typed without extension takes the
+// extension of that type.
+TEST(QtUserPrompts, SaveDialogTellsTheFileTypeChosenAndGivesItsExtension) {
+    TempHome home;
+    FileDialogRequest request;
+    request.title = "Save SysEx Message";
+    request.filter = "SysEx File (*.SYX)|*.syx|MIDI File (*.MID)|*.mid|All files (*.*)|*.*";
+    request.defaultExtension = "syx";
+    request.initialFolder = "C:\\";
+    QtUserPrompts prompts;
+    QString suffix;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo"); // as the user picks a type
+        ASSERT_NE(types, nullptr);
+        types->setCurrentIndex(1);
+        emit types->activated(1);
+        emit types->textActivated(types->currentText());
+        suffix = dialog->defaultSuffix();
+        dialog->selectFile("SONG");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const auto chosen = prompts.ChooseFileToSaveWithType(request);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->filterIndex, 2);
+    EXPECT_EQ(suffix, "mid");
+    EXPECT_EQ(chosen->path, "C:\\SONG.mid");
 }
 
 } // namespace

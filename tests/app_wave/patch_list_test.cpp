@@ -106,12 +106,44 @@ TEST_F(PatchListTest, ExportAsksForTheFileAndWritesTheSelectedBankUnderItsStatus
     const kestravo::FileDialogRequest& request = prompts.saveRequests[0];
     EXPECT_EQ(request.title, "Export Cakewalk Patchlist");
     EXPECT_EQ(request.fileName, "new.ins");
-    EXPECT_EQ(request.filter, "Cakewalk Patchlist (*.INS)|*.ins|All files (*.*)|*.*");
+    EXPECT_EQ(request.filter, "Cakewalk Patchlist (*.INS)|*.ins|All files (*.*)|*.*|"
+                              "Cakewalk Patchlist with Bank Select (*.INS)|*.ins");
+    EXPECT_EQ(request.filterIndex, 1) << "the plain list stays the first choice";
     EXPECT_EQ(request.defaultExtension, "ins");
     EXPECT_EQ(request.flags, kestravo::kHideReadOnly | kestravo::kPathMustExist);
     EXPECT_EQ(home.Read("NEW.INS"), std::string(kHeading) + "[DRUMS.AWB Bank 4]\r\n3=Choir\r\n");
     EXPECT_EQ(statusTexts, (std::vector<std::string>{"Exporting Cakewalk-Patchlist", "Ready"}));
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+// The plain list keeps its exact lines under both of its file types; the bank-select type adds the
+// instrument definition after them, naming the bank by its controller 0 value.
+TEST_F(PatchListTest, TheBankSelectFileTypeAddsTheInstrumentDefinitionAfterTheSameList) {
+    struct Case {
+        int fileType;
+        int bank;
+        std::string definition;
+    };
+    const Case cases[] = {
+        {1, 4, ""},
+        {2, 4, ""},
+        {3, 4,
+         "\r\n.Instrument Definitions\r\n\r\n[DRUMS.AWB Bank 4]\r\nBankSelMethod=1\r\n"
+         "Patch[4]=DRUMS.AWB Bank 4\r\n"},
+        {3, 0,
+         "\r\n.Instrument Definitions\r\n\r\n[DRUMS.AWB Bank 0]\r\nBankSelMethod=1\r\n"
+         "Patch[0]=DRUMS.AWB Bank 0\r\n"},
+    };
+    for (const Case& c : cases) {
+        TempHome home;
+        scripted.names = {{3, "Choir"}};
+        prompts.files = {"C:\\BANK.INS"};
+        prompts.fileTypes = {c.fileType};
+        EXPECT_EQ(Export(c.bank), PatchListOutcome::Written);
+        const std::string list = std::string(kHeading) + "[DRUMS.AWB Bank " + std::to_string(c.bank) +
+                                 "]\r\n3=Choir\r\n";
+        EXPECT_EQ(home.Read("BANK.INS"), list + c.definition) << "file type " << c.fileType;
+    }
 }
 
 TEST_F(PatchListTest, ABankWithoutNamesGivesExactlyTheNineHeadingLines) {

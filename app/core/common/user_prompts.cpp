@@ -13,6 +13,14 @@ std::optional<std::string> ChooseFileToReplace(UserPrompts& prompts, const FileD
     return chosen;
 }
 
+std::optional<ChosenFile> ChooseFileToReplaceWithType(UserPrompts& prompts, const FileDialogRequest& request) {
+    auto chosen = prompts.ChooseFileToSaveWithType(request);
+    if (chosen && platform::FileExists(chosen->path) && !prompts.AskYesNo(kOverwriteQuestion)) {
+        return std::nullopt;
+    }
+    return chosen;
+}
+
 FileDialogRequest OpenBankDialogRequest(const std::string& awbDefaultPath) {
     FileDialogRequest request;
     request.title = "Load Bank-File";

@@ -27,6 +27,12 @@ struct FileDialogRequest {
     bool operator==(const FileDialogRequest&) const = default;
 };
 
+// A file chosen in a save dialog with the file type (filter, from 1) it was chosen under.
+struct ChosenFile {
+    std::string path; // DOS path
+    int filterIndex = 1;
+};
+
 class UserPrompts {
 public:
     virtual ~UserPrompts() = default;
@@ -38,6 +44,15 @@ public:
     // The chosen file as a DOS path; nullopt when the user cancelled.
     virtual std::optional<std::string> ChooseFileToOpen(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> ChooseFileToSave(const FileDialogRequest& request) = 0;
+    // The save dialog that also tells the file type the user chose; where a dialog cannot tell, the
+    // type is the one selected at first.
+    virtual std::optional<ChosenFile> ChooseFileToSaveWithType(const FileDialogRequest& request) {
+        auto path = ChooseFileToSave(request);
+        if (!path) {
+            return std::nullopt;
+        }
+        return ChosenFile{*path, request.filterIndex};
+    }
 };
 
 // The dialogs of the main window, as data.
@@ -45,6 +60,8 @@ inline constexpr const char* kOverwriteQuestion = "File already exists ! Overwri
 // The save dialog, then "File already exists ! Overwrite ?" for a file that exists: the chosen
 // file, nullopt when the dialog was cancelled or the overwrite refused.
 std::optional<std::string> ChooseFileToReplace(UserPrompts& prompts, const FileDialogRequest& request);
+// The same with the file type the file was chosen under.
+std::optional<ChosenFile> ChooseFileToReplaceWithType(UserPrompts& prompts, const FileDialogRequest& request);
 
 FileDialogRequest OpenBankDialogRequest(const std::string& awbDefaultPath);
 FileDialogRequest SaveBankDialogRequest(const std::string& initialFolder, const std::string& fileName);

@@ -52,6 +52,8 @@ MenuDescription FileMenu() {
                                  {"-", ""},
                                  {"&Exit", ""}});
     menu.items.insert(menu.items.begin() + 6, {kExportSf2Item, "Export as SoundFont 2 ...", ""});
+    menu.items.insert(menu.items.begin() + 7, {kImportBnkItem, "Import Linux Bank File (BNK) ...", ""});
+    menu.items.insert(menu.items.begin() + 8, {kExportBnkItem, "Export Linux Bank File (BNK) ...", ""});
     return menu;
 }
 
@@ -69,9 +71,11 @@ const std::vector<MenuDescription>& MenuBar() {
     return menus;
 }
 
-const std::vector<MenuDescription>& PopupMenus() {
-    static const std::vector<MenuDescription> menus = {
-        Menu("poplstBankMain", "PopUp lstBank", "poplstBank",
+namespace {
+
+// The bank popup; saving the SysEx message as a file follows copying it, under a name of its own.
+MenuDescription BankPopup() {
+    MenuDescription menu = Menu("poplstBankMain", "PopUp lstBank", "poplstBank",
              {{"Upload virtual Bank", ""},
               {"-", ""},
               {"Delete Entries", ""},
@@ -81,7 +85,16 @@ const std::vector<MenuDescription>& PopupMenus() {
               {"-", ""},
               {"Copy SysEx to Clipboard", ""},
               {"-", ""},
-              {"Close", ""}}),
+              {"Close", ""}});
+    menu.items.insert(menu.items.begin() + 8, {kSaveSysExItem, "Save SysEx as File ...", ""});
+    return menu;
+}
+
+} // namespace
+
+const std::vector<MenuDescription>& PopupMenus() {
+    static const std::vector<MenuDescription> menus = {
+        BankPopup(),
         Menu("poplstInstrMain", "PopUp lstInstr", "poplstInstr",
              {{"Add Entries", ""},
               {"Add Entries with index", ""},

@@ -30,6 +30,11 @@ inline constexpr const char* kExportSf2Item = "mnuExportSf2";
 // virtual bank. Redo is also Ctrl+Shift+Z.
 inline constexpr const char* kUndoItem = "mnuEdit(0)";
 inline constexpr const char* kRedoItem = "mnuEdit(1)";
+// File menu: the virtual bank files of the Linux SoundFont loader, after the SoundFont 2 export.
+inline constexpr const char* kImportBnkItem = "mnuImportBnk";
+inline constexpr const char* kExportBnkItem = "mnuExportBnk";
+// Bank popup "Save SysEx as File ...", after "Copy SysEx to Clipboard".
+inline constexpr const char* kSaveSysExItem = "poplstBankSaveSysEx";
 
 // "mnuFile" + "(" + index + ")".
 std::string MenuItemName(const std::string& array, int index);

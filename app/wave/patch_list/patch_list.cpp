@@ -67,4 +67,20 @@ std::string PatchListText(const std::string& title, const std::string& date,
     return text;
 }
 
+std::string BankSelectDefinitionText(const std::string& title, int bank) {
+    const std::string lines[] = {
+        "",
+        ".Instrument Definitions",
+        "",
+        "[" + title + "]",
+        "BankSelMethod=1",
+        "Patch[" + std::to_string(bank) + "]=" + title,
+    };
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + kLineEnd;
+    }
+    return text;
+}
+
 } // namespace kestravo

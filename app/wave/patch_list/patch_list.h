@@ -28,4 +28,10 @@ std::string TodayShortDate();
 std::string PatchListText(const std::string& title, const std::string& date,
                           const std::vector<PatchName>& names);
 
+// The instrument definition that follows the patch names when the user asks a sequencer to switch
+// banks by itself: the instrument named by the title selects its bank by controller 0 alone
+// ("BankSelMethod=1", which makes the bank number the controller's value) and names the programs
+// of that bank with the list above. Lines ended by CR LF.
+std::string BankSelectDefinitionText(const std::string& title, int bank);
+
 } // namespace kestravo

@@ -11,8 +11,11 @@ namespace kestravo {
 
 inline constexpr const char* kPatchListExporting = "Exporting Cakewalk-Patchlist";
 
-// The save dialog: "Export Cakewalk Patchlist", "new.ins", default extension "ins".
+// The save dialog: "Export Cakewalk Patchlist", "new.ins", default extension "ins". Its third file
+// type (after "All files", so the first two keep their places) writes the list with the
+// instrument definition that makes a sequencer switch to the bank by itself.
 FileDialogRequest PatchListDialogRequest(const std::string& startFolder);
+inline constexpr int kBankSelectFileType = 3;
 
 // "The Cakewalk-Patchlist could not be written to <file> !"
 std::string PatchListNotWrittenMessage(const std::string& dosPath);

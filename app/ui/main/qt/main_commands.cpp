@@ -11,6 +11,7 @@
 #include "patch_list_export.h"
 #include "platform/text_helpers.h"
 #include "qt_clipboard.h"
+#include "sysex_file.h"
 #include "sysex_text.h"
 #include "text_case.h"
 #include "wave_parameters_dialog.h"
@@ -128,6 +129,9 @@ void ConnectBankPopups(MainContext& c) {
         QtClipboard clipboard;
         CopySysExToClipboard(c.model.state.currentBankFile, c.model.state.files.settingsFile, clipboard,
                              c.prompts);
+    });
+    menus.OnTriggered(kSaveSysExItem, [&c] {
+        SaveSysExFile(c.model.state.currentBankFile, c.model.state.files.settingsFile, c.prompts);
     });
 
     // The entry operations run under an empty status text (the hourglass) themselves.

@@ -103,15 +103,34 @@ Answer QtUserPrompts::AskYesNoCancel(const std::string& text) {
     }
 }
 
+namespace {
+
+std::optional<std::string> PathOf(const std::optional<ChosenFile>& chosen) {
+    return chosen ? std::optional<std::string>(chosen->path) : std::nullopt;
+}
+
+// "*.mid" gives "mid"; "" for a pattern of several types or of any type.
+QString SuffixOfPatterns(const QString& patterns) {
+    if (patterns.contains(';') || !patterns.startsWith("*.") || patterns.indexOf('*', 1) >= 0)
+        return {};
+    return patterns.mid(2);
+}
+
+} // namespace
+
 std::optional<std::string> QtUserPrompts::ChooseFileToOpen(const FileDialogRequest& request) {
-    return RunFileDialog(request, false);
+    return PathOf(RunFileDialog(request, false));
 }
 
 std::optional<std::string> QtUserPrompts::ChooseFileToSave(const FileDialogRequest& request) {
+    return PathOf(RunFileDialog(request, true));
+}
+
+std::optional<ChosenFile> QtUserPrompts::ChooseFileToSaveWithType(const FileDialogRequest& request) {
     return RunFileDialog(request, true);
 }
 
-std::optional<std::string> QtUserPrompts::RunFileDialog(const FileDialogRequest& request, bool save) {
+std::optional<ChosenFile> QtUserPrompts::RunFileDialog(const FileDialogRequest& request, bool save) {
     BankFileTypes types; // outlives the dialog that uses it
     QFileDialog dialog(parent_, Q(request.title), HostFolder(request.initialFolder));
     dialog.setObjectName("CMDialog");
@@ -125,6 +144,19 @@ std::optional<std::string> QtUserPrompts::RunFileDialog(const FileDialogRequest&
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
     dialog.setDefaultSuffix(Q(request.defaultExtension));
+    // A name typed without extension takes the extension of the file type chosen for it.
+    const QStringList patterns = [&] {
+        QStringList list;
+        const QStringList parts = Q(request.filter).split('|');
+        for (int i = 1; i < parts.size(); i += 2)
+            list << parts[i];
+        return list;
+    }();
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
+        const int index = static_cast<int>(filters.indexOf(chosen));
+        const QString suffix = index >= 0 && index < patterns.size() ? SuffixOfPatterns(patterns[index]) : QString();
+        dialog.setDefaultSuffix(suffix.isEmpty() ? Q(request.defaultExtension) : suffix);
+    });
     // A pattern as proposed name only chooses what is listed; the filter already does that.
     if (!request.fileName.empty() && request.fileName.find_first_of("*?") == std::string::npos)
         dialog.selectFile(Q(request.fileName));
@@ -132,8 +164,10 @@ std::optional<std::string> QtUserPrompts::RunFileDialog(const FileDialogRequest&
     // the dialog opens again where it was, so the user picks another place.
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         const QString chosen = dialog.selectedFiles().constFirst();
-        if (const auto dos = DosPath(chosen))
-            return dos;
+        if (const auto dos = DosPath(chosen)) {
+            const int chosenFilter = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+            return ChosenFile{*dos, chosenFilter >= 1 ? chosenFilter : request.filterIndex};
+        }
         ShowMessage(NotOnADriveMessage(chosen.toStdString()));
     }
     return std::nullopt;

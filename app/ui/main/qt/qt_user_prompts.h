@@ -20,9 +20,10 @@ public:
     Answer AskYesNoCancel(const std::string& text) override;
     std::optional<std::string> ChooseFileToOpen(const FileDialogRequest& request) override;
     std::optional<std::string> ChooseFileToSave(const FileDialogRequest& request) override;
+    std::optional<ChosenFile> ChooseFileToSaveWithType(const FileDialogRequest& request) override;
 
 private:
-    std::optional<std::string> RunFileDialog(const FileDialogRequest& request, bool save);
+    std::optional<ChosenFile> RunFileDialog(const FileDialogRequest& request, bool save);
     QWidget* parent_;
 };
 
