@@ -1,10 +1,13 @@
 // The ways in and out for other music software, chosen in the main window's menus: the SysEx
-// message saved as a file from the bank popup, and the Cakewalk list with the bank-select
-// definition under its own file type.
+// message saved as a file from the bank popup, the Cakewalk list with the bank-select definition
+// under its own file type, and the bank files of the Linux SoundFont loader.
 #include "main_menus.h"
 #include "menu_layout.h"
 #include "patch_list_export.h"
+#include "sbk_builder.h"
 #include "ui_fixture.h"
+
+#include <QListView>
 
 #include <QAction>
 
@@ -58,6 +61,47 @@ TEST_F(StudioFilesTest, TheCakewalkExportWritesTheBankSelectDefinitionOnlyUnderI
     EXPECT_EQ(plain.find("BankSelMethod"), std::string::npos);
     EXPECT_EQ(home.Read("SWITCH.INS"), plain + "\r\n.Instrument Definitions\r\n\r\n[ROCK.AWB Bank 0]\r\n"
                                                "BankSelMethod=1\r\nPatch[0]=ROCK.AWB Bank 0\r\n");
+}
+
+TEST_F(StudioFilesTest, ALinuxBankFileBecomesTheVirtualBankAndTheBankIsWrittenBackAsOne) {
+    home.Write("SF/PIANO.SBK", "RIFF");
+    fake.presetHeaders["C:\\SF\\PIANO.SBK"] =
+        testsupport::SbkBuilder().AddPreset("Grand", 0).AddPreset("Harp", 46).PhdrData();
+    home.Write("SF/ROCK.BNK", "# two pianos and a drum kit\n"
+                              "0/0:3/2:piano\n"
+                              "46/0:4/2:piano My Harp\n"
+                              "0/128:0/128:piano Drums\n");
+    Start();
+    window->RecomputeMenuStates();
+    EXPECT_EQ(window->menus().Item(kImportBnkItem)->text(), "Import Linux Bank File (BNK) ...");
+    EXPECT_FALSE(window->menus().Item(kExportBnkItem)->isEnabled()) << "nothing to export yet";
+
+    prompts.files = {"C:\\SF\\ROCK.BNK"};
+    Choose(kImportBnkItem);
+    const QAbstractItemModel* shown = Find<QListView>("lstBank")->model();
+    ASSERT_EQ(shown->rowCount(), 2);
+    EXPECT_EQ(shown->index(0, 0).data().toString(), "003:002 - C:\\SF\\PIANO.SBK/Grand [000]");
+    EXPECT_EQ(shown->index(1, 0).data().toString(), "004:002 - C:\\SF\\PIANO.SBK/My Harp [046]");
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0], "1 line of C:\\SF\\ROCK.BNK could not become entries of the virtual bank:\n"
+                                "ROCK.BNK 4: 0/128:0/128:piano Drums - bank 128 is not one of the card's banks 0 to 127");
+    EXPECT_EQ(window->windowTitle(), "new - KESTRAVO V 2.49");
+    EXPECT_TRUE(window->model().state.bankChanged) << "an imported bank is not saved yet";
+
+    prompts.files = {"C:\\ROCK.BNK"};
+    Choose(kExportBnkItem);
+    const std::string font = (home.root() / "SF" / "PIANO.SBK").string();
+    EXPECT_EQ(home.Read("ROCK.BNK"), "# Virtual bank new, written by KESTRAVO\n"
+                                     "# font preset/bank : card preset/bank : font, name\n"
+                                     "0/0:3/2:" + font + " Grand\n"
+                                     "46/0:4/2:" + font + " My Harp\n");
+
+    // Another import asks first about the unsaved bank; Cancel keeps it.
+    prompts.files = {"C:\\ROCK.BNK"};
+    prompts.yesNoCancel = {Answer::Cancel};
+    Choose(kImportBnkItem);
+    EXPECT_EQ(shown->rowCount(), 2);
+    EXPECT_TRUE(prompts.yesNoCancel.empty()) << "the question was asked";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "virtual_bank.h"
 
 #include <string>
+#include <vector>
 
 namespace kestravo {
 
@@ -31,6 +32,9 @@ public:
     bool WriteBankFile(const std::string& dosPath);
     // Loads unless it is the current bank file; asks ConfirmDiscard first.
     void LoadBank(const std::string& dosPath);
+    // A bank read from another program's file becomes the virtual bank, as a bank never saved with
+    // unsaved changes; asks ConfirmDiscard first and gives false when it was refused.
+    bool TakeImportedEntries(const std::vector<std::string>& entries);
 
 private:
     bool WriteKeys(platform::ProfileDocument& document);

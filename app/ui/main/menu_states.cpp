@@ -48,6 +48,7 @@ MenuStates ComputeMenuStates(const MenuInputs& in) {
     states[kExportSf2Item].enabled = in.bankEntries > 0;
     states[kUndoItem].enabled = in.canUndo;
     states[kRedoItem].enabled = in.canRedo;
+    states[kExportBnkItem].enabled = in.bankEntries > 0;
 
     MenuItemState& keyboard = states["mnuUtil(2)"];
     keyboard.enabled = in.midiActive;

@@ -1,8 +1,10 @@
 #include "main_commands.h"
 
 #include "about_box.h"
+#include "bnk_commands.h"
 #include "desktop_mixer.h"
 #include "entry_text.h"
+#include "instrument_list.h"
 #include "external_program.h"
 #include "index_dialogs.h"
 #include "main_menus.h"
@@ -28,6 +30,18 @@ namespace {
 
 constexpr const char* kCannotStart = "Could not start that application !";
 
+// The fonts a bank file names are found as the bank file's loader finds them, then by the reference
+// search; the names of their presets come from the browser's reading of a font.
+void ImportLinuxBankFile(MainContext& c) {
+    bnk::ImportSources sources;
+    sources.searchFolders = bnk::LoaderSearchFolders();
+    sources.finder = &static_cast<MainWindow*>(c.window)->sbkFileFinder();
+    sources.presets = [&c](const std::string& font) {
+        return LoadInstrumentList(font, c.talmiron, c.model.status, 0);
+    };
+    bnk::ImportBankFile(c.prompts, c.controller.bankFile(), sources, c.model.defaultPaths[0]);
+}
+
 void ConnectFileMenu(MainContext& c) {
     MainMenus& menus = c.menus;
     menus.OnTriggered("mnuFile(0)", [&c] { c.controller.services().NewBankfile(); });
@@ -42,6 +56,10 @@ void ConnectFileMenu(MainContext& c) {
                          BankDialogFolder(c.model.state.currentBankFile, c.model.defaultPaths[1])});
     });
     menus.OnTriggered(kExportSf2Item, [&c] { c.controller.sf2Export().Run(); });
+    menus.OnTriggered(kImportBnkItem, [&c] { ImportLinuxBankFile(c); });
+    menus.OnTriggered(kExportBnkItem, [&c] {
+        bnk::ExportBankFile(c.prompts, c.model.bankList, c.model.state.currentBankFile);
+    });
     for (int place = 1; place <= RecentFiles::kPlaces; ++place)
         menus.OnTriggered(MenuItemName("mnuFile", 6 + place),
                           [&c, place] { c.controller.services().OpenRecentFile(place); });
