@@ -88,7 +88,9 @@ TEST(BnkImport, AMappingBecomesTheEntryOfItsSlotOrTellsWhyNot) {
         {Mapping({0, 128}, {0, 128}), "", "bank 128 is not one of the card's banks 0 to 127"},
         {Mapping({0, 0}, {200, 1}), "", "preset 200 is not one of a bank's slots 0 to 127"},
         {Mapping({300, 0}, {1, 1}), "", "the font's preset 300 is beyond 127"},
-        {Mapping({126, 5}, {126, 5}), "", "the font's preset is in its bank 5; entries take presets of bank 0"},
+        {Mapping({126, 5}, {126, 5}), "126:005 - C:\\SF\\GM.SF2/Box [005:126]", ""},
+        {Mapping({0, 128}, {0, 1}), "000:001 - C:\\SF\\GM.SF2/Box [128:000]", ""},
+        {Mapping({0, 300}, {0, 1}), "", "the font's bank 300 is beyond 255"},
     };
     for (const auto& c : cases) {
         const auto [entry, reason] = EntryForMapping(c.line, "C:\\SF\\GM.SF2", "Box");
@@ -97,10 +99,16 @@ TEST(BnkImport, AMappingBecomesTheEntryOfItsSlotOrTellsWhyNot) {
     }
 }
 
-TEST(BnkImport, TheNameIsTheLinesWordsElseTheFontsElseTheNumber) {
-    const InstrumentRecords presets = {{3, 3, "C:\\GM.SF2", "Harpsichord"}};
-    EXPECT_EQ(EntryName(Mapping({3, 0}, {0, 1}, "gm", "My Harp"), presets), "My Harp");
-    EXPECT_EQ(EntryName(Mapping({3, 0}, {0, 1}, "gm"), presets), "Harpsichord");
+TEST(BnkImport, TheNameIsTheFontsElseTheLinesWordsElseTheNumber) {
+    // TimGM6mb's way: the drum kits of bank 128 have the programs of the melodic presets.
+    const InstrumentRecords presets = {{0, 0, "C:\\GM.SF2", "Standard", 128, true},
+                                       {0, 0, "C:\\GM.SF2", "Piano", 0, true},
+                                       {3, 3, "C:\\GM.SF2", "Harpsichord", 0, true}};
+    EXPECT_EQ(EntryName(Mapping({3, 0}, {0, 1}, "gm", "My Harp"), presets), "Harpsichord");
+    EXPECT_EQ(EntryName(Mapping({5, 0}, {0, 1}, "gm", "My Harp"), presets), "My Harp");
+    EXPECT_EQ(EntryName(Mapping({3, 128}, {0, 1}, "gm", "My Harp"), presets), "My Harp") << "not in bank 128";
+    EXPECT_EQ(EntryName(Mapping({0, 0}, {0, 1}, "gm"), presets), "Piano");
+    EXPECT_EQ(EntryName(Mapping({0, 128}, {0, 1}, "gm"), presets), "Standard");
     EXPECT_EQ(EntryName(Mapping({4, 0}, {0, 1}, "gm"), presets), "Preset 4");
 }
 
@@ -148,7 +156,7 @@ TEST_F(BnkFiles, FontsAreFoundInTheBanksFolderTheSearchPathOrByTheReferenceSearc
     ASSERT_TRUE(read.read);
     EXPECT_EQ(read.entries, (std::vector<std::string>{
                                 "001:001 - C:\\BNK\\Piano.SF2/Grand Piano [000]",
-                                "002:001 - C:\\FONTS\\organ.sbk/Organ [000]",
+                                "002:001 - C:\\FONTS\\organ.sbk/Grand Piano [000]",
                                 "003:001 - C:\\BNK\\Piano.SF2/Preset 1 [001]",
                                 "004:001 - C:\\FOUND\\LOST.SF2/Grand Piano [000]",
                             }));
@@ -173,7 +181,7 @@ TEST_F(BnkFiles, IncludedFilesAreReadWhereTheyAreIncludedAndEveryLineNotTakenIsT
     const Import read = Read("MAIN.BNK");
     EXPECT_EQ(read.entries, (std::vector<std::string>{"000:001 - C:\\BNK\\gm.sf2/Grand Piano [000]",
                                                       "007:001 - C:\\BNK\\gm.sf2/Preset 5 [005]",
-                                                      "001:001 - C:\\BNK\\gm.sf2/Second [000]"}));
+                                                      "001:001 - C:\\BNK\\gm.sf2/Grand Piano [000]"}));
     const std::vector<Notice> expected = {
         {"part.bnk", 2, "6/0:0/1:gm", "the slot is taken by line 2 of MAIN.BNK"},
         {"part.bnk", 3, "0/128/35:8/128/35:gm Drum", "one key of a preset; an entry holds a whole preset"},
@@ -205,13 +213,15 @@ TEST_F(BnkFiles, ExportWritesALineTheLoaderReadsPerEntryAndTellsTheEntriesItCann
         MakeEntryText(4, 1, "C:\\SND\\KICK.WAV", "22 KHz - Mono", 5),
         MakeEntryText(5, 1, "C:\\MY SF\\GM.SF2", "Piano", 0),
         MakeEntryText(6, 1, "C:\\SF\\NONE.SF2", "Piano", 0),
+        MakeEntryText(9, 2, "C:\\SF\\GM.SF2", "Standard", 0, 128),
     };
     const Export written = BankFileText(entries, "C:\\BANKS\\ROCK.AWB");
     const std::string font = (home.root() / "SF" / "GM.SF2").string();
     EXPECT_EQ(written.text, "# Virtual bank C:\\BANKS\\ROCK.AWB, written by KESTRAVO\n"
                             "# font preset/bank : card preset/bank : font, name\n"
                             "0/0:0/1:" + font + " Grand Piano\n"
-                            "12/0:12/3:" + font + " Marimba\n");
+                            "12/0:12/3:" + font + " Marimba\n"
+                            "0/128:9/2:" + font + " Standard\n");
     EXPECT_EQ(written.left,
               (std::vector<std::string>{entries[2] + " - a WAV file, which the loader does not take",
                                         entries[3] + " - the loader cannot read a font path with a blank, \":\" or \"#\"",
@@ -252,6 +262,17 @@ TEST_F(ShippedBnkFiles, TestBnkGivesItsThreeWholePresetsAndTellsEveryOtherLine) 
     EXPECT_TRUE(told("test.bnk", "0/128/35:8/128/35:chaos4m"));
     EXPECT_TRUE(told("test.bnk", "default synthgs"));
     EXPECT_TRUE(told("xgsfx.bnk", "")) << "the included file's lines are read and told";
+}
+
+TEST_F(ShippedBnkFiles, PresetsOfOtherBanksOfTheFontBecomeEntriesOfTheirSource) {
+    const Import read = Read(fs::path(kShippedFolder) / "emu8m.bnk");
+    ASSERT_TRUE(read.read);
+    for (const char* entry : {"125:009 - C:\\SF2\\TIMGM6MB.SF2/Burst Noise [009:125]",
+                              "004:008 - C:\\SF2\\TIMGM6MB.SF2/Detuned Rhodes [008:004]"})
+        EXPECT_NE(std::find(read.entries.begin(), read.entries.end(), entry), read.entries.end()) << entry;
+    EXPECT_TRUE(std::any_of(read.notices.begin(), read.notices.end(),
+                            [](const Notice& n) { return n.file == "emu8m.bnk" && n.text.starts_with("56/128/49:120/1"); }))
+        << "a drum key mapped as a preset is told";
 }
 
 TEST_F(ShippedBnkFiles, EveryShippedFileIsReadExportedAndReadBackToTheSameEntries) {

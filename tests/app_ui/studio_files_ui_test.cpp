@@ -81,7 +81,7 @@ TEST_F(StudioFilesTest, ALinuxBankFileBecomesTheVirtualBankAndTheBankIsWrittenBa
     const QAbstractItemModel* shown = Find<QListView>("lstBank")->model();
     ASSERT_EQ(shown->rowCount(), 2);
     EXPECT_EQ(shown->index(0, 0).data().toString(), "003:002 - C:\\SF\\PIANO.SBK/Grand [000]");
-    EXPECT_EQ(shown->index(1, 0).data().toString(), "004:002 - C:\\SF\\PIANO.SBK/My Harp [046]");
+    EXPECT_EQ(shown->index(1, 0).data().toString(), "004:002 - C:\\SF\\PIANO.SBK/Harp [046]");
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0], "1 line of C:\\SF\\ROCK.BNK could not become entries of the virtual bank:\n"
                                 "ROCK.BNK 4: 0/128:0/128:piano Drums - bank 128 is not one of the card's banks 0 to 127");
@@ -94,7 +94,7 @@ TEST_F(StudioFilesTest, ALinuxBankFileBecomesTheVirtualBankAndTheBankIsWrittenBa
     EXPECT_EQ(home.Read("ROCK.BNK"), "# Virtual bank new, written by KESTRAVO\n"
                                      "# font preset/bank : card preset/bank : font, name\n"
                                      "0/0:3/2:" + font + " Grand\n"
-                                     "46/0:4/2:" + font + " My Harp\n");
+                                     "46/0:4/2:" + font + " Harp\n");
 
     // Another import asks first about the unsaved bank; Cancel keeps it.
     prompts.files = {"C:\\ROCK.BNK"};

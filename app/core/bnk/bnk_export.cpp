@@ -15,7 +15,7 @@ bool LoaderCanName(const std::string& hostPath) {
 } // namespace
 
 Preset EntrySource(const std::string& entryText) {
-    return {EntryInstrumentNumber(entryText), 0, kAny};
+    return {EntryInstrumentNumber(entryText), EntrySourceBank(entryText), kAny};
 }
 
 Export BankFileText(const std::vector<std::string>& entries, const std::string& currentBankFile) {

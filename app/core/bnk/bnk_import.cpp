@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kLastIndex = 127;
+constexpr int kLargestSourceBank = 255;
 constexpr int kDeepestInclude = 16;
 constexpr const char* kFontExtensions[] = {"", ".sf2", ".sbk", ".sf3"};
 
@@ -225,20 +226,20 @@ EntryOrReason EntryForMapping(const Line& mapping, const std::string& font, cons
         return {"", "preset " + std::to_string(map.preset) + " is not one of a bank's slots 0 to 127"};
     if (source.preset > kLastIndex)
         return {"", "the font's preset " + std::to_string(source.preset) + " is beyond 127"};
-    // Entries name a preset of a font by its program in bank 0.
-    if (source.bank != 0)
-        return {"", "the font's preset is in its bank " + std::to_string(source.bank) +
-                        "; entries take presets of bank 0"};
-    return {MakeEntryText(map.preset, map.bank, font, name, source.preset), ""};
+    // An entry names its preset to the card by bank and program in a byte each.
+    if (source.bank > kLargestSourceBank)
+        return {"", "the font's bank " + std::to_string(source.bank) + " is beyond 255"};
+    return {MakeEntryText(map.preset, map.bank, font, name, source.preset, source.bank), ""};
 }
 
 std::string EntryName(const Line& mapping, const InstrumentRecords& fontPresets) {
-    if (!mapping.name.empty())
-        return mapping.name;
+    // The font's name first: the check of loaded instruments compares it with what the card holds.
     for (const InstrumentRecord& record : fontPresets) {
-        if (record.number == mapping.source.preset && !record.name.empty())
+        if (record.number == mapping.source.preset && record.bank == mapping.source.bank && !record.name.empty())
             return record.name;
     }
+    if (!mapping.name.empty())
+        return mapping.name;
     return "Preset " + std::to_string(mapping.source.preset);
 }
 

@@ -45,14 +45,16 @@ std::vector<std::filesystem::path> LoaderSearchFolders();
 
 // The entry that holds one mapping line with its font, or in `reason` why none can: a preset
 // standing for many ("*"), one key of a preset, a map preset outside the card's banks and slots
-// (0 to 127), a source preset the entry cannot name.
+// (0 to 127), a source preset the entry cannot name (beyond program 127 or bank 255). The source
+// preset's bank becomes the entry's source bank: "0/128:0/1:gm" plays the drum kit in bank 1.
 struct EntryOrReason {
     std::string entry;
     std::string reason;
 };
 EntryOrReason EntryForMapping(const Line& mapping, const std::string& font, const std::string& name);
 
-// The name of an entry: the words of its line, else the font's name of the source preset, else
+// The name of an entry: the font's name of the source preset (its bank and program), which the card
+// reports once the entry is uploaded; else the words of its line (the loader ignores them); else
 // "Preset <n>".
 std::string EntryName(const Line& mapping, const InstrumentRecords& fontPresets);
 
