@@ -144,11 +144,11 @@ protected:
 TEST_F(BnkFiles, FontsAreFoundInTheBanksFolderTheSearchPathOrByTheReferenceSearch) {
     home.Write("BNK/Piano.SF2", "font");
     home.Write("FONTS/organ.sbk", "font");
-    home.Write("BNK/MAIN.BNK", "0/0:1/1:piano\n"           // the bank's folder, extension and case added
-                               "0/0:2/1:organ Organ\n"     // the search path
-                               "1/0:3/1:piano.sf2\n"       // named with its extension, read once
-                               "0/0:4/1:lost\n"            // the reference search finds it
-                               "0/0:5/1:gone.sbk\n");      // found nowhere
+    home.Write("BNK/MAIN.BNK", "0/0:1/1:piano\n"       // the bank's folder, extension and case added
+                               "0/0:2/1:organ Organ\n" // the search path
+                               "1/0:3/1:piano.sf2\n"   // named with its extension, read once
+                               "0/0:4/1:lost\n"        // the reference search finds it
+                               "0/0:5/1:gone.sbk\n");  // found nowhere
     searchFolders = {home.root() / "FONTS"};
     finder.answers["C:\\BNK\\lost.sf2"] = "C:\\FOUND\\LOST.SF2";
 
@@ -161,8 +161,10 @@ TEST_F(BnkFiles, FontsAreFoundInTheBanksFolderTheSearchPathOrByTheReferenceSearc
                                 "004:001 - C:\\FOUND\\LOST.SF2/Grand Piano [000]",
                             }));
     EXPECT_EQ(finder.asked, (std::vector<std::string>{"C:\\BNK\\lost.sf2", "C:\\BNK\\gone.sbk"}));
-    EXPECT_EQ(read.notices, (std::vector<Notice>{{"MAIN.BNK", 5, "0/0:5/1:gone.sbk", "the font gone.sbk was not found"}}));
-    EXPECT_EQ(std::count(fontsRead.begin(), fontsRead.end(), "C:\\BNK\\Piano.SF2"), 1) << "each font read once";
+    EXPECT_EQ(read.notices,
+              (std::vector<Notice>{{"MAIN.BNK", 5, "0/0:5/1:gone.sbk", "the font gone.sbk was not found"}}));
+    EXPECT_EQ(std::count(fontsRead.begin(), fontsRead.end(), "C:\\BNK\\Piano.SF2"), 1)
+        << "each font read once";
 }
 
 TEST_F(BnkFiles, IncludedFilesAreReadWhereTheyAreIncludedAndEveryLineNotTakenIsTold) {
@@ -219,13 +221,19 @@ TEST_F(BnkFiles, ExportWritesALineTheLoaderReadsPerEntryAndTellsTheEntriesItCann
     const std::string font = (home.root() / "SF" / "GM.SF2").string();
     EXPECT_EQ(written.text, "# Virtual bank C:\\BANKS\\ROCK.AWB, written by KESTRAVO\n"
                             "# font preset/bank : card preset/bank : font, name\n"
-                            "0/0:0/1:" + font + " Grand Piano\n"
-                            "12/0:12/3:" + font + " Marimba\n"
-                            "0/128:9/2:" + font + " Standard\n");
+                            "0/0:0/1:" +
+                                font +
+                                " Grand Piano\n"
+                                "12/0:12/3:" +
+                                font +
+                                " Marimba\n"
+                                "0/128:9/2:" +
+                                font + " Standard\n");
     EXPECT_EQ(written.left,
-              (std::vector<std::string>{entries[2] + " - a WAV file, which the loader does not take",
-                                        entries[3] + " - the loader cannot read a font path with a blank, \":\" or \"#\"",
-                                        entries[4] + " - the font was not found"}));
+              (std::vector<std::string>{
+                  entries[2] + " - a WAV file, which the loader does not take",
+                  entries[3] + " - the loader cannot read a font path with a blank, \":\" or \"#\"",
+                  entries[4] + " - the font was not found"}));
 }
 
 // Every font a shipped file names stands for TimGM6mb here (the fonts it names are not installed):
@@ -270,9 +278,9 @@ TEST_F(ShippedBnkFiles, PresetsOfOtherBanksOfTheFontBecomeEntriesOfTheirSource) 
     for (const char* entry : {"125:009 - C:\\SF2\\TIMGM6MB.SF2/Burst Noise [009:125]",
                               "004:008 - C:\\SF2\\TIMGM6MB.SF2/Detuned Rhodes [008:004]"})
         EXPECT_NE(std::find(read.entries.begin(), read.entries.end(), entry), read.entries.end()) << entry;
-    EXPECT_TRUE(std::any_of(read.notices.begin(), read.notices.end(),
-                            [](const Notice& n) { return n.file == "emu8m.bnk" && n.text.starts_with("56/128/49:120/1"); }))
-        << "a drum key mapped as a preset is told";
+    EXPECT_TRUE(std::any_of(read.notices.begin(), read.notices.end(), [](const Notice& n) {
+        return n.file == "emu8m.bnk" && n.text.starts_with("56/128/49:120/1");
+    })) << "a drum key mapped as a preset is told";
 }
 
 TEST_F(ShippedBnkFiles, EveryShippedFileIsReadExportedAndReadBackToTheSameEntries) {
@@ -286,7 +294,8 @@ TEST_F(ShippedBnkFiles, EveryShippedFileIsReadExportedAndReadBackToTheSameEntrie
         ASSERT_TRUE(first.read) << name;
         for (const Notice& notice : first.notices)
             EXPECT_FALSE(notice.reason.empty()) << name << " " << notice.line;
-        EXPECT_FALSE(first.entries.empty() && first.notices.empty()) << name << ": a line of it is told or taken";
+        EXPECT_FALSE(first.entries.empty() && first.notices.empty())
+            << name << ": a line of it is told or taken";
 
         // The stand-in font is a real file here, so the export can name it to the loader.
         home.Write("SF2/TIMGM6MB.SF2", "font");
@@ -297,7 +306,8 @@ TEST_F(ShippedBnkFiles, EveryShippedFileIsReadExportedAndReadBackToTheSameEntrie
         EXPECT_TRUE(again.notices.empty()) << name;
         std::vector<std::string> expected;
         for (const std::string& entry : first.entries)
-            expected.push_back(entry.substr(0, 10) + "C:\\SF2\\TIMGM6MB.SF2" + entry.substr(10 + EntryFile(entry).size()));
+            expected.push_back(entry.substr(0, 10) + "C:\\SF2\\TIMGM6MB.SF2" +
+                               entry.substr(10 + EntryFile(entry).size()));
         EXPECT_EQ(again.entries, expected) << name;
     }
     EXPECT_GT(files, 0);

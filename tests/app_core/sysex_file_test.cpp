@@ -64,7 +64,8 @@ std::vector<Bytes> SysExEventsOf(const Bytes& file) {
             return {};
         const uint32_t length = VariableLength(file, at);
         Bytes event = {0xF0};
-        event.insert(event.end(), file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at + length));
+        event.insert(event.end(), file.begin() + static_cast<long>(at),
+                     file.begin() + static_cast<long>(at + length));
         events.push_back(event);
         at += length;
     }
@@ -87,7 +88,8 @@ int SysExEventsPlayedByFluidSynth(const Bytes& file) {
         },
         &sysex);
     int played = -1;
-    if (fluid_player_add_mem(player, file.data(), file.size()) == FLUID_OK && fluid_player_play(player) == FLUID_OK) {
+    if (fluid_player_add_mem(player, file.data(), file.size()) == FLUID_OK &&
+        fluid_player_play(player) == FLUID_OK) {
         // The player moves on with the rendered samples; a second of sound is far more than the file.
         float left[512], right[512];
         for (int block = 0; block < 200 && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING; ++block)

@@ -40,7 +40,7 @@ public:
     std::deque<bool> yesNo;
     std::deque<Answer> yesNoCancel;
     std::deque<std::optional<std::string>> files;
-    std::deque<int> fileTypes; // the file type chosen in the next save dialogs; the first one otherwise
+    std::deque<int> fileTypes;      // the file type chosen in the next save dialogs; the first one otherwise
     std::vector<std::string> shown; // every message and question, in order
     std::vector<FileDialogRequest> openRequests;
     std::vector<FileDialogRequest> saveRequests;

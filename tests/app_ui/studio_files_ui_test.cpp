@@ -7,9 +7,8 @@
 #include "sbk_builder.h"
 #include "ui_fixture.h"
 
-#include <QListView>
-
 #include <QAction>
+#include <QListView>
 
 namespace kestravo::ui::testing {
 namespace {
@@ -45,6 +44,7 @@ TEST_F(StudioFilesTest, TheBankPopupSavesTheSysExMessageOfTheCurrentBankAsMessag
     EXPECT_EQ(midi.substr(0, 4), "MThd");
     EXPECT_EQ(midi.substr(23, 14), "\xF0\x0C" + message.substr(1)) << "the event holds the same bytes";
     EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(prompts.saveRequests.back().initialFolder, "C:\\") << "the bank's folder";
 }
 
 TEST_F(StudioFilesTest, TheCakewalkExportWritesTheBankSelectDefinitionOnlyUnderItsFileType) {
@@ -83,18 +83,22 @@ TEST_F(StudioFilesTest, ALinuxBankFileBecomesTheVirtualBankAndTheBankIsWrittenBa
     EXPECT_EQ(shown->index(0, 0).data().toString(), "003:002 - C:\\SF\\PIANO.SBK/Grand [000]");
     EXPECT_EQ(shown->index(1, 0).data().toString(), "004:002 - C:\\SF\\PIANO.SBK/Harp [046]");
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0], "1 line of C:\\SF\\ROCK.BNK could not become entries of the virtual bank:\n"
-                                "ROCK.BNK 4: 0/128:0/128:piano Drums - bank 128 is not one of the card's banks 0 to 127");
-    EXPECT_EQ(window->windowTitle(), "new - KESTRAVO V 2.49");
-    EXPECT_TRUE(window->model().state.bankChanged) << "an imported bank is not saved yet";
+    EXPECT_EQ(prompts.shown[0],
+              "1 line of C:\\SF\\ROCK.BNK could not become entries of the virtual bank:\n"
+              "ROCK.BNK 4: 0/128:0/128:piano Drums - bank 128 is not one of the card's banks 0 to 127");
+    EXPECT_EQ(window->windowTitle(), "*new - KESTRAVO V 2.49") << "an imported bank is not saved yet";
+    EXPECT_TRUE(window->model().state.bankChanged);
 
     prompts.files = {"C:\\ROCK.BNK"};
     Choose(kExportBnkItem);
     const std::string font = (home.root() / "SF" / "PIANO.SBK").string();
     EXPECT_EQ(home.Read("ROCK.BNK"), "# Virtual bank new, written by KESTRAVO\n"
                                      "# font preset/bank : card preset/bank : font, name\n"
-                                     "0/0:3/2:" + font + " Grand\n"
-                                     "46/0:4/2:" + font + " Harp\n");
+                                     "0/0:3/2:" +
+                                         font +
+                                         " Grand\n"
+                                         "46/0:4/2:" +
+                                         font + " Harp\n");
 
     // Another import asks first about the unsaved bank; Cancel keeps it.
     prompts.files = {"C:\\ROCK.BNK"};
@@ -102,6 +106,10 @@ TEST_F(StudioFilesTest, ALinuxBankFileBecomesTheVirtualBankAndTheBankIsWrittenBa
     Choose(kImportBnkItem);
     EXPECT_EQ(shown->rowCount(), 2);
     EXPECT_TRUE(prompts.yesNoCancel.empty()) << "the question was asked";
+
+    // The import is one step: undone, the empty bank it replaced is back.
+    Choose(kUndoItem);
+    EXPECT_EQ(shown->rowCount(), 0);
 }
 
 } // namespace

@@ -43,7 +43,8 @@ protected:
     void TearDown() override { card = nullptr; }
 
     PatchListOutcome Export(int bank = 1) {
-        return kestravo::ExportPatchList(api, prompts, status, {"C:\\AWE\\DRUMS.AWB", bank, "21.12.2026", "C:\\AWE\\"});
+        return kestravo::ExportPatchList(api, prompts, status,
+                                         {"C:\\AWE\\DRUMS.AWB", bank, "21.12.2026", "C:\\AWE\\"});
     }
 
     ScriptedCard scripted;
@@ -140,8 +141,8 @@ TEST_F(PatchListTest, TheBankSelectFileTypeAddsTheInstrumentDefinitionAfterTheSa
         prompts.files = {"C:\\BANK.INS"};
         prompts.fileTypes = {c.fileType};
         EXPECT_EQ(Export(c.bank), PatchListOutcome::Written);
-        const std::string list = std::string(kHeading) + "[DRUMS.AWB Bank " + std::to_string(c.bank) +
-                                 "]\r\n3=Choir\r\n";
+        const std::string list =
+            std::string(kHeading) + "[DRUMS.AWB Bank " + std::to_string(c.bank) + "]\r\n3=Choir\r\n";
         EXPECT_EQ(home.Read("BANK.INS"), list + c.definition) << "file type " << c.fileType;
     }
 }

@@ -30,12 +30,15 @@ public:
     std::vector<std::string> shown;
     void ShowMessage(const std::string& text) override { shown.push_back(text); }
     std::optional<std::string> ChooseFileToOpen(const kestravo::FileDialogRequest&) override { return open; }
-    std::optional<std::string> ChooseFileToSave(const kestravo::FileDialogRequest&) override { return saveAs; }
+    std::optional<std::string> ChooseFileToSave(const kestravo::FileDialogRequest&) override {
+        return saveAs;
+    }
 };
 
 std::string SlotName(const kestravo::TalmironApi& api, int bank, int patch) {
     char name[80] = {};
-    if (api.AWEGETUSERINSTRUMENT(static_cast<int16_t>(bank), static_cast<int16_t>(patch), name, sizeof name) != 0)
+    if (api.AWEGETUSERINSTRUMENT(static_cast<int16_t>(bank), static_cast<int16_t>(patch), name,
+                                 sizeof name) != 0)
         return "(refused)";
     return std::string(name, strnlen(name, sizeof name));
 }
@@ -101,7 +104,8 @@ TEST(ProgramLinuxBank, ABankFileOfTheLoaderPlaysItsPresetsInTheirSlotsAndIsWritt
         std::ostringstream text;
         text << in.rdbuf();
         const std::string written = text.str();
-        EXPECT_NE(written.find("\n0/128:1/2:" + std::string(kTimGm) + " Standard\n"), std::string::npos) << written;
+        EXPECT_NE(written.find("\n0/128:1/2:" + std::string(kTimGm) + " Standard\n"), std::string::npos)
+            << written;
 
         // Read back, the written file gives the same bank.
         window.model().state.bankChanged = false;

@@ -28,8 +28,10 @@ bool BankFile::TakeImportedEntries(const std::vector<std::string>& entries) {
             bank_.CheckLoadedInstruments();
         }
     }
-    // Nothing of it is saved yet: closing or opening another bank asks first.
+    // Nothing of it is saved yet: closing or opening another bank asks first. Undo gives back the
+    // bank it replaced.
     m_.state.bankChanged = true;
+    RecordStep(peers_);
     return true;
 }
 

@@ -46,9 +46,10 @@ std::optional<uint8_t> HexByte(std::string_view token) {
         if (!std::isxdigit(static_cast<unsigned char>(c))) {
             return std::nullopt;
         }
-        value = value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
-                                                       ? c - '0'
-                                                       : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10);
+        value =
+            value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
+                                                   ? c - '0'
+                                                   : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10);
     }
     return static_cast<uint8_t>(value);
 }
@@ -85,7 +86,8 @@ std::optional<Bytes> SysExMessageBytes(std::string_view text, std::string_view s
             continue;
         }
         const size_t end = spaced.find_first_of(" \t", at);
-        const auto byte = HexByte(std::string_view(spaced).substr(at, end == std::string::npos ? end : end - at));
+        const auto byte =
+            HexByte(std::string_view(spaced).substr(at, end == std::string::npos ? end : end - at));
         if (!byte) {
             return std::nullopt;
         }
@@ -123,18 +125,19 @@ Bytes OneEventMidiFile(const Bytes& message) {
     return file;
 }
 
-FileDialogRequest SysExFileDialogRequest(const std::string& currentBankFile) {
+FileDialogRequest SysExFileDialogRequest(const std::string& currentBankFile, const std::string& startFolder) {
     FileDialogRequest request;
     request.title = "Save SysEx Message";
     request.fileName = WithoutExtension(platform::FileTitle(currentBankFile)) + ".syx";
     request.filter = "SysEx File (*.SYX)|*.syx|MIDI File (*.MID)|*.mid|All files (*.*)|*.*";
     request.defaultExtension = "syx";
     request.flags = kHideReadOnly | kPathMustExist;
+    request.initialFolder = startFolder;
     return request;
 }
 
 SysExFileOutcome SaveSysExFile(const std::string& currentBankFile, const std::string& settingsFile,
-                               UserPrompts& prompts) {
+                               UserPrompts& prompts, const std::string& startFolder) {
     const SysExTextParts parts = ReadSysExTextParts(settingsFile);
     const auto text = SysExText(currentBankFile, parts);
     if (!text) {
@@ -147,7 +150,8 @@ SysExFileOutcome SaveSysExFile(const std::string& currentBankFile, const std::st
         prompts.ShowMessage(kSysExNotAMessage);
         return SysExFileOutcome::Failed;
     }
-    const auto chosen = ChooseFileToReplaceWithType(prompts, SysExFileDialogRequest(currentBankFile));
+    const auto chosen =
+        ChooseFileToReplaceWithType(prompts, SysExFileDialogRequest(currentBankFile, startFolder));
     if (!chosen) {
         return SysExFileOutcome::Cancelled;
     }
@@ -155,8 +159,8 @@ SysExFileOutcome SaveSysExFile(const std::string& currentBankFile, const std::st
                       (chosen->filterIndex == kMidiFileType && !IsSysExFileName(chosen->path));
     const Bytes bytes = midi ? OneEventMidiFile(*message) : *message;
     const auto path = platform::HostPathForWrite(chosen->path);
-    if (!path || !platform::ReplaceFile(*path, std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                                bytes.size()))) {
+    if (!path || !platform::ReplaceFile(
+                     *path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
         prompts.ShowMessage("The SysEx message could not be written to " + chosen->path + " !");
         return SysExFileOutcome::Failed;
     }

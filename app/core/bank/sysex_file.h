@@ -30,7 +30,8 @@ Bytes OneEventMidiFile(const Bytes& message);
 
 // The save dialog "Save SysEx Message": "SysEx File (*.SYX)" first, "MIDI File (*.MID)" second,
 // proposing the bank's name with the extension of the first type.
-FileDialogRequest SysExFileDialogRequest(const std::string& currentBankFile);
+FileDialogRequest SysExFileDialogRequest(const std::string& currentBankFile,
+                                         const std::string& startFolder = "");
 
 enum class SysExFileOutcome { Cancelled, Written, Failed };
 
@@ -39,6 +40,6 @@ enum class SysExFileOutcome { Cancelled, Written, Failed };
 // becomes a MIDI file; any other the raw message. An existing file is replaced only by a complete
 // new one; a path, settings or file that cannot make the file are told.
 SysExFileOutcome SaveSysExFile(const std::string& currentBankFile, const std::string& settingsFile,
-                               UserPrompts& prompts);
+                               UserPrompts& prompts, const std::string& startFolder = "");
 
 } // namespace kestravo

@@ -30,13 +30,14 @@ FileDialogRequest ImportDialogRequest(const std::string& folder) {
     return request;
 }
 
-FileDialogRequest ExportDialogRequest(const std::string& currentBankFile) {
+FileDialogRequest ExportDialogRequest(const std::string& currentBankFile, const std::string& startFolder) {
     FileDialogRequest request;
     request.title = "Export Linux Bank File";
     request.fileName = WithoutExtension(platform::FileTitle(currentBankFile)) + ".bnk";
     request.filter = kFilter;
     request.defaultExtension = "bnk";
     request.flags = kHideReadOnly | kPathMustExist;
+    request.initialFolder = startFolder;
     return request;
 }
 
@@ -69,8 +70,9 @@ Outcome ImportBankFile(UserPrompts& prompts, BankFile& bankFile, const ImportSou
     return Outcome::Done;
 }
 
-Outcome ExportBankFile(UserPrompts& prompts, const BankListModel& list, const std::string& currentBankFile) {
-    const auto chosen = ChooseFileToReplace(prompts, ExportDialogRequest(currentBankFile));
+Outcome ExportBankFile(UserPrompts& prompts, const BankListModel& list, const std::string& currentBankFile,
+                       const std::string& startFolder) {
+    const auto chosen = ChooseFileToReplace(prompts, ExportDialogRequest(currentBankFile, startFolder));
     if (!chosen) {
         return Outcome::Cancelled;
     }

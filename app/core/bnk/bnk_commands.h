@@ -13,7 +13,8 @@ namespace kestravo::bnk {
 // "Import Linux Bank File", "*.bnk" files, starting in `folder` (a DOS path).
 FileDialogRequest ImportDialogRequest(const std::string& folder);
 // "Export Linux Bank File", proposing the bank's name with ".bnk".
-FileDialogRequest ExportDialogRequest(const std::string& currentBankFile);
+FileDialogRequest ExportDialogRequest(const std::string& currentBankFile,
+                                      const std::string& startFolder = "");
 
 enum class Outcome { Cancelled, Done, Failed };
 
@@ -24,6 +25,7 @@ Outcome ImportBankFile(UserPrompts& prompts, BankFile& bankFile, const ImportSou
 
 // Asks for the file and writes the virtual bank into it (an existing file is replaced only by a
 // complete new one); entries not written are told.
-Outcome ExportBankFile(UserPrompts& prompts, const BankListModel& list, const std::string& currentBankFile);
+Outcome ExportBankFile(UserPrompts& prompts, const BankListModel& list, const std::string& currentBankFile,
+                       const std::string& startFolder = "");
 
 } // namespace kestravo::bnk

@@ -20,7 +20,8 @@ Preset EntrySource(const std::string& entryText) {
 
 Export BankFileText(const std::vector<std::string>& entries, const std::string& currentBankFile) {
     Export result;
-    result.text = "# Virtual bank " + currentBankFile + ", written by KESTRAVO\n"
+    result.text = "# Virtual bank " + currentBankFile +
+                  ", written by KESTRAVO\n"
                   "# font preset/bank : card preset/bank : font, name\n";
     for (const std::string& entry : entries) {
         const std::string file = EntryFile(entry);

@@ -13,7 +13,7 @@ namespace kestravo::bnk {
 Preset EntrySource(const std::string& entryText);
 
 struct Export {
-    std::string text; // the whole file, lines ended by LF
+    std::string text;              // the whole file, lines ended by LF
     std::vector<std::string> left; // "<entry text> - <reason>" for each entry not written
 };
 

@@ -139,14 +139,16 @@ private:
         }
         const std::string slot = EntrySlotKey(entry);
         if (const auto taken = slots_.find(slot); taken != slots_.end()) {
-            tell("the slot is taken by line " + std::to_string(taken->second.line) + " of " + taken->second.file);
+            tell("the slot is taken by line " + std::to_string(taken->second.line) + " of " +
+                 taken->second.file);
             return;
         }
         slots_[slot] = {title, number};
         result.entries.push_back(entry);
     }
 
-    fs::path Find(const fs::path& folder, const std::string& name, std::initializer_list<const char*> extensions) {
+    fs::path Find(const fs::path& folder, const std::string& name,
+                  std::initializer_list<const char*> extensions) {
         if (!name.empty() && name.front() == '/') {
             std::error_code error;
             return fs::is_regular_file(name, error) ? fs::path(name) : fs::path();
@@ -168,8 +170,8 @@ private:
         if (const auto known = fonts_.find(key); known != fonts_.end())
             return known->second;
         std::string dos;
-        const fs::path found =
-            Find(folder, name, {kFontExtensions[0], kFontExtensions[1], kFontExtensions[2], kFontExtensions[3]});
+        const fs::path found = Find(
+            folder, name, {kFontExtensions[0], kFontExtensions[1], kFontExtensions[2], kFontExtensions[3]});
         if (!found.empty()) {
             dos = platform::DosPathFor(found).value_or("");
         } else if (sources_.finder != nullptr) {
@@ -187,7 +189,8 @@ private:
     const InstrumentRecords& Presets(const std::string& font) {
         auto known = presets_.find(font);
         if (known == presets_.end())
-            known = presets_.emplace(font, sources_.presets ? sources_.presets(font) : InstrumentRecords{}).first;
+            known =
+                presets_.emplace(font, sources_.presets ? sources_.presets(font) : InstrumentRecords{}).first;
         return known->second;
     }
 
@@ -235,7 +238,8 @@ EntryOrReason EntryForMapping(const Line& mapping, const std::string& font, cons
 std::string EntryName(const Line& mapping, const InstrumentRecords& fontPresets) {
     // The font's name first: the check of loaded instruments compares it with what the card holds.
     for (const InstrumentRecord& record : fontPresets) {
-        if (record.number == mapping.source.preset && record.bank == mapping.source.bank && !record.name.empty())
+        if (record.number == mapping.source.preset && record.bank == mapping.source.bank &&
+            !record.name.empty())
             return record.name;
     }
     if (!mapping.name.empty())

@@ -62,6 +62,7 @@ Import ReadBankFile(const std::filesystem::path& hostFile, const ImportSources& 
 
 // What the user is told about lines not taken: the count, then one line per notice (at most
 // `shown`, then how many more).
-std::string NoticesMessage(const std::string& bankFile, const std::vector<Notice>& notices, size_t shown = 25);
+std::string NoticesMessage(const std::string& bankFile, const std::vector<Notice>& notices,
+                           size_t shown = 25);
 
 } // namespace kestravo::bnk

@@ -13,7 +13,8 @@ std::optional<std::string> ChooseFileToReplace(UserPrompts& prompts, const FileD
     return chosen;
 }
 
-std::optional<ChosenFile> ChooseFileToReplaceWithType(UserPrompts& prompts, const FileDialogRequest& request) {
+std::optional<ChosenFile> ChooseFileToReplaceWithType(UserPrompts& prompts,
+                                                      const FileDialogRequest& request) {
     auto chosen = prompts.ChooseFileToSaveWithType(request);
     if (chosen && platform::FileExists(chosen->path) && !prompts.AskYesNo(kOverwriteQuestion)) {
         return std::nullopt;

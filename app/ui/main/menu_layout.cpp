@@ -76,16 +76,16 @@ namespace {
 // The bank popup; saving the SysEx message as a file follows copying it, under a name of its own.
 MenuDescription BankPopup() {
     MenuDescription menu = Menu("poplstBankMain", "PopUp lstBank", "poplstBank",
-             {{"Upload virtual Bank", ""},
-              {"-", ""},
-              {"Delete Entries", ""},
-              {"Set Patch Index", ""},
-              {"Set Bank Index", ""},
-              {"Set Wave Parameters", ""},
-              {"-", ""},
-              {"Copy SysEx to Clipboard", ""},
-              {"-", ""},
-              {"Close", ""}});
+                                {{"Upload virtual Bank", ""},
+                                 {"-", ""},
+                                 {"Delete Entries", ""},
+                                 {"Set Patch Index", ""},
+                                 {"Set Bank Index", ""},
+                                 {"Set Wave Parameters", ""},
+                                 {"-", ""},
+                                 {"Copy SysEx to Clipboard", ""},
+                                 {"-", ""},
+                                 {"Close", ""}});
     menu.items.insert(menu.items.begin() + 8, {kSaveSysExItem, "Save SysEx as File ...", ""});
     return menu;
 }

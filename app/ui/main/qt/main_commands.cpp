@@ -4,9 +4,9 @@
 #include "bnk_commands.h"
 #include "desktop_mixer.h"
 #include "entry_text.h"
-#include "instrument_list.h"
 #include "external_program.h"
 #include "index_dialogs.h"
+#include "instrument_list.h"
 #include "main_menus.h"
 #include "main_window.h"
 #include "patch_list.h"
@@ -58,7 +58,8 @@ void ConnectFileMenu(MainContext& c) {
     menus.OnTriggered(kExportSf2Item, [&c] { c.controller.sf2Export().Run(); });
     menus.OnTriggered(kImportBnkItem, [&c] { ImportLinuxBankFile(c); });
     menus.OnTriggered(kExportBnkItem, [&c] {
-        bnk::ExportBankFile(c.prompts, c.model.bankList, c.model.state.currentBankFile);
+        bnk::ExportBankFile(c.prompts, c.model.bankList, c.model.state.currentBankFile,
+                            BankDialogFolder(c.model.state.currentBankFile, c.model.defaultPaths[1]));
     });
     for (int place = 1; place <= RecentFiles::kPlaces; ++place)
         menus.OnTriggered(MenuItemName("mnuFile", 6 + place),
@@ -149,7 +150,8 @@ void ConnectBankPopups(MainContext& c) {
                              c.prompts);
     });
     menus.OnTriggered(kSaveSysExItem, [&c] {
-        SaveSysExFile(c.model.state.currentBankFile, c.model.state.files.settingsFile, c.prompts);
+        SaveSysExFile(c.model.state.currentBankFile, c.model.state.files.settingsFile, c.prompts,
+                      BankDialogFolder(c.model.state.currentBankFile, c.model.defaultPaths[1]));
     });
 
     // The entry operations run under an empty status text (the hourglass) themselves.

@@ -154,7 +154,8 @@ std::optional<ChosenFile> QtUserPrompts::RunFileDialog(const FileDialogRequest& 
     }();
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
         const int index = static_cast<int>(filters.indexOf(chosen));
-        const QString suffix = index >= 0 && index < patterns.size() ? SuffixOfPatterns(patterns[index]) : QString();
+        const QString suffix =
+            index >= 0 && index < patterns.size() ? SuffixOfPatterns(patterns[index]) : QString();
         dialog.setDefaultSuffix(suffix.isEmpty() ? Q(request.defaultExtension) : suffix);
     });
     // A pattern as proposed name only chooses what is listed; the filter already does that.
