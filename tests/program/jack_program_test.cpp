@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
@@ -128,6 +129,20 @@ std::vector<float> LoudStretch(const std::vector<float>& sound, size_t frames, s
                               sound.begin() + static_cast<long>(first + attack + frames));
 }
 
+double MedianPitch(const std::vector<float>& sound, double rate) {
+    constexpr size_t kWindow = 2048;
+    std::vector<double> pitches;
+    for (size_t at = 0; at + kWindow <= sound.size(); at += kWindow) {
+        const std::vector<float> window(sound.begin() + static_cast<long>(at),
+                                        sound.begin() + static_cast<long>(at + kWindow));
+        pitches.push_back(testsupport::Pitch(window, rate, 200, 2000));
+    }
+    if (pitches.empty())
+        return 0;
+    std::nth_element(pitches.begin(), pitches.begin() + static_cast<long>(pitches.size() / 2), pitches.end());
+    return pitches[pitches.size() / 2];
+}
+
 class ProgramOnJack : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -207,7 +222,10 @@ TEST_P(ProgramOnJackAtRate, NotesFromAnotherClientSoundAtThePitchOfTheUploadedWa
     ASSERT_TRUE(WaitFor([&] {
         const std::vector<float> left = recorder.Recorded(0);
         loud = LoudStretch(left, stretch, attack);
-        if (loud.empty() && (!sent || left.size() > sentAt + static_cast<size_t>(serverRate))) {
+        // Sent again only while nothing sounds: a note-off in a note that began to sound would cut
+        // the stretch to be measured.
+        const bool silent = std::none_of(left.begin(), left.end(), [](float v) { return std::fabs(v) >= 0.01f; });
+        if (silent && (!sent || left.size() > sentAt + static_cast<size_t>(serverRate))) {
             player.Send({0x80, 60, 0});
             player.Send({0x90, 60, 100});
             sent = true;
@@ -215,7 +233,9 @@ TEST_P(ProgramOnJackAtRate, NotesFromAnotherClientSoundAtThePitchOfTheUploadedWa
         }
         return !loud.empty();
     })) << "the note was never heard at the card's outputs";
-    EXPECT_NEAR(testsupport::Frequency(loud, serverRate), 440.0, 2.0);
+    // A busy machine's server may skip or repeat a period (an xrun) while recording: the median of
+    // the pitches of short windows is the sound's, whatever one glitch does to its window.
+    EXPECT_NEAR(MedianPitch(loud, serverRate), 440.0, 2.0);
     EXPECT_FALSE(LoudStretch(recorder.Recorded(1), stretch, attack).empty()) << "the right output plays too";
     EXPECT_TRUE(window().close());
 }
