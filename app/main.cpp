@@ -5,6 +5,7 @@
 #include "program_session.h"
 #include "qt_user_prompts.h"
 #include "sf2_export_command_line.h"
+#include "song_render_command_line.h"
 #include "termination_signal.h"
 
 #include <QApplication>
@@ -37,6 +38,9 @@ int main(int argc, char* argv[]) {
     case kestravo::ProgramOptions::Kind::ExportSf2:
         kestravo::RemoveAbandonedTempFolders();
         return kestravo::RunSf2ExportCommandLine(options.rest);
+    case kestravo::ProgramOptions::Kind::Render:
+        kestravo::RemoveAbandonedTempFolders();
+        return kestravo::RunSongRenderCommandLine(options.rest);
     case kestravo::ProgramOptions::Kind::Window:
         break;
     }

@@ -195,6 +195,12 @@ void CardModel::NotifyDifferences(const CardContents& before) {
 CardResult CardModel::Change(const std::function<CardResult(CardContents&)>& change) {
     std::optional<CardContents> external;
     CardResult result = kSuccess;
+    if (stateFile_.empty()) { // a card of one process alone: nothing to share, nothing to keep
+        CardContents next = contents_;
+        result = change(next);
+        contents_ = std::move(next);
+        return result;
+    }
     {
         const platform::FolderLock lock(stateFile_);
         external = ReloadIfChanged();

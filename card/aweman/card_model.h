@@ -103,6 +103,8 @@ struct MemoryRefusal {
 
 class CardModel {
 public:
+    // An empty `stateFile` makes a card of this process alone, kept in memory only (the offline
+    // renderer's): it starts as a card that was never set up and writes no state file.
     CardModel(std::filesystem::path stateFile, SbkCache& cache);
 
     CardResult LoadBank(int bank, const std::string& dosPath);

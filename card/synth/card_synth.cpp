@@ -60,8 +60,8 @@ size_t ImageBytes(const std::optional<PlayableImage>& image) {
 } // namespace
 
 CardSynth::CardSynth(CardModel& model, const AudioSetting& audio, std::filesystem::path sampleStore,
-                     const EngineOptions& options)
-    : model_(model), sampleStore_(std::move(sampleStore)), engine_(options), status_(4) {
+                     const EngineOptions& options, Attachment attachment)
+    : model_(model), sampleStore_(std::move(sampleStore)), attachment_(attachment), engine_(options), status_(4) {
     engine_.SetEffects(model.Reverb(), model.Chorus());
     std::vector<BankPlan> plans;
     for (int bank = 0; bank < kTableBanks; ++bank) {
@@ -145,7 +145,9 @@ void CardSynth::SetStatus(size_t line, std::string text) {
         }
         status_[line] = text;
     }
-    std::fprintf(stderr, "KESTRAVO AWE32: %s\n", text.c_str());
+    if (attachment_ == Attachment::Live) {
+        std::fprintf(stderr, "KESTRAVO AWE32: %s\n", text.c_str());
+    }
 }
 
 CardSynth::BankPlan CardSynth::PlanBank(int bank) {

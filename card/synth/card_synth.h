@@ -23,6 +23,10 @@
 
 namespace card::synth {
 
+// A live card tells its status on the error output; an offline one (a song rendered into a file by
+// the program, with no audio output and no MIDI input for other programs) keeps it to itself.
+enum class Attachment { Live, Offline };
+
 class CardSynth final : public CardObserver {
 public:
     // Starts playing what the model holds now and follows its changes; call with the model's lock
@@ -30,7 +34,7 @@ public:
     // What was loaded into single slots is kept in `sampleStore` (a folder; none when empty), so a
     // restarted card plays it again even when the file it came from is gone.
     CardSynth(CardModel& model, const AudioSetting& audio, std::filesystem::path sampleStore = {},
-              const EngineOptions& options = {});
+              const EngineOptions& options = {}, Attachment attachment = Attachment::Live);
     ~CardSynth() override;
 
     // The card's MIDI input: a short message, status byte lowest. Safe from any thread, never
@@ -79,6 +83,7 @@ private:
 
     CardModel& model_;
     const std::filesystem::path sampleStore_;
+    const Attachment attachment_;
     SynthEngine engine_;
     ChannelRouter router_{engine_};
     EventGate gate_{[this](uint32_t message) { router_.Send(message); }};

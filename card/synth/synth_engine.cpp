@@ -40,6 +40,7 @@ SynthEngine::SynthEngine(const EngineOptions& options) : sampleRate_(options.sam
     fluid_settings_setnum(settings, "synth.gain", kGain);
     fluid_settings_setint(settings, "synth.reverb.active", 1);
     fluid_settings_setint(settings, "synth.chorus.active", 1);
+    fluid_settings_setint(settings, "synth.cpu-cores", options.cpuCores);
     synth_.reset(new_fluid_synth(settings));
     if (synth_ == nullptr) {
         return;

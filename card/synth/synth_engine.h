@@ -42,6 +42,9 @@ private:
 struct EngineOptions {
     double sampleRate = 44100.0;
     int periodFrames = 64; // the audio driver's period: the longest wait of a message for its sound
+    // Threads that render voices (FluidSynth's synth.cpu-cores): more than one for a render into a
+    // file, where nothing waits for a period to be ready.
+    int cpuCores = 1;
 };
 
 class SynthEngine {

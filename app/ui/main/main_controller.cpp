@@ -32,7 +32,9 @@ MainController::MainController(MainModel& model, const TalmironApi& talmiron, Us
       lifeCycle_(model, talmiron, prompts, window, help, parts, services_, bankFile_, {awe32_, fx_}),
       routing_(talmiron, parts, services_, bankFile_, {awe32_, fx_}), sf2Export_(talmiron, waves_),
       sf2ExportCommand_(model.bankList, model.state, model.defaultPaths[1], prompts, model.status,
-                        sf2Export_) {
+                        sf2Export_),
+      songRender_(waves_), songRenderCommand_(model.bankList, model.state, fx_, model.defaultPaths[1], prompts,
+                                              model.status, songRender_) {
     upload_.setVirtualBank(&bank_);
     history_.onChange = [this] { services_.UpdateTitle(); };
 }

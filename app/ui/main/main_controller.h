@@ -14,6 +14,7 @@
 #include "message_routing.h"
 #include "window_parts.h"
 #include "sf2_export_command.h"
+#include "song_render_command.h"
 #include "talmiron_api.h"
 #include "user_prompts.h"
 #include "virtual_bank.h"
@@ -35,6 +36,7 @@ public:
     VirtualBank& bank() { return bank_; }
     VirtualBankUpload& upload() { return upload_; }
     Sf2ExportCommand& sf2Export() { return sf2ExportCommand_; }
+    SongRenderCommand& songRender() { return songRenderCommand_; }
     BankFile& bankFile() { return bankFile_; }
     Awe32Panel& awe32() { return awe32_; }
     FxPanel& fx() { return fx_; }
@@ -62,6 +64,8 @@ private:
     MessageRouting routing_;
     Sf2BankExport sf2Export_;
     Sf2ExportCommand sf2ExportCommand_;
+    SongRender songRender_;
+    SongRenderCommand songRenderCommand_;
 };
 
 } // namespace kestravo

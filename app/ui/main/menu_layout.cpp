@@ -54,6 +54,8 @@ MenuDescription FileMenu() {
     menu.items.insert(menu.items.begin() + 6, {kExportSf2Item, "Export as SoundFont 2 ...", ""});
     menu.items.insert(menu.items.begin() + 7, {kImportBnkItem, "Import Linux Bank File (BNK) ...", ""});
     menu.items.insert(menu.items.begin() + 8, {kExportBnkItem, "Export Linux Bank File (BNK) ...", ""});
+    menu.items.push_back({kRenderSongSeparator, "-", ""});
+    menu.items.push_back({kRenderSongItem, "Render Song through the Bank ...", ""});
     return menu;
 }
 

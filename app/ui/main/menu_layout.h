@@ -36,6 +36,11 @@ inline constexpr const char* kExportBnkItem = "mnuExportBnk";
 // Bank popup "Save SysEx as File ...", after "Copy SysEx to Clipboard".
 inline constexpr const char* kSaveSysExItem = "poplstBankSaveSysEx";
 
+// File menu "Render Song through the Bank ...", after "&Exit" behind a separator of its own, so
+// that no item of the menu changes its place.
+inline constexpr const char* kRenderSongSeparator = "mnuRenderSongBar";
+inline constexpr const char* kRenderSongItem = "mnuRenderSong";
+
 // "mnuFile" + "(" + index + ")".
 std::string MenuItemName(const std::string& array, int index);
 

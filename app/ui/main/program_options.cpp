@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "sf2_export_command_line.h"
+#include "song_render_command_line.h"
 
 namespace kestravo {
 
@@ -23,6 +24,9 @@ ProgramOptions ReadProgramOptions(const std::vector<std::string>& arguments) {
     }
     if (first == kExportSf2Option) {
         return {ProgramOptions::Kind::ExportSf2, after};
+    }
+    if (first == kRenderOption) {
+        return {ProgramOptions::Kind::Render, after};
     }
     for (const std::string& argument : arguments) {
         if (argument == kOptionsEnd) {
@@ -56,6 +60,9 @@ std::string ProgramUsage() {
                        "       kestravo ") +
            kExportSf2Option +
            " BANK.AWB OUT.SF2\n"
+           "       kestravo " +
+           kRenderOption +
+           " BANK.AWB SONG.MID OUT.WAV\n"
            "       kestravo --help | --version\n"
            "\n"
            "Arranges the instruments of the wavetable card: opens the virtual bank BANK.AWB (a DOS path\n"
@@ -66,6 +73,10 @@ std::string ProgramUsage() {
            "                 card; exit status 0 when every entry was written, 1 when entries whose\n"
            "                 files are missing were left out, 2 when nothing was written (OUT.SF2 may\n"
            "                 not be the bank file or one of the files it takes its sounds from)\n"
+           "  --render BANK.AWB SONG.MID OUT.WAV\n"
+           "                 render the MIDI file through the bank into OUT.WAV (OUT.FLAC: a FLAC\n"
+           "                 file) as the card plays it, without a window and without the running\n"
+           "                 card; exit status as for --export-sf2\n"
            "  -h, --help     print this text and end\n"
            "  --version      print the version and end\n"
            "  --             what follows is the bank file, even when it begins with \"-\"\n"

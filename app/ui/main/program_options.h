@@ -13,6 +13,7 @@ struct ProgramOptions {
         Help,      // print ProgramUsage() and end with 0
         Version,   // print ProgramVersion() and end with 0
         ExportSf2, // the headless export; `rest` are its arguments
+        Render,    // the headless render of a song; `rest` are its arguments
         Unknown    // `rest` holds the option; say so with the usage and end with 2
     };
     Kind kind = Kind::Window;

@@ -10,6 +10,7 @@
 #include "private_temp_folder.h"
 #include "sf2_bank_export.h"
 #include "sf2_export_inputs.h"
+#include "talmiron_without_card.h"
 #include "virtual_bank.h"
 
 #include <csignal>
@@ -25,7 +26,6 @@ namespace {
 constexpr int kWrittenWhole = 0;
 constexpr int kWrittenWithout = 1;
 constexpr int kNotWritten = 2;
-constexpr int32_t kNoCard = 101; // the manager's answer when there is none
 
 void Say(const std::string& text) {
     std::fprintf(stderr, "kestravo: %s\n", text.c_str());
@@ -41,31 +41,6 @@ std::string OutputPath(const std::string& argument) {
     std::error_code ignored;
     const std::filesystem::path host = std::filesystem::absolute(argument, ignored);
     return platform::DosPathFor(host).value_or(host.string());
-}
-
-// The card answers as absent: an export reads files and writes one, and never starts the card's
-// synthesizer, its audio (a running recording stays as it is) or its state.
-TalmironApi WithoutTheCard(TalmironApi api) {
-    api.AWETESTMANAGER = []() -> int16_t { return 0; };
-    api.AWETESTDRIVER = []() -> int16_t { return 0; };
-    api.AWEQUERYDRAM = []() -> uint32_t { return 0; };
-    api.AWEGETUSERINSTRUMENT = [](int16_t, int16_t, char*, uint16_t) -> int32_t { return kNoCard; };
-    api.AWEGETUSERBANK = [](int16_t, char*, uint16_t) -> int32_t { return kNoCard; };
-    api.AWELOADUSERINSTRUMENT = [](int16_t, int16_t, const char*, int16_t) -> int32_t { return kNoCard; };
-    api.AWELOADUSERBANK = [](int16_t, const char*) -> int32_t { return kNoCard; };
-    api.AWEREFRESHBANK = [](int16_t) -> int32_t { return kNoCard; };
-    api.AWEREFRESHINSTRUMENT = [](int16_t, int16_t) -> int32_t { return kNoCard; };
-    api.AWECLEARUSERBANK = [](int16_t) -> int32_t { return kNoCard; };
-    api.AWESETEMULATION = [](int16_t) -> int32_t { return kNoCard; };
-    api.AWEGETFX = []() -> uint32_t { return 0; };
-    api.AWESETFX = [](int16_t, int16_t) -> int32_t { return kNoCard; };
-    api.AWESETREVERBDATA = [](int16_t, uint32_t) -> uint16_t { return 0; };
-    api.AWESETCHORUSDATA = [](int16_t, uint32_t) -> uint32_t { return 0; };
-    api.AWESETSPECIALREVERBFX = []() -> int16_t { return 0; };
-    api.AWESETSPECIALCHORUSFX = []() -> int16_t { return 0; };
-    api.AWEMIDI = [](int16_t) -> int16_t { return 0; };
-    api.AWEMIDISEND = [](int16_t, int16_t, int16_t) -> int16_t { return 0; };
-    return api;
 }
 
 // SIGTERM, SIGINT and SIGHUP end the export without leaving its converted WAV entries behind: the

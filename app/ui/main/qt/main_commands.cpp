@@ -61,6 +61,7 @@ void ConnectFileMenu(MainContext& c) {
         bnk::ExportBankFile(c.prompts, c.model.bankList, c.model.state.currentBankFile,
                             BankDialogFolder(c.model.state.currentBankFile, c.model.defaultPaths[1]));
     });
+    menus.OnTriggered(kRenderSongItem, [&c] { c.controller.songRender().Run(); });
     for (int place = 1; place <= RecentFiles::kPlaces; ++place)
         menus.OnTriggered(MenuItemName("mnuFile", 6 + place),
                           [&c, place] { c.controller.services().OpenRecentFile(place); });

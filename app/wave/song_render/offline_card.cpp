@@ -1,0 +1,42 @@
+#include "offline_card.h"
+
+#include "entry_text.h"
+#include "platform/text_helpers.h"
+
+namespace kestravo {
+
+OfflineCard::OfflineCard(int cpuCores) {
+    card::synth::EngineOptions options;
+    options.cpuCores = cpuCores;
+    card::synth::AudioSetting nowhere = card::synth::ParseAudioSetting("none");
+    nowhere.midiIn = {.alsa = false, .jack = false}; // no port other programs could play
+    synth_ = std::make_unique<card::synth::CardSynth>(model_, nowhere,
+                                                      std::filesystem::path(), options,
+                                                      card::synth::Attachment::Offline);
+}
+
+bool OfflineCard::LoadEntry(const std::string& entryText, WaveConversion& waves) {
+    const int patch = EntryPatchIndex(entryText);
+    const int bank = EntryBankIndex(entryText);
+    const std::string file = EntryFile(entryText);
+    const std::string generalMidi = platform::ReadProfileText("AWE32", "GM", "", "SBWIN.INI");
+    model_.LoadInstrument(bank, patch, generalMidi, 0);
+    if (IsWavFile(file)) {
+        if (!converted_.ok()) {
+            return false;
+        }
+        const std::string sbk = converted_.PathOf("WAVE" + std::to_string(wavesConverted_++) + ".SBK");
+        waves.WriteWaveSbk(entryText, sbk);
+        return model_.LoadInstrument(bank, patch, sbk, 0) == card::kSuccess;
+    }
+    const auto source = EntrySourceNumber(entryText);
+    return source && model_.LoadInstrument(bank, patch, file, *source) == card::kSuccess;
+}
+
+void OfflineCard::SetEffectTypes(int reverb, int chorus) {
+    const uint16_t current[] = {model_.Reverb(), model_.Chorus()};
+    model_.SetEffectTypes(reverb < 0 ? current[0] : static_cast<uint16_t>(reverb),
+                          chorus < 0 ? current[1] : static_cast<uint16_t>(chorus));
+}
+
+} // namespace kestravo

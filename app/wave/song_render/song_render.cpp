@@ -1,0 +1,191 @@
+#include "song_render.h"
+
+#include "midi_file_player.h"
+#include "offline_card.h"
+#include "platform/file_replace.h"
+#include "platform/paths.h"
+#include "platform/whole_file.h"
+#include "playable_smf.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <sndfile.h>
+#include <thread>
+
+namespace kestravo {
+
+namespace {
+
+constexpr int kMaxCores = 4;
+constexpr int kBlockFrames = 64;
+// After the song: until every voice has ended and the effects' tails are below the last bit.
+constexpr float kSilence = 1.0f / 65536.0f;
+constexpr double kLongestTailSeconds = 30.0;
+constexpr size_t kLargestSong = size_t{64} << 20;
+
+std::string Listed(const std::vector<std::string>& entries) {
+    std::string text;
+    for (const std::string& entry : entries) {
+        text += "\n" + entry;
+    }
+    return text;
+}
+
+bool WantsFlac(const std::string& outFile) {
+    std::string tail = outFile.size() >= 5 ? outFile.substr(outFile.size() - 5) : "";
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+    return tail == ".flac";
+}
+
+int CoresFor(int asked) {
+    if (asked > 0) {
+        return asked;
+    }
+    const auto present = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(present, 1, kMaxCores);
+}
+
+// The song's events go to the card millisecond by millisecond of song time; the card renders the
+// frames up to the end of each millisecond, as its own blocks of 64 frames.
+class SoundWriter {
+public:
+    SoundWriter(SNDFILE* file, OfflineCard& card) : file_(file), card_(card), rate_(card.SampleRate()) {}
+
+    bool RenderUntil(double seconds) {
+        const auto until = static_cast<int64_t>(std::llround(seconds * rate_));
+        while (frames_ < until) {
+            const auto count = static_cast<size_t>(std::min<int64_t>(until - frames_, kChunk));
+            if (!RenderFrames(count)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // Until the last voice and the effects' tails have faded.
+    bool RenderTail() {
+        const auto longest = static_cast<int64_t>(kLongestTailSeconds * rate_);
+        for (int64_t tail = 0; tail < longest; tail += kBlockFrames) {
+            if (!RenderFrames(kBlockFrames)) {
+                return false;
+            }
+            if (card_.ActiveVoices() == 0 && loudest_ < kSilence) {
+                break;
+            }
+        }
+        return true;
+    }
+    double Seconds() const { return static_cast<double>(frames_) / rate_; }
+
+private:
+    static constexpr size_t kChunk = 4096;
+
+    bool RenderFrames(size_t count) {
+        left_.assign(count, 0.0f);
+        right_.assign(count, 0.0f);
+        card_.Render(left_, right_);
+        interleaved_.resize(count * 2);
+        loudest_ = 0;
+        for (size_t i = 0; i < count; ++i) {
+            interleaved_[2 * i] = left_[i];
+            interleaved_[2 * i + 1] = right_[i];
+            loudest_ = std::max({loudest_, std::fabs(left_[i]), std::fabs(right_[i])});
+        }
+        frames_ += static_cast<int64_t>(count);
+        return sf_writef_float(file_, interleaved_.data(), static_cast<sf_count_t>(count)) ==
+               static_cast<sf_count_t>(count);
+    }
+
+    SNDFILE* file_;
+    OfflineCard& card_;
+    double rate_;
+    int64_t frames_ = 0;
+    float loudest_ = 0;
+    std::vector<float> left_, right_, interleaved_;
+};
+
+struct SndfileCloser {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+
+} // namespace
+
+std::string RenderSpeedText(const SongRenderReport& report) {
+    const auto whole = static_cast<int>(report.songSeconds);
+    char text[160];
+    std::snprintf(text, sizeof text, "Rendered %d:%02d of sound in %.1f s, %.1f times as fast as it plays.",
+                  whole / 60, whole % 60, report.renderSeconds,
+                  report.renderSeconds > 0 ? report.songSeconds / report.renderSeconds : 0.0);
+    return text;
+}
+
+SongRenderReport SongRender::Render(const SongRenderRequest& request) {
+    SongRenderReport report;
+    const auto songHost = platform::ResolveDosPath(request.songFile);
+    const auto bytes = songHost ? platform::ReadRegularFile(*songHost, kLargestSong) : std::nullopt;
+    const auto song = bytes ? platform::midi::PlayableSmf(
+                                  std::vector<uint8_t>(bytes->begin(), bytes->end()))
+                            : std::nullopt;
+    if (!song) {
+        report.message = "The song " + request.songFile + " is no MIDI file that can be played !";
+        return report;
+    }
+    const auto outHost = platform::HostPathForWrite(request.outFile);
+    auto replacement = outHost ? platform::FileReplacement::Begin(*outHost) : nullptr;
+    if (replacement == nullptr) {
+        report.message = "The file " + request.outFile + " could not be written !";
+        return report;
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    OfflineCard card(CoresFor(cpuCores_));
+    if (!card.Ok()) {
+        report.message = "The card's synthesizer could not be started, so nothing was rendered !";
+        return report;
+    }
+    for (const std::string& entry : request.entries) {
+        if (!card.LoadEntry(entry, waves_)) {
+            report.leftOut.push_back(entry);
+        }
+    }
+    card.SetEffectTypes(request.reverbType, request.chorusType);
+    card.Ready();
+
+    SF_INFO format{};
+    format.samplerate = static_cast<int>(card.SampleRate());
+    format.channels = 2;
+    format.format = (WantsFlac(request.outFile) ? SF_FORMAT_FLAC : SF_FORMAT_WAV) | SF_FORMAT_PCM_16;
+    std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(replacement->Descriptor(), SFM_WRITE, &format, 0));
+    bool ok = file != nullptr;
+    if (ok) {
+        sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+        SoundWriter writer(file.get(), card);
+        platform::midi::MidiFilePlayer player(*song, [&card](uint32_t message) { card.Send(message); });
+        for (int64_t milliseconds = 1; ok; ++milliseconds) {
+            const bool playing = player.PlayBlock();
+            ok = writer.RenderUntil(static_cast<double>(milliseconds) / 1000.0);
+            if (!playing) {
+                break;
+            }
+        }
+        ok = ok && writer.RenderTail();
+        report.songSeconds = writer.Seconds();
+        file.reset(); // completes the header before the file takes its place
+    }
+    ok = ok && replacement->Commit();
+    report.renderSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    report.written = ok;
+    if (!ok) {
+        report.message = "The file " + request.outFile + " could not be written !";
+    } else if (!report.leftOut.empty()) {
+        report.message = "The song was rendered without these entries, whose files are missing or which the "
+                         "card refused:" +
+                         Listed(report.leftOut);
+    }
+    return report;
+}
+
+} // namespace kestravo
