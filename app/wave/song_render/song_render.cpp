@@ -89,13 +89,19 @@ private:
         interleaved_.resize(count * 2);
         loudest_ = 0;
         for (size_t i = 0; i < count; ++i) {
-            interleaved_[2 * i] = left_[i];
-            interleaved_[2 * i + 1] = right_[i];
+            interleaved_[2 * i] = Sample16(left_[i]);
+            interleaved_[2 * i + 1] = Sample16(right_[i]);
             loudest_ = std::max({loudest_, std::fabs(left_[i]), std::fabs(right_[i])});
         }
         frames_ += static_cast<int64_t>(count);
-        return sf_writef_float(file_, interleaved_.data(), static_cast<sf_count_t>(count)) ==
+        return sf_writef_short(file_, interleaved_.data(), static_cast<sf_count_t>(count)) ==
                static_cast<sf_count_t>(count);
+    }
+    // As the card's recorder writes its sound into a 16-bit WAV file (libsndfile, clipping on): the
+    // value scaled by 32768 and rounded down. Done here, so that WAV and FLAC files hold the same.
+    static int16_t Sample16(float value) {
+        const double scaled = std::floor(static_cast<double>(value) * 32768.0);
+        return static_cast<int16_t>(std::clamp(scaled, -32768.0, 32767.0));
     }
 
     SNDFILE* file_;
@@ -103,7 +109,8 @@ private:
     double rate_;
     int64_t frames_ = 0;
     float loudest_ = 0;
-    std::vector<float> left_, right_, interleaved_;
+    std::vector<float> left_, right_;
+    std::vector<int16_t> interleaved_;
 };
 
 struct SndfileCloser {
@@ -160,7 +167,6 @@ SongRenderReport SongRender::Render(const SongRenderRequest& request) {
     std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(replacement->Descriptor(), SFM_WRITE, &format, 0));
     bool ok = file != nullptr;
     if (ok) {
-        sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
         SoundWriter writer(file.get(), card);
         platform::midi::MidiFilePlayer player(*song, [&card](uint32_t message) { card.Send(message); });
         for (int64_t milliseconds = 1; ok; ++milliseconds) {

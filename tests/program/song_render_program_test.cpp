@@ -1,0 +1,328 @@
+// kestravo --render BANK.AWB SONG.MID OUT.WAV and the running card: a song built in code is
+// rendered offline and played through the program's card after an upload of the same bank, while
+// the card records (SBWIN.INI "AWE32" "Audio=file:"); each note of the offline file is, sample for
+// sample, what the card recorded. The command line's exit codes, its FLAC output, the bank's
+// effect types, and a render that leaves the running card alone.
+#include "child_process.h"
+#include "platform/midi.h"
+#include "program_session.h"
+#include "sbk_builder.h"
+#include "smf_builder.h"
+#include "unattended_run.h"
+#include "wait_until.h"
+#include "wav_builder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::Short;
+
+constexpr int kRate = 44100;
+constexpr size_t kCompared = kRate / 4;      // frames of each note compared, from its first sound
+constexpr size_t kSilentFrames = kRate / 10; // a run of silent frames ends a note's sound
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Interleaved stereo 16-bit frames of a WAV or FLAC file; empty when it cannot be read.
+std::vector<int16_t> Frames(const fs::path& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr || info.channels != 2) {
+        if (file != nullptr)
+            sf_close(file);
+        return {};
+    }
+    std::vector<int16_t> samples(static_cast<size_t>(info.frames) * 2);
+    sf_readf_short(file, samples.data(), info.frames);
+    sf_close(file);
+    return samples;
+}
+
+// The frames recorded so far of a WAV file being written (its sizes are not final yet).
+size_t RecordedFrames(const fs::path& path) {
+    const std::string bytes = ReadText(path);
+    const size_t data = bytes.find("data");
+    return data == std::string::npos ? 0 : (bytes.size() - data - 8) / 4;
+}
+std::vector<int16_t> Recorded(const fs::path& path) {
+    const std::string bytes = ReadText(path);
+    const size_t data = bytes.find("data");
+    std::vector<int16_t> samples;
+    for (size_t at = data == std::string::npos ? bytes.size() : data + 8; at + 2 <= bytes.size(); at += 2)
+        samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) |
+                                               static_cast<uint8_t>(bytes[at + 1]) << 8));
+    return samples;
+}
+
+// Below the last bit: the card's idle output is a few millionths below zero, written as -1.
+bool Silent(const std::vector<int16_t>& samples, size_t frame) {
+    return std::abs(samples[2 * frame]) <= 1 && std::abs(samples[2 * frame + 1]) <= 1;
+}
+// The first sounding frame of each note: a sound after a run of silence.
+std::vector<size_t> Onsets(const std::vector<int16_t>& samples) {
+    std::vector<size_t> onsets;
+    const size_t frames = samples.size() / 2;
+    size_t silentRun = kSilentFrames;
+    for (size_t frame = 0; frame < frames; ++frame) {
+        if (Silent(samples, frame)) {
+            ++silentRun;
+            continue;
+        }
+        if (silentRun >= kSilentFrames)
+            onsets.push_back(frame);
+        silentRun = 0;
+    }
+    return onsets;
+}
+bool EndsInSilence(const std::vector<int16_t>& samples, size_t since) {
+    const size_t frames = samples.size() / 2;
+    if (frames < since + kSilentFrames)
+        return false;
+    for (size_t frame = frames - kSilentFrames; frame < frames; ++frame)
+        if (!Silent(samples, frame))
+            return false;
+    return true;
+}
+
+// One note of the song: the slot it plays and the key.
+struct Note {
+    uint8_t channel, bank, program, key;
+};
+// The bank's slots: bank 1 (an SBK preset) and bank 3 (a WAV entry), twice each. Bank 0's General
+// MIDI font is left out here: its presets send into the chorus and reverb themselves, and those
+// effects are modulated, so what they add depends on how long the card has been running.
+constexpr Note kNotes[] = {{0, 1, 0, 60}, {1, 3, 2, 69}, {2, 1, 0, 72}, {3, 3, 2, 57}};
+constexpr uint32_t kNoteEvery = 3000, kHeld = 500; // milliseconds
+
+std::vector<uint32_t> SetUpMessages(const Note& note) {
+    // No sends into the effects: what plays is the notes alone, whichever moment the card is at.
+    return {Short(0xB0 | note.channel, 0, note.bank), Short(0xC0 | note.channel, note.program),
+            Short(0xB0 | note.channel, 91, 0), Short(0xB0 | note.channel, 93, 0)};
+}
+uint32_t NoteOn(const Note& note) { return Short(0x90 | note.channel, note.key, 110); }
+uint32_t NoteOff(const Note& note) { return Short(0x80 | note.channel, note.key, 0); }
+
+class SongRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(scratch.isValid());
+        home = scratch.path().toStdString();
+        ASSERT_EQ(kestravo::ui::PrepareUnattendedHome(scratch.path()), QString());
+        fs::create_directories(home / "SND");
+        qputenv("KESTRAVO_GM_SOUNDFONT", "/usr/share/sounds/sf2/TimGM6mb.sf2");
+        testsupport::SbkBuilder()
+            .AddSoundingPreset("Piano", 0, 0, testsupport::SineCycles(8000, 0.01))
+            .WriteTo(home / "SND" / "BANK.SBK");
+        std::vector<int16_t> sine(kRate);
+        for (size_t i = 0; i < sine.size(); ++i)
+            sine[i] = static_cast<int16_t>(12000 * std::sin(2 * M_PI * 440.0 * static_cast<double>(i) / kRate));
+        testsupport::WriteBytes(home / "SND" / "A440.WAV",
+                                testsupport::BuildWav({.channels = 1, .sampleRate = kRate}, testsupport::Pcm16(sine)));
+        WriteBank("SONG.AWB", "Reverb=4\r\nChorus=2\r\n", "");
+        testsupport::SmfBuilder song;
+        for (size_t i = 0; i < std::size(kNotes); ++i) {
+            const auto start = static_cast<uint32_t>(500 + i * kNoteEvery);
+            for (const uint32_t message : SetUpMessages(kNotes[i]))
+                song.At(start - 100, message);
+            song.At(start, NoteOn(kNotes[i])).At(start + kHeld, NoteOff(kNotes[i]));
+        }
+        song.WriteTo(home / "SND" / "SONG.MID");
+    }
+    void WriteBank(const std::string& name, const std::string& effects, const std::string& more) {
+        std::ofstream(home / "SND" / name, std::ios::binary)
+            << "[AWE]\r\n" << effects << "[Instrument-List]\r\n"
+            << "Instrument1=000:001 - C:\\SND\\BANK.SBK/Piano [000]\r\n"
+               "Instrument2=002:003 - C:\\SND\\A440.WAV/44 KHz - Mono [001]\r\n"
+            << more;
+    }
+    // `kestravo --render ...` as a user runs it from a shell: its exit status, its error output in `said`.
+    int Render(const std::string& bank, const std::string& song, const std::string& out) {
+        const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "kestravo";
+        const fs::path errors = home / "errors.txt";
+        const auto status = testsupport::RunInChild(
+            [&] {
+                const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                ::dup2(fd, 2);
+                ::execl(program.c_str(), program.c_str(), "--render", bank.c_str(), song.c_str(), out.c_str(),
+                        static_cast<char*>(nullptr));
+                return 127;
+            },
+            testsupport::kConditionLimit);
+        said = ReadText(errors);
+        return status.value_or(-1);
+    }
+
+    QTemporaryDir scratch;
+    fs::path home;
+    std::string said;
+};
+
+class SilentPrompts : public kestravo::ui::UnattendedPrompts {
+public:
+    std::vector<std::string> shown;
+    void ShowMessage(const std::string& text) override { shown.push_back(text); }
+};
+
+TEST_F(SongRender, EveryNoteOfTheRenderIsWhatTheRunningCardRecordsForTheSameEvents) {
+    ASSERT_EQ(Render("C:\\SND\\SONG.AWB", "C:\\SND\\SONG.MID", "C:\\OFFLINE.WAV"), 0) << said;
+    const std::vector<int16_t> offline = Frames(home / "OFFLINE.WAV");
+
+    const fs::path recording = home / "CARD.WAV";
+    std::ofstream(home / "windows" / "SBWIN.INI", std::ios::binary)
+        << "[AWE32]\r\nAudio=file:" << recording.string() << "\r\n";
+    SilentPrompts prompts;
+    {
+        kestravo::ui::ProgramSession session(prompts);
+        ASSERT_TRUE(session.ok()) << session.error();
+        ASSERT_TRUE(session.Start({QString::fromStdString((home / "SND" / "SONG.AWB").string())}));
+        ASSERT_TRUE(kestravo::ui::WaitForFirstActivation(session.window(), 10000));
+        kestravo::ui::MainWindow& window = session.window();
+        QAction* upload = window.findChild<QAction*>("poplstBank(0)");
+        ASSERT_NE(upload, nullptr);
+        window.RecomputeMenuStates();
+        upload->trigger();
+        ASSERT_TRUE(prompts.shown.empty()) << prompts.shown.front();
+        uint16_t card = 0;
+        ASSERT_EQ(platform::MidiOutOpen(platform::kMidiMapper, &card), 0u);
+        const auto processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); };
+        for (const Note& note : kNotes) {
+            for (const uint32_t message : SetUpMessages(note))
+                platform::MidiOutShortMsg(card, message);
+            const size_t before = RecordedFrames(recording);
+            platform::MidiOutShortMsg(card, NoteOn(note));
+            EXPECT_TRUE(testsupport::WaitUntil(
+                [&] { return RecordedFrames(recording) >= before + 2 * kCompared; }, testsupport::kConditionLimit,
+                processEvents));
+            platform::MidiOutShortMsg(card, NoteOff(note));
+            EXPECT_TRUE(testsupport::WaitUntil([&] { return EndsInSilence(Recorded(recording), before); },
+                                               testsupport::kConditionLimit, processEvents));
+        }
+        platform::MidiOutClose(card);
+        EXPECT_TRUE(window.close());
+    } // the program ends: the card completes its recording
+    const std::vector<int16_t> live = Frames(recording);
+
+    const std::vector<size_t> offlineOnsets = Onsets(offline);
+    const std::vector<size_t> liveOnsets = Onsets(live);
+    const auto listed = [](const std::vector<size_t>& onsets) {
+        std::string text;
+        for (const size_t onset : onsets)
+            text += " " + std::to_string(onset);
+        return text;
+    };
+    ASSERT_EQ(offlineOnsets.size(), std::size(kNotes)) << "one sound per note, silence between them:"
+                                                       << listed(offlineOnsets);
+    ASSERT_EQ(liveOnsets.size(), std::size(kNotes)) << listed(liveOnsets);
+    for (size_t n = 0; n < std::size(kNotes); ++n) {
+        ASSERT_LE(offlineOnsets[n] + kCompared, offline.size() / 2);
+        ASSERT_LE(liveOnsets[n] + kCompared, live.size() / 2);
+        int largest = 0;
+        size_t where = 0;
+        for (size_t i = 0; i < 2 * kCompared; ++i) {
+            const int difference = std::abs(offline[2 * offlineOnsets[n] + i] - live[2 * liveOnsets[n] + i]);
+            if (difference > largest) {
+                largest = difference;
+                where = i / 2;
+            }
+        }
+        EXPECT_LE(largest, 1) << "note " << n << " (bank " << int(kNotes[n].bank) << ", program "
+                              << int(kNotes[n].program) << ") differs by " << largest << " at frame " << where;
+    }
+}
+
+struct CommandCase {
+    const char* name;
+    const char* bank;
+    const char* song;
+    const char* out;
+    int status;
+    const char* said; // a part of the error output
+    bool written;
+};
+
+TEST_F(SongRender, TheCommandLineSaysWhatWasLeftOutAndWritesNothingWithoutASong) {
+    WriteBank("GONE.AWB", "", "Instrument3=003:003 - C:\\SND\\GONE.SBK/Gone [000]\r\n");
+    const CommandCase cases[] = {
+        {"every entry", "C:\\SND\\SONG.AWB", "C:\\SND\\SONG.MID", "C:\\A.WAV", 0, "times as fast as it plays", true},
+        {"a missing file", "C:\\SND\\GONE.AWB", "C:\\SND\\SONG.MID", "C:\\B.WAV", 1, "C:\\SND\\GONE.SBK", true},
+        {"no bank", "C:\\SND\\NONE.AWB", "C:\\SND\\SONG.MID", "C:\\C.WAV", 2, "File does not exist !", false},
+        {"no song", "C:\\SND\\SONG.AWB", "C:\\SND\\NONE.MID", "C:\\D.WAV", 2, "C:\\SND\\NONE.MID", false},
+        {"no MIDI file", "C:\\SND\\SONG.AWB", "C:\\SND\\A440.WAV", "C:\\E.WAV", 2, "no MIDI file", false},
+        {"the song as output", "C:\\SND\\SONG.AWB", "C:\\SND\\SONG.MID", "C:\\SND\\SONG.MID", 2,
+         "one of the files the render reads", true},
+        {"a folder as output", "C:\\SND\\SONG.AWB", "C:\\SND\\SONG.MID", "C:\\SND", 2, "could not be written", true},
+    };
+    const std::string song = ReadText(home / "SND" / "SONG.MID");
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Render(c.bank, c.song, c.out), c.status) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        std::string host = std::string(c.out).substr(3);
+        std::replace(host.begin(), host.end(), '\\', '/');
+        EXPECT_EQ(fs::exists(home / host), c.written);
+    }
+    EXPECT_EQ(ReadText(home / "SND" / "SONG.MID"), song);
+}
+
+TEST_F(SongRender, AFlacFileHoldsTheSameSoundAsTheWavFile) {
+    ASSERT_EQ(Render("C:\\SND\\SONG.AWB", "C:\\SND\\SONG.MID", "C:\\SONG.WAV"), 0) << said;
+    ASSERT_EQ(Render("C:\\SND\\SONG.AWB", "C:\\SND\\SONG.MID", "C:\\SONG.FLAC"), 0) << said;
+    EXPECT_EQ(ReadText(home / "SONG.FLAC").substr(0, 4), "fLaC");
+    const std::vector<int16_t> wav = Frames(home / "SONG.WAV");
+    EXPECT_GT(wav.size(), static_cast<size_t>(2 * kRate * 10)) << "the song's ten seconds";
+    EXPECT_EQ(Frames(home / "SONG.FLAC"), wav);
+}
+
+// The energy of the left channel after the last note was released: the effects' tails.
+double TailEnergy(const std::vector<int16_t>& samples, size_t from) {
+    double energy = 0;
+    for (size_t i = 2 * from; i < samples.size(); i += 2)
+        energy += static_cast<double>(samples[i]) * samples[i];
+    return energy;
+}
+
+TEST_F(SongRender, TheBanksReverbTypeIsHeardAndTheRunningCardIsLeftAlone) {
+    const std::string recording = "the recording of a running program";
+    std::ofstream(home / "REC.WAV", std::ios::binary) << recording;
+    std::ofstream(home / "windows" / "SBWIN.INI", std::ios::binary)
+        << "[AWE32]\r\nAudio=file:" << (home / "REC.WAV").string() << "\r\n";
+    testsupport::SmfBuilder wet;
+    wet.At(0, Short(0xB0, 0, 1)).At(0, Short(0xC0, 0)).At(0, Short(0xB0, 91, 127));
+    wet.At(10, Short(0x90, 60, 120)).At(300, Short(0x80, 60, 0));
+    wet.WriteTo(home / "SND" / "WET.MID");
+    struct Type {
+        const char* bank;
+        const char* effects;
+    };
+    std::vector<double> tails;
+    for (const Type type : {Type{"ROOM.AWB", "Reverb=0\r\n"}, Type{"HALL.AWB", "Reverb=4\r\n"},
+                            Type{"HALL2.AWB", "Reverb=4\r\n"}}) {
+        WriteBank(type.bank, type.effects, "");
+        ASSERT_EQ(Render(std::string("C:\\SND\\") + type.bank, "C:\\SND\\WET.MID", "C:\\WET.WAV"), 0) << said;
+        EXPECT_EQ(said.find("KESTRAVO AWE32"), std::string::npos) << said;
+        tails.push_back(TailEnergy(Frames(home / "WET.WAV"), kRate / 2));
+    }
+    EXPECT_GT(std::abs(tails[1] - tails[0]), 0.05 * tails[0]) << "the types sound alike";
+    EXPECT_EQ(tails[1], tails[2]) << "a render is the same every time";
+    EXPECT_EQ(ReadText(home / "REC.WAV"), recording);
+    EXPECT_FALSE(fs::exists(home / "windows" / "AWECARD.DAT")) << "the card's state was read or written";
+}
+
+} // namespace
