@@ -112,8 +112,12 @@ bool MidiFilePlayer::PlayBlock() {
     if (fluid_player_get_status(player_) != FLUID_PLAYER_PLAYING) {
         return false;
     }
-    // The song is loaded during the first block; from then on the tick count tells its end.
-    return fluid_player_get_current_tick(player_) < fluid_player_get_total_ticks(player_);
+    // The song is loaded during the first block; from then on the tick count tells its end. The
+    // total is counted over every event of the song, so it is asked once.
+    if (totalTicks_ <= 0) {
+        totalTicks_ = fluid_player_get_total_ticks(player_);
+    }
+    return fluid_player_get_current_tick(player_) < totalTicks_;
 }
 
 int MidiFilePlayer::Deliver(void* self, fluid_midi_event_t* event) {

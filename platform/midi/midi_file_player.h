@@ -32,6 +32,7 @@ private:
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     fluid_player_t* player_ = nullptr;
+    int totalTicks_ = 0; // the song's length, once it is loaded
 };
 
 } // namespace platform::midi

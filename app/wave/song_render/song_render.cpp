@@ -80,7 +80,7 @@ public:
     double Seconds() const { return static_cast<double>(frames_) / rate_; }
 
 private:
-    static constexpr size_t kChunk = 4096;
+    static constexpr size_t kChunk = 8192;
 
     bool RenderFrames(size_t count) {
         left_.assign(count, 0.0f);
@@ -168,11 +168,21 @@ SongRenderReport SongRender::Render(const SongRenderRequest& request) {
     bool ok = file != nullptr;
     if (ok) {
         SoundWriter writer(file.get(), card);
-        platform::midi::MidiFilePlayer player(*song, [&card](uint32_t message) { card.Send(message); });
-        for (int64_t milliseconds = 1; ok; ++milliseconds) {
+        std::vector<uint32_t> due;
+        platform::midi::MidiFilePlayer player(*song, [&due](uint32_t message) { due.push_back(message); });
+        // The sound between two events is rendered in one piece: the card's engine then renders many
+        // blocks at once (across its threads), and every event still comes in at its millisecond.
+        for (int64_t milliseconds = 0; ok; ++milliseconds) {
             const bool playing = player.PlayBlock();
-            ok = writer.RenderUntil(static_cast<double>(milliseconds) / 1000.0);
+            if (!due.empty()) {
+                ok = writer.RenderUntil(static_cast<double>(milliseconds) / 1000.0);
+                for (const uint32_t message : due) {
+                    card.Send(message);
+                }
+                due.clear();
+            }
             if (!playing) {
+                ok = ok && writer.RenderUntil(static_cast<double>(milliseconds + 1) / 1000.0);
                 break;
             }
         }
