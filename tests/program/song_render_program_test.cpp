@@ -326,3 +326,51 @@ TEST_F(SongRender, TheBanksReverbTypeIsHeardAndTheRunningCardIsLeftAlone) {
 }
 
 } // namespace
+
+namespace {
+
+// The File menu's render, with the dialogs answered: the song, then the file to write.
+class RenderPrompts : public SilentPrompts {
+public:
+    std::string song, out;
+    std::vector<std::string> titles;
+    std::optional<std::string> ChooseFileToOpen(const kestravo::FileDialogRequest& request) override {
+        titles.push_back(request.title);
+        return song;
+    }
+    std::optional<std::string> ChooseFileToSave(const kestravo::FileDialogRequest& request) override {
+        titles.push_back(request.title);
+        return out;
+    }
+};
+
+TEST_F(SongRender, TheFileMenuRendersTheOpenBankAsTheCommandLineDoes) {
+    ASSERT_EQ(Render("C:\\SND\\SONG.AWB", "C:\\SND\\SONG.MID", "C:\\SHELL.WAV"), 0) << said;
+    RenderPrompts prompts;
+    prompts.song = "C:\\SND\\SONG.MID";
+    prompts.out = "C:\\MENU.WAV";
+    {
+        kestravo::ui::ProgramSession session(prompts);
+        ASSERT_TRUE(session.ok()) << session.error();
+        ASSERT_TRUE(session.Start({QString::fromStdString((home / "SND" / "SONG.AWB").string())}));
+        ASSERT_TRUE(kestravo::ui::WaitForFirstActivation(session.window(), 10000));
+        QAction* render = session.window().findChild<QAction*>("mnuRenderSong");
+        ASSERT_NE(render, nullptr);
+        session.window().RecomputeMenuStates();
+        ASSERT_TRUE(render->isEnabled());
+        render->trigger();
+        EXPECT_TRUE(session.window().close());
+    }
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown.front().find("C:\\MENU.WAV is written."), std::string::npos) << prompts.shown.front();
+    EXPECT_EQ(prompts.titles, (std::vector<std::string>{"Render Song through the Bank", "Save the rendered Song"}));
+    const std::vector<int16_t> shell = Frames(home / "SHELL.WAV");
+    const std::vector<int16_t> menu = Frames(home / "MENU.WAV");
+    ASSERT_EQ(menu.size(), shell.size());
+    int largest = 0;
+    for (size_t i = 0; i < menu.size(); ++i)
+        largest = std::max(largest, std::abs(menu[i] - shell[i]));
+    EXPECT_LE(largest, 1) << "the same bank and song";
+}
+
+} // namespace
