@@ -122,6 +122,10 @@ public:
     void ShowKey(int note, int velocity, bool send) override {
         Note("ShowKey " + std::to_string(note) + "," + std::to_string(velocity) + (send ? ",send" : ""));
     }
+    void PlayAuditionSlot(int program, int bank) override {
+        Note("PlayAuditionSlot " + std::to_string(program) + "," + std::to_string(bank));
+    }
+    void EndAuditionSlot() override { Note("EndAuditionSlot"); }
     FolderChange ShowFolder(const std::string& path) override {
         calls.push_back("ShowFolder " + path);
         return browserFolderOk || path == "C:\\" ? FolderChange::Shown : FolderChange::Missing;

@@ -13,7 +13,18 @@ public:
     virtual void SelectKeyboardInstrument(int program, int bank) = 0;
 };
 
-class KeyboardControl : public KeyboardInstrument {
+// A slot the keyboard plays for a while instead of its own instrument (the browser's preview of a
+// preset): bank select and program change for that slot go out at once and whenever the keyboard
+// sends its instrument; when it ends, the keyboard's own bank and program are sent again. The
+// instrument chosen meanwhile is kept as the keyboard's own.
+class KeyboardAudition {
+public:
+    virtual ~KeyboardAudition() = default;
+    virtual void PlayAuditionSlot(int program, int bank) = 0;
+    virtual void EndAuditionSlot() = 0;
+};
+
+class KeyboardControl : public KeyboardInstrument, public KeyboardAudition {
 public:
     // Loads and shows the window and sets keyboard open; nothing while it is open.
     virtual void OpenKeyboard() = 0;

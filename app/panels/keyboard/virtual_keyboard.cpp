@@ -130,19 +130,38 @@ void VirtualKeyboard::SelectKeyboardInstrument(int program, int bank) {
     if (bank != -1) {
         bank_ = static_cast<int16_t>(bank);
     }
+    SendInstrument();
+}
+
+void VirtualKeyboard::PlayAuditionSlot(int program, int bank) {
+    audition_ = Slot{static_cast<int16_t>(program), static_cast<int16_t>(bank)};
+    SendInstrument();
+}
+
+void VirtualKeyboard::EndAuditionSlot() {
+    if (!audition_) {
+        return;
+    }
+    audition_.reset();
+    SendInstrument();
+}
+
+void VirtualKeyboard::SendInstrument() {
     if (!model_.state.midiActive) {
         return;
     }
+    const int16_t program = audition_ ? audition_->program : program_;
+    const int16_t bank = audition_ ? audition_->bank : bank_;
     if (model_.state.keyboardOpen && window_) {
         std::array<char, kInstrumentNameCapacity> name{};
-        talmiron_.AWEGETUSERINSTRUMENT(bank_, program_, name.data(), kInstrumentNameCapacity);
+        talmiron_.AWEGETUSERINSTRUMENT(bank, program, name.data(), kInstrumentNameCapacity);
         name.back() = '\0';
         caption_ = std::string(kKeyboardCaption) + " - " +
                    TrimBlanks(platform::ZeroCut(std::string_view(name.data(), name.size())));
         window_->setCaption(caption_);
     }
-    Send(kControlChange, kBankSelect, bank_);
-    Send(kProgramChange, program_, 0);
+    Send(kControlChange, kBankSelect, bank);
+    Send(kProgramChange, program, 0);
 }
 
 void VirtualKeyboard::ShowKey(int note, int velocity, bool send) {

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kestravo {
@@ -36,6 +37,9 @@ public:
     void MoveKeyboard(int left, int top) override;
     void SelectKeyboardInstrument(int program, int bank) override;
     void ShowKey(int note, int velocity, bool send) override;
+    // KeyboardAudition
+    void PlayAuditionSlot(int program, int bank) override;
+    void EndAuditionSlot() override;
 
     // What the window's controls report. A key pressed with any mouse button plays; only the left
     // button's release ends the note, any release shows the key released.
@@ -53,6 +57,7 @@ public:
     const std::string& caption() const { return caption_; }
     int keyboardProgram() const { return program_; }
     int keyboardBank() const { return bank_; }
+    bool auditioning() const { return audition_.has_value(); }
     const SortedListModel& controllerList() const { return controllerList_; }
     int selectedControllerLine() const { return selectedLine_; }
     int controllerValue(int controller) const { return controllers_.at(controller).value; }
@@ -64,6 +69,8 @@ private:
     void LoadControllers();
     void SendControllers();
     void Send(int status, int data1, int data2);
+    // The caption and bank select and program change of what the keyboard plays now.
+    void SendInstrument();
 
     MainModel& model_;
     const TalmironApi& talmiron_;
@@ -74,6 +81,11 @@ private:
 
     int16_t program_ = 0; // KeyboardProgram
     int16_t bank_ = 0;    // KeyboardBank
+    struct Slot {
+        int16_t program = 0;
+        int16_t bank = 0;
+    };
+    std::optional<Slot> audition_; // played instead of program_ and bank_ while set
     int root_ = 3;
     std::array<KeyColour, kKeyCount> keys_{};
     std::string caption_ = kKeyboardCaption;

@@ -41,6 +41,7 @@ public:
     Awe32Panel& awe32() { return awe32_; }
     FxPanel& fx() { return fx_; }
     BankHistory& history() { return history_; }
+    WaveEntryLoader& waves() { return waves_; }
 
 private:
     static BankModels BankModelsOf(MainModel& model);

@@ -2,6 +2,7 @@
 #include "main_controls.h"
 #include "tab_layout.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -19,9 +20,12 @@ void BuildBankTab(QWidget* page, MainControls& controls) {
     controls.lstSbk = MakeControl<QListWidget>(controls.frmSF, "lstSbk", 2040, 300, 1455, 1620);
     // Sorted by text: the browser's instrument rows keep that order.
     // The filter box takes the top of lstInstr's place.
-    controls.txtInstrFilter = MakeControl<QLineEdit>(controls.frmSF, "txtInstrFilter", 3540, 300, 2475, 285);
+    controls.txtInstrFilter = MakeControl<QLineEdit>(controls.frmSF, "txtInstrFilter", 3540, 300, 1635, 285);
     controls.txtInstrFilter->setPlaceholderText("Filter");
     controls.txtInstrFilter->setClearButtonEnabled(true);
+    controls.chkAudition = MakeControl<QCheckBox>(controls.frmSF, "chkAudition", 5220, 300, 795, 285);
+    controls.chkAudition->setText("Audition");
+    controls.chkAudition->setToolTip("Play the current instrument on the Virtual Keyboard before it is added (Space)");
     controls.lstInstr = MakeControl<QListView>(controls.frmSF, "lstInstr", 3540, 600, 2475, 1320);
     controls.lstInstr->setSelectionMode(QAbstractItemView::ExtendedSelection);
     controls.lstInstr->setEditTriggers(QAbstractItemView::NoEditTriggers);

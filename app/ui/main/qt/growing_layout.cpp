@@ -1,5 +1,6 @@
 #include "growing_layout.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -33,6 +34,7 @@ GrowingLayout::GrowingLayout(QWidget* client, const MainControls& c) : QObject(c
     Add(c.lstDir, 0, 0, kThird, kHalf);
     Add(c.lstSbk, kThird, 0, kThird, kHalf);
     Add(c.txtInstrFilter, 2 * kThird, 0, kThird, 0);
+    Add(c.chkAudition, kAll, 0, 0, 0);
     Add(c.lstInstr, 2 * kThird, 0, kThird, kHalf);
     client->installEventFilter(this);
 }

@@ -34,6 +34,7 @@ struct MainControls {
     QListWidget* lstSbk = nullptr;
     QListView* lstInstr = nullptr;
     QLineEdit* txtInstrFilter = nullptr; // the filter box over lstInstr
+    QCheckBox* chkAudition = nullptr;    // beside it: play the current row on the keyboard
 
     Awe32Controls awe32; // "&AWE32"
     FxControls fx;       // "F&X"

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "audition_view.h"
 #include "browser_view.h"
 #include "growing_layout.h"
 #include "instrument_filter_view.h"
@@ -56,7 +57,8 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
       browser_(talmiron, model_.status, model_.bankCombo),
       entrySource_(browser_, model_.bankList, model_.status, prompts), searchWindow_(dialogOwner()),
       finder_(searchWindow_, prompts, model_.status, model_.defaultPaths[0]), parts_(OwnParts()),
-      controller_(model_, talmiron, prompts, *this, help, parts_, OwnBankPeers()) {
+      controller_(model_, talmiron, prompts, *this, help, parts_, OwnBankPeers()),
+      audition_(talmiron, model_.bankList, controller_.waves(), keyboard_) {
     setObjectName("frmMain");
     setWindowFlag(Qt::WindowMaximizeButtonHint); // the window grows; its designed size is the least
     setWindowTitle("KESTRAVO Application");
@@ -79,6 +81,7 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
     new ListModelView(model_.bankList, controls_.lstBank);
     browserView_ = new BrowserView(browser_, prompts, controls_.lstDir, controls_.lstSbk, controls_.lstInstr);
     new InstrumentFilterView(controls_.txtInstrFilter, controls_.lstInstr, browser_.instrumentRows());
+    auditionView_ = new AuditionView(controls_.chkAudition, controls_.lstInstr, browser_, audition_, talmiron, prompts);
     new Awe32View(controller_.awe32(), model_.bankCombo, model_.awe32, controls_.awe32);
     new FxView(controller_.fx().types(), controller_.fx().factory(), model_.fx, controls_.fx);
     ConnectMenuCommands(*context_);
@@ -270,6 +273,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    auditionView_->End(); // the preview slot is given back while the card is still there
     controller_.lifeCycle().CloseStep();
     event->accept();
     quit();

@@ -7,6 +7,7 @@
 #include "main_controller.h"
 #include "main_controls.h"
 #include "main_model.h"
+#include "preset_audition.h"
 #include "qt_keyboard_window.h"
 #include "reference_search_window.h"
 #include "sound_file_browser.h"
@@ -18,6 +19,7 @@
 namespace kestravo::ui {
 
 class BrowserView;
+class AuditionView;
 class KeyboardPreview;
 class MainMenus;
 class MessageHook;
@@ -55,6 +57,7 @@ public:
     // frmKeyboard while the keyboard is open, else nullptr.
     KeyboardForm* keyboardForm() const { return keyboard_.isOpen() ? keyboardWindows_.form() : nullptr; }
     SoundFileBrowser& browser() { return browser_; }
+    PresetAudition& audition() { return audition_; }
     // FindSbkFile for the bank file: "Update reference to SBK-file" below the SBK default path.
     SbkFileFinder& sbkFileFinder() { return finder_; }
     // Re-reads the options and default paths after the program changed them.
@@ -116,11 +119,14 @@ private:
     ReferenceFinder finder_;
     WindowParts parts_;
     MainController controller_;
+    // After the controller (its wave conversion) and the keyboard: ends an audition before they go.
+    PresetAudition audition_;
     std::unique_ptr<MainContext> context_;
     std::unique_ptr<StatusView> statusView_;
     BrowserView* browserView_;
     OptionsView* optionsView_;
     KeyboardPreview* keyboardPreview_;
+    AuditionView* auditionView_;
     bool activating_ = false;
     bool applicationActive_ = true;
 };
