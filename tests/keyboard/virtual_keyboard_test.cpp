@@ -109,6 +109,33 @@ TEST_F(VirtualKeyboardTest, TheInstrumentGoesOutAsBankSelectThenProgramChangeAnd
     EXPECT_EQ(keyboard.keyboardBank(), 7);
 }
 
+TEST_F(VirtualKeyboardTest, AnAuditionSlotIsPlayedUntilItEndsAndTheOwnInstrumentIsKeptMeanwhile) {
+    api.AWEGETUSERINSTRUMENT = NameOfSlot;
+    OpenPlaying();
+    keyboard.SelectKeyboardInstrument(4, 1);
+    platform::LoopbackClear();
+    keyboard.PlayAuditionSlot(5, 2);
+    EXPECT_EQ(Sent(), (std::vector<uint32_t>{ShortMessage(0xB0, 0, 2), ShortMessage(0xC0, 5, 0)}));
+    EXPECT_EQ(window().caption, "Virtual Keyboard - Grand Piano");
+
+    // An instrument chosen meanwhile becomes the keyboard's own; the audition slot stays what plays,
+    // also when MIDI comes back (-1, -1).
+    platform::LoopbackClear();
+    keyboard.SelectKeyboardInstrument(6, 3);
+    keyboard.SelectKeyboardInstrument(-1, -1);
+    EXPECT_EQ(Sent(), (std::vector<uint32_t>{ShortMessage(0xB0, 0, 2), ShortMessage(0xC0, 5, 0),
+                                             ShortMessage(0xB0, 0, 2), ShortMessage(0xC0, 5, 0)}));
+
+    platform::LoopbackClear();
+    keyboard.EndAuditionSlot();
+    EXPECT_EQ(Sent(), (std::vector<uint32_t>{ShortMessage(0xB0, 0, 3), ShortMessage(0xC0, 6, 0)}));
+    EXPECT_EQ(window().caption, "Virtual Keyboard - ");
+    EXPECT_FALSE(keyboard.auditioning());
+    platform::LoopbackClear();
+    keyboard.EndAuditionSlot();
+    EXPECT_TRUE(Sent().empty()) << "nothing to end";
+}
+
 TEST_F(VirtualKeyboardTest, WithoutMidiTheInstrumentIsOnlyKept) {
     keyboard.OpenKeyboard();
     platform::LoopbackClear();
