@@ -459,6 +459,21 @@ TEST_F(MainWindowTest, TheFilterBoxShowsOnlyTheMatchingPresetsAndAddsOnlyThose) 
         EXPECT_FALSE(list->isRowHidden(row)) << rows.text(row);
 }
 
+TEST_F(MainWindowTest, TheAuditionBoxShowsItsWholeCaptionBesideTheFilterBoxAlsoInAGrownWindow) {
+    Start();
+    auto* box = Find<QCheckBox>("chkAudition");
+    auto* filter = Find<QLineEdit>("txtInstrFilter");
+    auto* list = Find<QListView>("lstInstr");
+    ASSERT_NE(box, nullptr);
+    for (const QSize& size : {window->size(), window->size() + QSize(400, 200)}) {
+        window->resize(size);
+        EXPECT_EQ(box->text(), "Audition");
+        EXPECT_GE(box->width(), box->sizeHint().width()) << "the caption is cut";
+        EXPECT_LT(filter->geometry().right(), box->x());
+        EXPECT_NEAR(box->geometry().right(), list->geometry().right(), 2) << "the layout rounds each share";
+    }
+}
+
 struct DropCase {
     std::vector<std::string> files; // below the home folder, drive C:
     std::string expectedCall;       // "" when the drop is ignored

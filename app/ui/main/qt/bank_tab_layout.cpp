@@ -26,6 +26,15 @@ void BuildBankTab(QWidget* page, MainControls& controls) {
     controls.chkAudition = MakeControl<QCheckBox>(controls.frmSF, "chkAudition", 5220, 300, 795, 285);
     controls.chkAudition->setText("Audition");
     controls.chkAudition->setToolTip("Play the current instrument on the Virtual Keyboard before it is added (Space)");
+    // Its caption is never cut: it takes the width it needs at the right end, the filter box the rest.
+    QRect audition = controls.chkAudition->geometry();
+    const int right = audition.right();
+    audition.setWidth(controls.chkAudition->sizeHint().width());
+    audition.moveRight(right);
+    controls.chkAudition->setGeometry(audition);
+    QRect filter = controls.txtInstrFilter->geometry();
+    filter.setRight(audition.left() - 4);
+    controls.txtInstrFilter->setGeometry(filter);
     controls.lstInstr = MakeControl<QListView>(controls.frmSF, "lstInstr", 3540, 600, 2475, 1320);
     controls.lstInstr->setSelectionMode(QAbstractItemView::ExtendedSelection);
     controls.lstInstr->setEditTriggers(QAbstractItemView::NoEditTriggers);
