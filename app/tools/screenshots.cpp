@@ -32,8 +32,10 @@
 
 namespace {
 
-// The system's General MIDI SoundFont, as the card reaches it through drive Z:.
-constexpr const char* kGmSoundFont = "Z:\\usr\\share\\sounds\\sf2\\default-GM.sf2";
+// The General MIDI SoundFont every installation has (TimGM6mb), named, not the system default,
+// which becomes the 148 MB FluidR3 where fluid-soundfont-gm is installed; as the card reaches it
+// through drive Z:.
+constexpr const char* kGmSoundFont = "Z:\\usr\\share\\sounds\\sf2\\TimGM6mb.sf2";
 // Where Debian installs its SoundFonts (TimGM6mb always, FluidR3 with fluid-soundfont-gm).
 constexpr const char* kSystemSoundFonts = "Z:\\usr\\share\\sounds\\sf2";
 
