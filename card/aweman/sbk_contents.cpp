@@ -1,6 +1,7 @@
 #include "sbk_contents.h"
 
 #include "compressed_samples.h"
+#include "soundfont/preset_samples.h"
 #include "soundfont/soundfont_bank.h"
 #include "soundfont/source_number.h"
 
@@ -10,95 +11,36 @@ namespace card {
 
 namespace {
 
-using soundfont::RecordRange;
-using soundfont::SoundFontBank;
-
-// The samples each preset plays, in one pass over the tables: a sample counts once per preset,
-// however many of its zones and instruments play it (stereo pairs and velocity layers of real fonts
-// share samples across instruments). An instrument's samples are gathered once per file. The zones
-// of a table never overlap (soundfont_bank.h), so each bag and generator is visited once per file,
-// whatever the indexes of a damaged file say.
-class SampleSizes {
+// The words of each sample, a compressed one as what it decodes to (found once per file).
+class SampleWords {
 public:
-    SampleSizes(const SoundFontBank& bank, soundfont::ByteSource& source)
-        : bank_(bank), source_(source), instrumentSamples_(bank.InstrumentCount()),
-          decoded_(bank.samples.size()), sampleSeen_(bank.samples.size()),
-          instrumentSeen_(bank.InstrumentCount()) {}
+    SampleWords(const soundfont::SoundFontBank& bank, soundfont::ByteSource& source)
+        : bank_(bank), source_(source), decoded_(bank.samples.size()) {}
 
+    uint32_t Of(uint32_t index) {
+        const soundfont::SampleHeader& sample = bank_.samples[index];
+        if (!sample.Compressed()) {
+            return soundfont::PresetSampleCounter::HeaderWords(bank_, sample);
+        }
+        std::optional<uint32_t>& known = decoded_[index];
+        if (!known) {
+            known = DecodedFrames(source_, bank_.sampleDataBegin + sample.start, bank_.sampleDataBegin + sample.end);
+        }
+        return *known;
+    }
     // Every sample of the file, each once.
-    uint64_t AllSamples() {
+    uint64_t All() {
         uint64_t words = 0;
         for (uint32_t sample = 0; sample < bank_.samples.size(); ++sample) {
-            words += WordsOf(sample);
+            words += Of(sample);
         }
         return words;
     }
 
-    std::vector<SampleUse> OfPreset(uint32_t preset) {
-        ++stamp_;
-        std::vector<SampleUse> uses;
-        const RecordRange zones = bank_.PresetZones(preset);
-        for (uint32_t bag = zones.begin; bag < zones.end; ++bag) {
-            const auto instrument = SoundFontBank::FindGenerator(
-                bank_.presetGenerators, bank_.PresetZoneGenerators(bag), soundfont::generators::kInstrument);
-            if (!instrument || *instrument >= instrumentSeen_.size() || instrumentSeen_[*instrument] == stamp_) {
-                continue;
-            }
-            instrumentSeen_[*instrument] = stamp_;
-            for (uint32_t sample : SamplesOf(*instrument)) {
-                if (sampleSeen_[sample] != stamp_) {
-                    sampleSeen_[sample] = stamp_;
-                    uses.push_back({sample, WordsOf(sample)});
-                }
-            }
-        }
-        std::sort(uses.begin(), uses.end(), [](const SampleUse& a, const SampleUse& b) { return a.index < b.index; });
-        return uses;
-    }
-
 private:
-    const std::vector<uint32_t>& SamplesOf(uint16_t instrument) {
-        std::optional<std::vector<uint32_t>>& known = instrumentSamples_[instrument];
-        if (known) {
-            return *known;
-        }
-        known.emplace();
-        const RecordRange zones = bank_.InstrumentZones(instrument);
-        for (uint32_t bag = zones.begin; bag < zones.end; ++bag) {
-            const auto sample =
-                SoundFontBank::FindGenerator(bank_.instrumentGenerators, bank_.InstrumentZoneGenerators(bag),
-                                             soundfont::generators::kSampleId);
-            if (sample && *sample < sampleSeen_.size()) {
-                known->push_back(*sample);
-            }
-        }
-        return *known;
-    }
-
-    // A compressed sample takes what it decodes to, found once per file.
-    uint32_t WordsOf(uint32_t index) {
-        const soundfont::SampleHeader& sample = bank_.samples[index];
-        if (sample.Compressed()) {
-            std::optional<uint32_t>& known = decoded_[index];
-            if (!known) {
-                known = DecodedFrames(source_, bank_.sampleDataBegin + sample.start,
-                                      bank_.sampleDataBegin + sample.end);
-            }
-            return *known;
-        }
-        const uint32_t start = std::min(sample.start, bank_.sampleWords);
-        const uint32_t end = std::min(sample.end, bank_.sampleWords);
-        return end > start ? end - start : 0;
-    }
-
-    const SoundFontBank& bank_;
+    const soundfont::SoundFontBank& bank_;
     soundfont::ByteSource& source_;
-    std::vector<std::optional<std::vector<uint32_t>>> instrumentSamples_;
     std::vector<std::optional<uint32_t>> decoded_;
-    // Marks of the preset being counted, so each sample and instrument is counted once there.
-    std::vector<uint64_t> sampleSeen_;
-    std::vector<uint64_t> instrumentSeen_;
-    uint64_t stamp_ = 0;
 };
 
 } // namespace
@@ -111,7 +53,7 @@ const SbkPreset* SbkContents::FindProgram(int32_t number) const {
 }
 
 std::optional<SbkContents> ReadSbkContents(soundfont::ByteSource& source) {
-    SoundFontBank bank;
+    soundfont::SoundFontBank bank;
     // A file without whole preset headers is one the browser lists nothing of; without a terminal
     // record it holds no preset list at all.
     if (soundfont::ReadSoundFontBank(source, bank) != soundfont::SbkResult::Ok ||
@@ -120,10 +62,12 @@ std::optional<SbkContents> ReadSbkContents(soundfont::ByteSource& source) {
     }
     SbkContents contents;
     contents.bankName = bank.name;
-    SampleSizes sizes(bank, source);
+    SampleWords words(bank, source);
+    // A sample counts once per preset, however many of its zones and instruments play it.
+    soundfont::PresetSampleCounter sizes(bank, [&words](uint32_t index) { return words.Of(index); });
     // A compressed file takes what its samples decode to, not its compressed bytes.
     contents.sampleWords = bank.HasCompressedSamples()
-                               ? static_cast<uint32_t>(std::min<uint64_t>(sizes.AllSamples(), UINT32_MAX))
+                               ? static_cast<uint32_t>(std::min<uint64_t>(words.All(), UINT32_MAX))
                                : bank.sampleWords;
     for (uint32_t i = 0; i < bank.PresetCount(); ++i) {
         const soundfont::PresetHeader& header = bank.presetHeaders[i];

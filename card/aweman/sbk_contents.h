@@ -3,6 +3,7 @@
 // needs, and the size of the whole sample data. Sizes are 16-bit sample words; the compressed
 // samples of SF3 files count the words they decode to.
 #include "soundfont/byte_stream.h"
+#include "soundfont/preset_samples.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -13,11 +14,7 @@
 namespace card {
 
 // One sample of a file, by its index in the sample headers, with the words it takes.
-struct SampleUse {
-    uint32_t index = 0;
-    uint32_t words = 0;
-    friend bool operator==(const SampleUse&, const SampleUse&) = default;
-};
+using SampleUse = soundfont::SampleUse;
 
 struct SbkPreset {
     std::string name;

@@ -1,5 +1,7 @@
 #include "soundfont/wave_format.h"
 
+#include "soundfont/wave_converter.h"
+
 #include <array>
 
 namespace soundfont {
@@ -71,6 +73,17 @@ std::optional<WaveData> LocateWaveData(RiffReader& riff) {
     // Only the bytes really present count: a data chunk cut short by the end of the file (or of
     // the form) holds the frames it has, not those of its declared size.
     return WaveData{*file, *data, data->AvailableSize() / file->format.blockAlign};
+}
+
+uint64_t ConvertedWordsPerChannel(const WaveData& wave, uint32_t targetRate) {
+    const uint32_t step = targetRate == 0 ? 0 : wave.file.format.samplesPerSecond / targetRate;
+    if (step == 0) {
+        return 0;
+    }
+    const uint64_t wholeBlocks = wave.frames / kConversionBlockFrames;
+    const uint64_t rest = wave.frames % kConversionBlockFrames;
+    const uint64_t perBlock = (kConversionBlockFrames + step - 1) / step;
+    return wholeBlocks * perBlock + (rest + step - 1) / step;
 }
 
 } // namespace soundfont

@@ -51,4 +51,9 @@ struct WaveData {
 // hold less than one frame: the converter then closes an empty sample, the probe refuses it).
 std::optional<WaveData> LocateWaveData(RiffReader& riff);
 
+// The words one channel of the data becomes at `targetRate`, taken as the converter takes its frames
+// (every step-th frame of each block, the step being the file's rate over the target rate); 0 when
+// the file is slower than the target rate.
+uint64_t ConvertedWordsPerChannel(const WaveData& wave, uint32_t targetRate);
+
 } // namespace soundfont

@@ -10,6 +10,7 @@ void BankComboModel::setLines(std::vector<std::string> lines) {
     if (onChange_) {
         onChange_();
     }
+    linesChanged_.Notify();
 }
 
 void BankComboModel::select(int bank) {

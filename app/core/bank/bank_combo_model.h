@@ -1,5 +1,7 @@
 #pragma once
 // cbBank: one line per synthesizer bank 0 to 127; the selected position is the current bank.
+#include "change_listeners.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,11 +20,14 @@ public:
     void select(int bank);
     // Called after the lines or the selection changed (the view re-reads the model).
     void setChangeHandler(ChangeHandler handler) { onChange_ = std::move(handler); }
+    // Told after the lines were built again (every change of the card the program makes ends so).
+    ChangeListeners& linesChanged() { return linesChanged_; }
 
 private:
     std::vector<std::string> lines_;
     int selected_ = -1;
     ChangeHandler onChange_;
+    ChangeListeners linesChanged_;
 };
 
 } // namespace kestravo

@@ -8,6 +8,7 @@
 #include "talmiron_api.h"
 #include "user_prompts.h"
 
+#include <functional>
 #include <string>
 
 namespace kestravo {
@@ -30,6 +31,14 @@ public:
     void setVirtualBank(VirtualBank* bank) { bank_ = bank; }
 
     void UploadVirtualBank() override { Upload(false); }
+    // The user's "Upload virtual Bank" (the popups, Ctrl+U): the check first, then the whole walk.
+    void UploadOnCommand() {
+        if (!beforeCommand_ || beforeCommand_()) {
+            Upload(false);
+        }
+    }
+    // Asked before a walk on command; false cancels it.
+    void setBeforeCommand(std::function<bool()> check) { beforeCommand_ = std::move(check); }
     void UploadSelectedEntries() override { Upload(true); }
     void Upload(bool selectedOnly);
     // Instrument 0 of the General MIDI file first, then the entry's own instrument.
@@ -42,6 +51,7 @@ private:
     WaveEntryLoader& waves_;
     SynthBanks& synthBanks_;
     VirtualBank* bank_ = nullptr;
+    std::function<bool()> beforeCommand_;
 };
 
 } // namespace kestravo

@@ -27,6 +27,7 @@ int SortedListModel::Add(const std::string& text) {
     if (observer_ != nullptr) {
         observer_->Inserted(index);
     }
+    textsChanged_.Notify();
     return index;
 }
 
@@ -35,6 +36,7 @@ void SortedListModel::Replace(int index, const std::string& text) {
     if (observer_ != nullptr) {
         observer_->Replaced(index);
     }
+    textsChanged_.Notify();
 }
 
 void SortedListModel::Remove(int index) {
@@ -47,6 +49,7 @@ void SortedListModel::Remove(int index) {
     if (observer_ != nullptr) {
         observer_->Removed(index);
     }
+    textsChanged_.Notify();
 }
 
 SortedListModel::Snapshot SortedListModel::Save() const {
@@ -69,6 +72,7 @@ void SortedListModel::Restore(const Snapshot& snapshot) {
         observer_->Reset();
         observer_->SelectionChanged();
     }
+    textsChanged_.Notify();
 }
 
 void SortedListModel::Clear() {
@@ -77,6 +81,7 @@ void SortedListModel::Clear() {
     if (observer_ != nullptr) {
         observer_->Reset();
     }
+    textsChanged_.Notify();
 }
 
 void SortedListModel::setSelected(int index, bool selected) {

@@ -1,6 +1,8 @@
 #pragma once
 // A list box that keeps its lines sorted by text when they are added, lets a line's text be
 // replaced in place without re-sorting, and has an extended multiple selection and a current index.
+#include "change_listeners.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ public:
     };
 
     void setObserver(Observer* observer) { observer_ = observer; }
+    // Told after every change of the texts (not of the selection).
+    ChangeListeners& textsChanged() { return textsChanged_; }
 
     int count() const { return static_cast<int>(lines_.size()); }
     bool empty() const { return lines_.empty(); }
@@ -63,6 +67,7 @@ private:
     std::vector<Line> lines_;
     int current_ = -1;
     Observer* observer_ = nullptr;
+    ChangeListeners textsChanged_;
 };
 
 // The virtual bank list lstBank: one entry text per line.

@@ -20,7 +20,7 @@ MainController::MainController(MainModel& model, const TalmironApi& talmiron, Us
     : awe32_(
           {model.bankCombo, model.awe32, model.bankList, model.options, model.defaultPaths[0], model.status},
           talmiron, prompts,
-          {[this] { upload_.UploadVirtualBank(); }, [this] { bank_.CheckLoadedInstruments(); },
+          {[this] { upload_.UploadOnCommand(); }, [this] { bank_.CheckLoadedInstruments(); },
            [this](int program, int bank) { peers_.keyboard->SelectKeyboardInstrument(program, bank); }}),
       fx_(model.fx, talmiron, model.options, model.state.fxChanged),
       waves_(model.waveSets, model.soundFontParameters, talmiron, model.status),
@@ -36,6 +36,9 @@ MainController::MainController(MainModel& model, const TalmironApi& talmiron, Us
       songRender_(waves_), songRenderCommand_(model.bankList, model.state, fx_, model.defaultPaths[1], prompts,
                                               model.status, songRender_) {
     upload_.setVirtualBank(&bank_);
+    upload_.setBeforeCommand([this, &model, &talmiron, &prompts] {
+        return uploadCheck_.MayUpload(model.bankList, talmiron, prompts);
+    });
     history_.onChange = [this] { services_.UpdateTitle(); };
 }
 

@@ -16,6 +16,7 @@
 #include "sf2_export_command.h"
 #include "song_render_command.h"
 #include "talmiron_api.h"
+#include "upload_check.h"
 #include "user_prompts.h"
 #include "virtual_bank.h"
 #include "wave_conversion.h"
@@ -67,6 +68,7 @@ private:
     Sf2ExportCommand sf2ExportCommand_;
     SongRender songRender_;
     SongRenderCommand songRenderCommand_;
+    UploadCheck uploadCheck_; // before the user's "Upload virtual Bank"
 };
 
 } // namespace kestravo

@@ -59,14 +59,21 @@ MenuDescription FileMenu() {
     return menu;
 }
 
+MenuDescription UtilitiesMenu() {
+    MenuDescription menu = Menu("mnuUtilMain", "&Utilities", "mnuUtil",
+                                {{"&Sound Mixer", "Ctrl+M"}, {"-", ""}, {"&Virtual Keyboard", "Ctrl+K"}, {"-", ""}});
+    menu.items.push_back({kSlotMapItem, "Slot &Map ...", ""});
+    menu.items.push_back({kMemoryPlanItem, "&Memory Planner ...", ""});
+    return menu;
+}
+
 } // namespace
 
 const std::vector<MenuDescription>& MenuBar() {
     static const std::vector<MenuDescription> menus = {
         FileMenu(),
         Menu("mnuEditMain", "&Edit", "mnuEdit", {{"&Undo", "Ctrl+Z"}, {"&Redo", "Ctrl+Y"}}),
-        Menu("mnuUtilMain", "&Utilities", "mnuUtil",
-             {{"&Sound Mixer", "Ctrl+M"}, {"-", ""}, {"&Virtual Keyboard", "Ctrl+K"}}),
+        UtilitiesMenu(),
         Menu("mnuHelpMain", "&Help", "mnuHelp",
              {{"&Using Help", ""}, {"&Index ...", ""}, {"-", ""}, {"&About KESTRAVO ...", ""}}),
     };

@@ -41,6 +41,11 @@ inline constexpr const char* kSaveSysExItem = "poplstBankSaveSysEx";
 inline constexpr const char* kRenderSongSeparator = "mnuRenderSongBar";
 inline constexpr const char* kRenderSongItem = "mnuRenderSong";
 
+// After the last item of the Utilities menu (the numbered items keep their places): the map of what
+// answers each slot of the card, and the memory an upload needs.
+inline constexpr const char* kSlotMapItem = "mnuSlotMap";
+inline constexpr const char* kMemoryPlanItem = "mnuMemoryPlan";
+
 // "mnuFile" + "(" + index + ")".
 std::string MenuItemName(const std::string& array, int index);
 

@@ -53,7 +53,7 @@ bool KeyboardPreview::Handle(const QKeyEvent& key) {
         context_.browser.ToggleInstrumentSelection();
         return true;
     case Qt::Key_U:
-        context_.controller.upload().UploadVirtualBank();
+        context_.controller.upload().UploadOnCommand();
         return true;
     case Qt::Key_L:
         context_.controller.awe32().LoadSbkIntoBank("");

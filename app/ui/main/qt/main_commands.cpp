@@ -9,16 +9,19 @@
 #include "instrument_list.h"
 #include "main_menus.h"
 #include "main_window.h"
+#include "memory_plan_window.h"
 #include "patch_list.h"
 #include "patch_list_export.h"
 #include "platform/text_helpers.h"
 #include "qt_clipboard.h"
+#include "slot_map_window.h"
 #include "sysex_file.h"
 #include "sysex_text.h"
 #include "text_case.h"
 #include "wave_parameters_dialog.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -76,6 +79,40 @@ void ConnectEditMenu(MainContext& c) {
     redo->setShortcuts({redo->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 }
 
+// The slot map and the planner: one window each, not modal, gone when closed.
+template <class Make>
+void OpenOnce(MainContext& c, const char* objectName, Make make) {
+    if (auto* open = c.window->findChild<QDialog*>(objectName)) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    QDialog* window = make();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+}
+
+void OpenSlotMap(MainContext& c) {
+    OpenOnce(c, "frmSlotMap", [&c] {
+        SlotMapContext context{c.talmiron, c.model.bankList, c.model.bankCombo,
+                               [&c](int entry) {
+                                   BankListModel& list = c.model.bankList;
+                                   list.SelectAll(false);
+                                   list.setSelected(entry, true);
+                                   list.setCurrentIndex(entry);
+                                   c.controller.bank().EntryChosen();
+                               },
+                               [&c](int program, int bank) { c.parts.keyboard->SelectKeyboardInstrument(program, bank); }};
+        return static_cast<QDialog*>(new SlotMapWindow(std::move(context), c.window));
+    });
+}
+
+void OpenMemoryPlan(MainContext& c) {
+    OpenOnce(c, "frmMemoryPlan", [&c] {
+        return static_cast<QDialog*>(new MemoryPlanWindow(c.talmiron, c.model.bankList, c.model.bankCombo, c.window));
+    });
+}
+
 void ConnectUtilitiesAndHelp(MainContext& c) {
     MainMenus& menus = c.menus;
     menus.OnTriggered("mnuUtil(0)", [&c] { StartSoundMixer(c); });
@@ -86,6 +123,8 @@ void ConnectUtilitiesAndHelp(MainContext& c) {
         else
             keyboard.OpenKeyboard();
     });
+    menus.OnTriggered(kSlotMapItem, [&c] { OpenSlotMap(c); });
+    menus.OnTriggered(kMemoryPlanItem, [&c] { OpenMemoryPlan(c); });
     menus.OnTriggered("mnuHelp(0)",
                       [&c] { c.help.WinHelp(c.model.state.files.helpFile, HelpCommand::HelpOnHelp, 0); });
     menus.OnTriggered("mnuHelp(1)",
@@ -123,7 +162,7 @@ void OpenWaveParameters(MainContext& c) {
 
 void ConnectBankPopups(MainContext& c) {
     MainMenus& menus = c.menus;
-    auto upload = [&c] { c.controller.upload().UploadVirtualBank(); };
+    auto upload = [&c] { c.controller.upload().UploadOnCommand(); };
     menus.OnTriggered("poplstBank(0)", upload);
     VirtualBank& bank = c.controller.bank();
     menus.OnTriggered("poplstBank(2)", [&bank] { bank.DeleteEntries(); });

@@ -1,0 +1,21 @@
+#pragma once
+// Before the user's "Upload virtual Bank" walks: the plan of the whole bank against the card's
+// memory, and the question whether to upload anyway when it says the walk will stop. Yes uploads,
+// No sends nothing.
+#include "memory_plan.h"
+#include "sorted_list_model.h"
+#include "talmiron_api.h"
+#include "user_prompts.h"
+
+namespace kestravo {
+
+class UploadCheck {
+public:
+    // True when the upload may go ahead.
+    bool MayUpload(const SortedListModel& entries, const TalmironApi& talmiron, UserPrompts& prompts);
+
+private:
+    SampleCatalog catalog_;
+};
+
+} // namespace kestravo

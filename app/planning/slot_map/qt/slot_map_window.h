@@ -1,0 +1,58 @@
+#pragma once
+// The slot map's window: the 128 x 128 grid (banks as rows, bank 0 and the used banks first, the
+// programs as columns), a legend, and the description of a slot on hover. A click on a slot
+// selects its entry in lstBank, or plays the slot on the keyboard where no entry is there. It is
+// built again after every change of the virtual bank's texts and of the card's bank list.
+#include "sample_catalog.h"
+#include "slot_map.h"
+#include "sorted_list_model.h"
+#include "bank_combo_model.h"
+#include "talmiron_api.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QTableView;
+
+namespace kestravo::ui {
+
+class SlotMapTableModel;
+
+struct SlotMapContext {
+    const TalmironApi& talmiron;
+    SortedListModel& entries;   // lstBank
+    BankComboModel& bankCombo;  // rebuilt after every change of the card
+    std::function<void(int entry)> chooseEntry;
+    std::function<void(int program, int bank)> playSlot;
+};
+
+class SlotMapWindow : public QDialog {
+public:
+    SlotMapWindow(SlotMapContext context, QWidget* parent);
+    ~SlotMapWindow() override;
+
+    // Asks the card again and redraws.
+    void Refresh();
+    const SlotMap& map() const { return *map_; }
+    QTableView* grid() const { return grid_; }
+    // The slot of a grid position.
+    int BankAt(int row) const;
+
+private:
+    void ScheduleRefresh();
+    void Clicked(int row, int column);
+
+    SlotMapContext c_;
+    SampleCatalog catalog_;
+    std::unique_ptr<SlotMap> map_;
+    SlotMapTableModel* model_;
+    QTableView* grid_;
+    QLabel* summary_;
+    int entriesListener_ = 0;
+    int cardListener_ = 0;
+    bool refreshPending_ = false;
+};
+
+} // namespace kestravo::ui

@@ -1,0 +1,78 @@
+#pragma once
+// The slot map: for each of the card's 128 banks and 128 programs, which source answers a program
+// change there: the emulation's font (bank 0), the file a user bank was loaded from, a slot loaded
+// on its own by another means, an entry of the virtual bank (uploaded, or not yet), or nothing. An
+// entry that hides another source (the font's or the bank file's preset, or an earlier entry of the
+// same slot) is marked. The card is asked through TALMIRON; the files give names and memory.
+#include "sample_catalog.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestravo {
+
+inline constexpr int kMapBanks = 128;
+inline constexpr int kMapPrograms = 128;
+
+enum class SlotSource {
+    Nothing,
+    EmulationFont, // bank 0: the selected emulation's own preset
+    BankFile,      // a preset of the file the user bank was loaded from
+    CardLoad,      // a slot the card holds on its own: loaded by another program or an earlier bank
+    EntryPending,  // an entry of the virtual bank, not uploaded (or not held by the card)
+    EntryUploaded, // an entry of the virtual bank that the card holds
+};
+
+struct SlotCell {
+    SlotSource source = SlotSource::Nothing;
+    std::string name;
+    std::string file;                // DOS path; "" when not known
+    std::optional<uint64_t> words;   // sample memory of its preset; nullopt when not known
+    bool inCardBank = false;         // a preset of bank 0's own font: no sample memory
+    std::string hides;               // what it hides, "" for nothing
+    int entry = -1;                  // its entry's position in lstBank
+};
+
+// What the card says, asked through TALMIRON (and what SBWIN.INI records of its banks).
+class CardSlots {
+public:
+    virtual ~CardSlots() = default;
+    // "" for an empty slot or a refused request.
+    virtual std::string InstrumentName(int bank, int program) = 0;
+    virtual std::string BankName(int bank) = 0;
+    // The file a user bank was loaded from (SBWIN.INI, banks 1 to 98), "".
+    virtual std::string RecordedBankFile(int bank) = 0;
+    // The file of bank 0 under the recorded emulation, "" when SBWIN.INI names none.
+    virtual std::string EmulationFile() = 0;
+};
+
+class SlotMap {
+public:
+    // Asks the card for bank 0, the banks with a name or a recorded file and the banks of entries;
+    // the others are shown empty.
+    static SlotMap Build(CardSlots& card, const std::vector<std::string>& entryTexts, SampleCatalog& catalog);
+
+    const SlotCell& Cell(int bank, int program) const {
+        return cells_[static_cast<size_t>(bank)][static_cast<size_t>(program)];
+    }
+    // The banks as rows: bank 0, the banks that hold anything, then the others, each in order.
+    const std::vector<int>& BankOrder() const { return order_; }
+    int usedBanks() const { return usedBanks_; }
+
+private:
+    std::array<std::array<SlotCell, kMapPrograms>, kMapBanks> cells_{};
+    std::vector<int> order_;
+    int usedBanks_ = 0;
+};
+
+// The short text of a cell: "F" the font of bank 0, "B" the bank file, "C" the card's own slot,
+// "E" an entry not uploaded, "E+" an uploaded entry; "!" after an entry that hides another source;
+// "" for nothing.
+std::string CellText(const SlotCell& cell);
+// Hover text: the preset's name, its source and file, its memory, and what it hides.
+std::string CellDescription(const SlotCell& cell, int bank, int program);
+
+} // namespace kestravo
