@@ -51,7 +51,6 @@ SlotMap SlotMap::Build(CardSlots& card, const std::vector<std::string>& entryTex
             continue;
         }
         const auto file = recorded.empty() ? nullptr : catalog.BankFile(recorded);
-        auto& row = map.cells_[static_cast<size_t>(bank)];
         // Entries by slot in list order: the last one is what an upload leaves there.
         std::array<std::vector<int>, kMapPrograms> ofSlot;
         for (int index : entries) {
@@ -61,7 +60,7 @@ SlotMap SlotMap::Build(CardSlots& card, const std::vector<std::string>& entryTex
             }
         }
         for (int program = 0; program < kMapPrograms; ++program) {
-            SlotCell& cell = row[static_cast<size_t>(program)];
+            SlotCell& cell = map.At(bank, program);
             const std::string held = card.InstrumentName(bank, program);
             const auto& here = ofSlot[static_cast<size_t>(program)];
             const bool entryHeld = !here.empty() && EntryMarker(entryTexts[static_cast<size_t>(here.back())]) == '+';

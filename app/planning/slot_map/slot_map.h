@@ -56,14 +56,15 @@ public:
     static SlotMap Build(CardSlots& card, const std::vector<std::string>& entryTexts, SampleCatalog& catalog);
 
     const SlotCell& Cell(int bank, int program) const {
-        return cells_[static_cast<size_t>(bank)][static_cast<size_t>(program)];
+        return cells_[static_cast<size_t>(bank * kMapPrograms + program)];
     }
     // The banks as rows: bank 0, the banks that hold anything, then the others, each in order.
     const std::vector<int>& BankOrder() const { return order_; }
     int usedBanks() const { return usedBanks_; }
 
 private:
-    std::array<std::array<SlotCell, kMapPrograms>, kMapBanks> cells_{};
+    SlotCell& At(int bank, int program) { return cells_[static_cast<size_t>(bank * kMapPrograms + program)]; }
+    std::vector<SlotCell> cells_ = std::vector<SlotCell>(kMapBanks * kMapPrograms); // bank by bank
     std::vector<int> order_;
     int usedBanks_ = 0;
 };

@@ -74,10 +74,6 @@ MemoryPlanWindow::MemoryPlanWindow(const TalmironApi& talmiron, SortedListModel&
     Refresh();
 }
 
-MemoryPlanWindow::~MemoryPlanWindow() {
-    entries_.textsChanged().Remove(entriesListener_);
-    bankCombo_.linesChanged().Remove(cardListener_);
-}
 
 void MemoryPlanWindow::ScheduleRefresh() {
     if (refreshPending_) {

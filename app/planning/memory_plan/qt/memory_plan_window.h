@@ -18,7 +18,6 @@ namespace kestravo::ui {
 class MemoryPlanWindow : public QDialog {
 public:
     MemoryPlanWindow(const TalmironApi& talmiron, SortedListModel& entries, BankComboModel& bankCombo, QWidget* parent);
-    ~MemoryPlanWindow() override;
 
     void Refresh();
     const MemoryPlan& plan() const { return plan_; }
@@ -39,8 +38,8 @@ private:
     QTableWidget* table_;
     QLabel* waveTitle_;
     QTableWidget* waveModes_;
-    int entriesListener_ = 0;
-    int cardListener_ = 0;
+    ChangeListeners::Subscription entriesListener_;
+    ChangeListeners::Subscription cardListener_;
     bool refreshPending_ = false;
 };
 

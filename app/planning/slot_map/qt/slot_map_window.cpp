@@ -102,8 +102,10 @@ SlotMapWindow::SlotMapWindow(SlotMapContext context, QWidget* parent)
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QFont small = grid_->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    grid_->setFont(small);
+    if (small.pointSizeF() > 0) {
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        grid_->setFont(small);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(legend);
     layout->addWidget(grid_, 1);
@@ -115,10 +117,6 @@ SlotMapWindow::SlotMapWindow(SlotMapContext context, QWidget* parent)
     Refresh();
 }
 
-SlotMapWindow::~SlotMapWindow() {
-    c_.entries.textsChanged().Remove(entriesListener_);
-    c_.bankCombo.linesChanged().Remove(cardListener_);
-}
 
 void SlotMapWindow::ScheduleRefresh() {
     // A walk changes many texts at once: the map is built once the program is idle again.

@@ -31,7 +31,6 @@ struct SlotMapContext {
 class SlotMapWindow : public QDialog {
 public:
     SlotMapWindow(SlotMapContext context, QWidget* parent);
-    ~SlotMapWindow() override;
 
     // Asks the card again and redraws.
     void Refresh();
@@ -50,8 +49,8 @@ private:
     SlotMapTableModel* model_;
     QTableView* grid_;
     QLabel* summary_;
-    int entriesListener_ = 0;
-    int cardListener_ = 0;
+    ChangeListeners::Subscription entriesListener_;
+    ChangeListeners::Subscription cardListener_;
     bool refreshPending_ = false;
 };
 
