@@ -10,6 +10,8 @@
 #include "application.h"
 #include "entry_text.h"
 #include "index_dialogs.h"
+#include "memory_plan_window.h"
+#include "menu_layout.h"
 #include "program_session.h"
 #include "reference_search_window.h"
 #include "sbk_builder.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -281,6 +284,27 @@ bool SaveAboutBox(kestravo::ui::ProgramSession& session, const QDir& output) {
 }
 
 // The window maximised with a long virtual bank: the bank and the browser's lists take the room.
+// The slot map and the memory planner over the Bankmanager's entries, uploaded into bank 2 over the
+// General MIDI font loaded there; the planner shows the drum sample's conversion modes.
+bool SavePlanning(kestravo::ui::MainWindow& window, const QDir& output) {
+    window.controller().upload().UploadVirtualBank();
+    window.findChild<QAction*>(kestravo::kSlotMapItem)->trigger();
+    QWidget* map = window.findChild<QWidget*>("frmSlotMap");
+    bool saved = map != nullptr && Save(*map, output, "slot-map.png");
+    if (map != nullptr)
+        map->close();
+    window.findChild<QAction*>(kestravo::kMemoryPlanItem)->trigger();
+    auto* planner = window.findChild<kestravo::ui::MemoryPlanWindow*>("frmMemoryPlan");
+    if (planner == nullptr)
+        return false;
+    for (int row = 0; row < planner->entriesTable()->rowCount(); ++row)
+        if (planner->entriesTable()->item(row, 0)->text().contains(".WAV"))
+            planner->entriesTable()->setCurrentCell(row, 0);
+    saved = Save(*planner, output, "memory-planner.png") && saved;
+    planner->close();
+    return saved;
+}
+
 bool SaveMaximisedWithALongBank(kestravo::ui::MainWindow& window, const QDir& output) {
     kestravo::BankListModel& list = window.model().bankList;
     for (int patch = 0; patch < 90; ++patch)
@@ -333,6 +357,7 @@ int main(int argc, char* argv[]) {
                        SaveWaveParameters(window, output) &&
                        SaveSbkInfo(session, QDir(home.path()), output) && SaveAboutBox(session, output) &&
                        SaveIndexDialog(window, output) && SaveReferenceSearch(window, output) &&
-                       SaveMultiBankBrowser(window, output) && SaveMaximisedWithALongBank(window, output);
+                       SaveMultiBankBrowser(window, output) && SavePlanning(window, output) &&
+                       SaveMaximisedWithALongBank(window, output);
     return saved ? 0 : 1;
 }
