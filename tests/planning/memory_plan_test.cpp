@@ -93,7 +93,8 @@ const PlanCase kCases[] = {
     {"WavEntriesByMode",
      {"000:001 - $\\V.WAV/22 KHz - Mono [005]", "001:001 - $\\V.WAV/11 KHz - Mono [009]"}, 128, 128,
      {EntryFit::Fits, EntryFit::Fits}, 65, -1},
-    {"AWavModeTheFileCannotTake", {"000:001 - $\\V.WAV/44 KHz - Mono [001]"}, 128, 128, {EntryFit::Unreadable}, 0, 0},
+    // A mode the converter cannot take gives an instrument without samples: the card takes it.
+    {"AWavModeTheFileCannotTake", {"000:001 - $\\V.WAV/44 KHz - Mono [001]"}, 128, 128, {EntryFit::Fits}, 0, -1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MemoryPlanTest, ::testing::ValuesIn(kCases),

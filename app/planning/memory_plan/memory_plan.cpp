@@ -15,6 +15,7 @@ struct SlotHolding {
     std::string identity; // "" for words of its own
     std::vector<soundfont::SampleUse> samples;
     uint64_t ownWords = 0;
+    bool known = true;
 };
 
 // The card's count: each sample of a file once, however many slots hold it.
@@ -60,12 +61,15 @@ private:
 std::optional<SlotHolding> HoldingOf(const std::string& text, SampleCatalog& catalog) {
     const std::string file = EntryFile(text);
     if (IsWavFile(file)) {
+        // A sound file is converted whatever it holds (one the converter cannot take gives an
+        // instrument without samples), so it never stops the walk; its words are known for the
+        // WAV files the converter reads, else counted as none.
         const auto wave = catalog.WaveFile(file);
         const int mode = EntryInstrumentNumber(text);
         if (!wave || mode < 0 || mode >= kConversionModes || !wave->byMode[static_cast<size_t>(mode)]) {
-            return std::nullopt;
+            return SlotHolding{"", {}, 0, false};
         }
-        return SlotHolding{"", {}, *wave->byMode[static_cast<size_t>(mode)]};
+        return SlotHolding{"", {}, *wave->byMode[static_cast<size_t>(mode)], true};
     }
     const auto source = EntrySourceNumber(text);
     const auto bank = catalog.BankFile(file);
@@ -120,6 +124,7 @@ MemoryPlan PlanUpload(const std::vector<std::string>& entryTexts, CardMemory car
         const std::optional<SlotHolding>& holding = holdings[i];
         if (holding) {
             entry.ownWords = WordsOf(*holding);
+            entry.memoryKnown = holding->known;
             whole.Add(*holding);
         }
         if (plan.firstRefused >= 0) {

@@ -37,6 +37,7 @@ struct PlannedEntry {
     uint64_t addedWords = 0; // what it adds at its turn
     uint64_t usedAfter = 0;  // the card's use after its load, words
     EntryFit fit = EntryFit::Fits;
+    bool memoryKnown = true; // false for a sound file the planner cannot read (counted as none)
 };
 
 struct MemoryPlan {
@@ -50,8 +51,8 @@ struct MemoryPlan {
     bool Completes() const { return firstRefused < 0; }
 };
 
-// `entryTexts` in list order (the upload's order). WAV entries are converted afresh, so each
-// counts whole.
+// `entryTexts` in list order (the upload's order). Sound-file entries are converted afresh, so
+// each counts whole; only RIFF WAV files are measured, other sound files count as none.
 MemoryPlan PlanUpload(const std::vector<std::string>& entryTexts, CardMemory card, SampleCatalog& catalog);
 
 // Kilobytes as the card counts them, rounded up: "12 KB".

@@ -100,7 +100,9 @@ void MemoryPlanWindow::Refresh() {
         const int row = static_cast<int>(i);
         const bool known = entry.fit != EntryFit::Unreadable;
         const QStringList cells = {QString::fromStdString(entry.text),
-                                   known ? QString::fromStdString(KilobyteText(entry.ownWords)) : QString(),
+                                   !known                ? QString()
+                                   : entry.memoryKnown ? QString::fromStdString(KilobyteText(entry.ownWords))
+                                                       : QString("not known"),
                                    entry.fit == EntryFit::NotReached || !known
                                        ? QString()
                                        : QString::fromStdString(KilobyteText(entry.addedWords)),
