@@ -204,11 +204,15 @@ TEST_P(ProgramOnJackAtRate, NotesFromAnotherClientSoundAtThePitchOfTheUploadedWa
     ASSERT_TRUE(player.Connect(player.Name() + ":midi_out", kCardMidi));
     ASSERT_TRUE(recorder.Connect(kCardLeft, recorder.Name() + ":in_1"));
     ASSERT_TRUE(recorder.Connect(kCardRight, recorder.Name() + ":in_2"));
-    EXPECT_TRUE(output.Has("KESTRAVO AWE32: Audio: JACK server \"" + server.Name() +
-                           "\", client \"KESTRAVO AWE32\", outputs connected: left -> system:playback_1, right -> "
-                           "system:playback_2"))
+    // On a busy machine the card's first join may miss the new server; it joins on its next try
+    // and says so.
+    EXPECT_TRUE(WaitFor([&] {
+        return output.Has("KESTRAVO AWE32: Audio: JACK server \"" + server.Name() +
+                          "\", client \"KESTRAVO AWE32\", outputs connected: left -> system:playback_1, right -> "
+                          "system:playback_2");
+    })) << output.Text();
+    EXPECT_TRUE(WaitFor([&] { return output.Has("through the JACK MIDI port \"KESTRAVO AWE32:KESTRAVO AWE32\""); }))
         << output.Text();
-    EXPECT_TRUE(output.Has("through the JACK MIDI port \"KESTRAVO AWE32:KESTRAVO AWE32\"")) << output.Text();
 
     // Bank 1, program 0, the root key (60), played again until the upload is heard: the card says
     // nothing of when an upload plays, the recording does.
