@@ -39,7 +39,8 @@ inline double Pitch(const std::vector<float>& sound, double rate, double lowest 
     if (sound.size() < 2 * longest) {
         return 0;
     }
-    const size_t window = sound.size() - longest;
+    // The last lag is longest + 1 (the parabola below needs a neighbour on each side).
+    const size_t window = sound.size() - longest - 1;
     std::vector<double> correlation(longest + 2, 0.0);
     double best = 0;
     for (size_t lag = shortest; lag <= longest + 1; ++lag) {
