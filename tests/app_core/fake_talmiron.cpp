@@ -157,7 +157,9 @@ TalmironApi FakeTalmiron::Install() {
             return 1;
         }
         const std::vector<uint8_t>& data = found->second;
-        std::memcpy(buffer, data.data(), std::min<size_t>(data.size(), capacity));
+        if (!data.empty()) { // an empty vector's data() may be null, which memcpy must never get
+            std::memcpy(buffer, data.data(), std::min<size_t>(data.size(), capacity));
+        }
         return data.size() > capacity ? 5 : 0;
     };
     api.AWETESTWAVEFILE = [](const char* file, int16_t mode) -> int16_t {
