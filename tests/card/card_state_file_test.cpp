@@ -172,8 +172,13 @@ TEST_F(CardStateFileTest, APipeOrADeviceInPlaceOfTheStateIsNeitherWaitedOnNorRea
         {"the state file a link to an endless device",
          [&] {
              fs::create_symlink("/dev/zero", StateFile());
-             const rlimit memory{1u << 30, 1u << 30}; // an endless read fails here, not in the machine
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+             // An endless read fails here, not in the machine. A sanitizer reserves far more address
+             // space than this for its own books; there its hard_rss_limit_mb (scripts/sanitize.sh)
+             // ends an endless read instead.
+             const rlimit memory{1u << 30, 1u << 30};
              setrlimit(RLIMIT_AS, &memory);
+#endif
          },
          StateFile()},
         {"a pipe where the state's temporary used to be", [&] { mkfifo(temporary.c_str(), 0644); },
