@@ -25,7 +25,8 @@ case $kind in
     build=${KESTRAVO_BUILD_DIR:-$root/build-tsan}
     sanitize=thread
     selection=(-L threads)
-    export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:hard_rss_limit_mb=4096:suppressions=$suppressions/tsan.supp
+    # ignore_noninstrumented_modules: what the uninstrumented libraries do among themselves (tsan.supp).
+    export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:hard_rss_limit_mb=4096:ignore_noninstrumented_modules=1:suppressions=$suppressions/tsan.supp
     ;;
   *)
     echo "usage: $0 address|thread [ctest arguments]" >&2
