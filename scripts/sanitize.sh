@@ -14,7 +14,7 @@ kind=${1:-address}
 suppressions=$root/tests/sanitizers
 case $kind in
   address)
-    build=${KESTRAVO_BUILD_DIR:-$root/build-asan}
+    build=${KESTRAVO_ASAN_BUILD_DIR:-$root/build-asan}
     sanitize=address,undefined
     selection=()
     export ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:hard_rss_limit_mb=4096
@@ -22,7 +22,7 @@ case $kind in
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$suppressions/ubsan.supp
     ;;
   thread)
-    build=${KESTRAVO_BUILD_DIR:-$root/build-tsan}
+    build=${KESTRAVO_TSAN_BUILD_DIR:-$root/build-tsan}
     sanitize=thread
     selection=(-L threads)
     # ignore_noninstrumented_modules: what the uninstrumented libraries do among themselves (tsan.supp).
