@@ -81,10 +81,12 @@ struct JackClient::Live {
     std::array<JackMidiEvent, kMaxEventsPerPeriod> events{};
     std::thread thread;
 
-    // Every client of the platform, under JoinAndLeaveLock().
+    // Every client of the platform, under JoinAndLeaveLock(). Never destroyed: a client held by
+    // another library's static object (the card's) leaves it while the process exits, after this
+    // library's own statics are gone.
     static std::vector<Live*>& All() {
-        static std::vector<Live*> all;
-        return all;
+        static auto* all = new std::vector<Live*>;
+        return *all;
     }
 
     static int Process(jack_nframes_t frames, void* self);
