@@ -24,7 +24,10 @@ case $kind in
   thread)
     build=${KESTRAVO_TSAN_BUILD_DIR:-$root/build-tsan}
     sanitize=thread
-    selection=(-L threads)
+    # The program's JACK cases are left to the address sanitizer: libjack cancels its own threads
+    # inside calls the sanitizer is told to ignore (below), which it reports as a thread that
+    # "finished with ignores enabled", whatever our code does.
+    selection=(-L threads -E '^(ServerRates/)?ProgramOnJack')
     # ignore_noninstrumented_modules: what the uninstrumented libraries do among themselves (tsan.supp).
     export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:hard_rss_limit_mb=4096:ignore_noninstrumented_modules=1:suppressions=$suppressions/tsan.supp
     ;;
