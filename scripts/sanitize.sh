@@ -16,7 +16,9 @@ case $kind in
   address)
     build=${KESTRAVO_ASAN_BUILD_DIR:-$root/build-asan}
     sanitize=address,undefined
-    selection=()
+    # The pitch heard through a JACK server measures real time: instrumented code misses the dummy
+    # server's periods now and then and the recording has gaps, so its pitch drifts past the limit.
+    selection=(-E '^ServerRates/ProgramOnJackAtRate')
     export ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:hard_rss_limit_mb=4096
     export LSAN_OPTIONS=suppressions=$suppressions/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$suppressions/ubsan.supp
