@@ -18,17 +18,6 @@ constexpr std::string_view kFilePrefix = "file:";
 constexpr const char* kSection = "AWE32";
 constexpr const char* kSbwin = "SBWIN.INI";
 
-std::string Trimmed(std::string_view text) {
-    const auto isBlank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return std::string(text);
-}
-
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -132,7 +121,7 @@ std::string CardMidiStatus(const std::string& alsaPort, const std::string& jackP
 }
 
 AudioSetting ParseAudioSetting(std::string_view text) {
-    const std::string trimmed = Trimmed(text);
+    const std::string trimmed(platform::TrimBlanks(text));
     const std::string lower = Lower(trimmed);
     AudioSetting setting;
     if (lower.empty() || lower == "auto") {
@@ -142,7 +131,7 @@ AudioSetting ParseAudioSetting(std::string_view text) {
         setting.kind = AudioSetting::Kind::None;
     } else if (lower.rfind(kFilePrefix, 0) == 0) {
         setting.kind = AudioSetting::Kind::File;
-        setting.file = Trimmed(std::string_view(trimmed).substr(kFilePrefix.size()));
+        setting.file = platform::TrimBlanks(std::string_view(trimmed).substr(kFilePrefix.size()));
     } else {
         setting.kind = AudioSetting::Kind::Driver;
         setting.driver = lower;

@@ -22,6 +22,7 @@ TEST(AudioSettingTest, KeywordsDriversAndFiles) {
         {" AUTO ", Kind::Auto, "", ""},
         {"None", Kind::None, "", ""},
         {"ALSA", Kind::Driver, "alsa", ""},
+        {"\tJack\t", Kind::Driver, "jack", ""},
         {"file:C:\\Rec\\Card.wav", Kind::File, "", "C:\\Rec\\Card.wav"},
         {"FILE: /tmp/Card.wav ", Kind::File, "", "/tmp/Card.wav"},
     };
