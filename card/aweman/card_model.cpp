@@ -13,8 +13,7 @@
 namespace card {
 
 namespace {
-constexpr const char* kEmulationNames[kEmulationCount] = {"General MIDI", "General Sound", "MT-32",
-                                                          "User Synth"};
+constexpr const auto& kEmulationNames = contracts::emulations::kNames;
 
 bool ValidBank(int bank) {
     return bank >= 0 && bank < kBankCount;

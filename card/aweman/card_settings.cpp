@@ -1,5 +1,6 @@
 #include "card_settings.h"
 
+#include "contracts/sbwin_ini.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 
@@ -10,10 +11,10 @@
 namespace card {
 
 namespace {
-constexpr const char* kSbwin = "SBWIN.INI";
-constexpr const char* kSection = "AWE32";
+constexpr const char* kSbwin = contracts::sbwin::kFile;
+constexpr const char* kSection = contracts::sbwin::kAwe32Section;
 constexpr int32_t kMaxDramKilobytes = 65535;
-constexpr const char* kEmulationKeys[kEmulationCount] = {"GM", "GS", "MT", "USER"};
+constexpr const auto& kEmulationKeys = contracts::emulations::kKeys;
 constexpr const char* kDebianGmSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 
 std::string ReadText(const char* key) {
@@ -26,10 +27,10 @@ std::string ReadText(const char* key) {
 
 uint32_t DramTotalWords() {
     // A value that is not a number of kilobytes leaves the card at its default size.
-    const std::string text = ReadText("DRAM");
+    const std::string text = ReadText(contracts::sbwin::kDramKey);
     const bool isNumber = !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) != 0);
     int32_t kilobytes =
-        isNumber ? platform::GetPrivateProfileInt(kSection, "DRAM", 0, kSbwin) : kDefaultDramKilobytes;
+        isNumber ? platform::GetPrivateProfileInt(kSection, contracts::sbwin::kDramKey, 0, kSbwin) : kDefaultDramKilobytes;
     if (kilobytes < 0) {
         kilobytes = kDefaultDramKilobytes;
     }
@@ -77,11 +78,11 @@ std::optional<std::filesystem::path> SystemGmSoundFont() {
 }
 
 std::string AudioSettingText() {
-    return ReadText("Audio");
+    return ReadText(contracts::sbwin::kAudioKey);
 }
 
 int RecordedEmulation() {
-    const int32_t emulation = platform::GetPrivateProfileInt(kSection, "Synthesizer", 0, kSbwin);
+    const int32_t emulation = platform::GetPrivateProfileInt(kSection, contracts::sbwin::kEmulationKey, 0, kSbwin);
     return emulation >= 0 && emulation < kEmulationCount ? emulation : 0;
 }
 
@@ -90,7 +91,7 @@ void RecordedEffectTypes(uint16_t& reverb, uint16_t& chorus) {
     unsigned second = 0;
     reverb = 0;
     chorus = 0;
-    if (std::sscanf(ReadText("Type Variations").c_str(), "%u %u", &first, &second) == 2 &&
+    if (std::sscanf(ReadText(contracts::sbwin::kTypeVariationsKey).c_str(), "%u %u", &first, &second) == 2 &&
         first < kEffectTypeCount && second < kEffectTypeCount) {
         reverb = static_cast<uint16_t>(first);
         chorus = static_cast<uint16_t>(second);

@@ -1,6 +1,8 @@
 #pragma once
 // What the card reads from the card maker's settings file SBWIN.INI (section "AWE32"): the size of
 // its sample memory, the SBK file behind each emulation's bank 0 and the selections at power-on.
+#include "contracts/emulations.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -10,7 +12,7 @@ namespace card {
 
 inline constexpr uint32_t kDefaultDramKilobytes = 2048;
 inline constexpr uint32_t kWordsPerKilobyte = 512;
-inline constexpr int kEmulationCount = 4;       // General MIDI, General Sound, MT-32, user synth
+inline constexpr int kEmulationCount = contracts::emulations::kCount;
 inline constexpr unsigned kEffectTypeCount = 8; // reverb and chorus types 0 to 7
 
 // "DRAM" in KB (default 2048, at most 65535), as 16-bit words.

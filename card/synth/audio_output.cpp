@@ -1,5 +1,6 @@
 #include "audio_output.h"
 
+#include "contracts/sbwin_ini.h"
 #include "fluid_log.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -15,8 +16,8 @@ namespace card::synth {
 namespace {
 
 constexpr std::string_view kFilePrefix = "file:";
-constexpr const char* kSection = "AWE32";
-constexpr const char* kSbwin = "SBWIN.INI";
+constexpr const char* kSection = contracts::sbwin::kAwe32Section;
+constexpr const char* kSbwin = contracts::sbwin::kFile;
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -68,7 +69,7 @@ struct AudioOutput::Jack {
         if (state.connected) {
             std::string text = "Audio: JACK server " + Quoted(state.server) + ", client " + Quoted(state.client);
             if (!connectAsked) {
-                return text + ", outputs not connected (SBWIN.INI [AWE32] JackConnect=0)";
+                return text + ", outputs not connected (" + contracts::sbwin::Where(kSection, contracts::sbwin::kJackConnectKey) + "=0)";
             }
             if (state.noPlaybackPorts || state.connections.empty()) {
                 return text + ", outputs not connected: the server has no playback ports";
@@ -110,7 +111,8 @@ std::string CardMidiStatus(const std::string& alsaPort, const std::string& jackP
         return "MIDI: other programs play the card through " + ports[0];
     }
     if (!asked.alsa && !asked.jack) {
-        return "MIDI: no port for other programs to play the card (SBWIN.INI [AWE32] MidiIn=none)";
+        return "MIDI: no port for other programs to play the card (" +
+               contracts::sbwin::Where(kSection, contracts::sbwin::kMidiInKey) + "=none)";
     }
     std::string missing = asked.alsa ? "no ALSA sequencer" : "";
     if (asked.jack) {
@@ -140,9 +142,9 @@ AudioSetting ParseAudioSetting(std::string_view text) {
 }
 
 AudioSetting ReadAudioSetting() {
-    AudioSetting setting = ParseAudioSetting(platform::ReadProfileText(kSection, "Audio", "", kSbwin));
-    setting.connectJack = platform::GetPrivateProfileInt(kSection, "JackConnect", 1, kSbwin) != 0;
-    setting.midiIn = platform::ParseMidiTransports(platform::ReadProfileText(kSection, "MidiIn", "", kSbwin))
+    AudioSetting setting = ParseAudioSetting(platform::ReadProfileText(kSection, contracts::sbwin::kAudioKey, "", kSbwin));
+    setting.connectJack = platform::GetPrivateProfileInt(kSection, contracts::sbwin::kJackConnectKey, 1, kSbwin) != 0;
+    setting.midiIn = platform::ParseMidiTransports(platform::ReadProfileText(kSection, contracts::sbwin::kMidiInKey, "", kSbwin))
                          .value_or(platform::MidiTransports{});
     return setting;
 }

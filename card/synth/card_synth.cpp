@@ -1,6 +1,7 @@
 #include "card_synth.h"
 
 #include "card_settings.h"
+#include "contracts/sbwin_ini.h"
 #include "platform/file_replace.h"
 
 #include <algorithm>
@@ -17,15 +18,14 @@ constexpr size_t kPortLine = 2;
 constexpr size_t kFailureLine = 3;
 constexpr const char* kSequencerPort = kCardPortName;
 constexpr uint16_t kDrumKitBank = 128;
-constexpr const char* kEmulationNames[kEmulationCount] = {"General MIDI", "General Sound", "MT-32",
-                                                          "User Synth"};
-constexpr const char* kEmulationKeys[kEmulationCount] = {"GM", "GS", "MT", "USER"};
+constexpr const auto& kEmulationNames = contracts::emulations::kNames;
+constexpr const auto& kEmulationKeys = contracts::emulations::kKeys;
 
 // What bank 0 plays and where it comes from, in one line.
 std::string EmulationStatus(int emulation, bool played) {
     const EmulationSoundFont font = EmulationSoundFontOf(emulation);
     const std::string name = kEmulationNames[emulation];
-    const std::string key = std::string("SBWIN.INI [AWE32] ") + kEmulationKeys[emulation];
+    const std::string key = contracts::sbwin::Where(contracts::sbwin::kAwe32Section, kEmulationKeys[emulation]);
     if (!font.file) {
         return "Bank 0 (" + name + ") is empty: " +
                (font.configured.empty() ? key + " names no SoundFont" : font.configured + " is missing") +

@@ -33,8 +33,8 @@ int32_t SetEffectTypes(int16_t reverb, int16_t chorus) {
 
     char variations[16];
     std::snprintf(variations, sizeof variations, "%d %d", static_cast<int>(reverb), static_cast<int>(chorus));
-    WriteSbwinText(kAwe32Section, "Effects Type", "0");
-    WriteSbwinText(kAwe32Section, "Type Variations", variations);
+    WriteSbwinText(kAwe32Section, contracts::sbwin::kEffectsTypeKey, "0");
+    WriteSbwinText(kAwe32Section, contracts::sbwin::kTypeVariationsKey, variations);
 
     if (const uint16_t window = RegisteredWindow(); window != 0) {
         platform::PostMessage(window, kNotifyMessage, 0, 0);

@@ -2,20 +2,11 @@
 
 #include "platform/profile.h"
 
-#include <cstdio>
-
 namespace talmiron {
 
 namespace {
 constexpr uint32_t kPathBuffer = 256;
-constexpr size_t kKeyBuffer = 20;
 } // namespace
-
-std::string UserBankKey(int16_t bank) {
-    char key[kKeyBuffer];
-    std::snprintf(key, sizeof key, "User%02d", static_cast<int>(bank));
-    return key;
-}
 
 std::string ReadSbwinText(const char* section, const std::string& key) {
     char buffer[kPathBuffer] = {};

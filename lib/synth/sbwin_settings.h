@@ -1,16 +1,16 @@
 #pragma once
 // The card maker's settings file SBWIN.INI, as the synthesizer operations read and write it.
+#include "contracts/sbwin_ini.h"
+
 #include <cstdint>
 #include <string>
 
 namespace talmiron {
 
-inline constexpr const char* kSbwinFile = "SBWIN.INI"; // bare name: the Windows directory
-inline constexpr const char* kUserBankSection = "UserBank";
-inline constexpr const char* kAwe32Section = "AWE32";
-
-// "User%02d" of the bank as a signed decimal: User05, User12, User120.
-std::string UserBankKey(int16_t bank);
+inline constexpr const char* kSbwinFile = contracts::sbwin::kFile;
+inline constexpr const char* kUserBankSection = contracts::sbwin::kUserBankSection;
+inline constexpr const char* kAwe32Section = contracts::sbwin::kAwe32Section;
+using contracts::sbwin::UserBankKey;
 // Only banks below 99 are recorded by the load and clear operations.
 inline bool IsRecordedBank(int16_t bank) {
     return bank < 99;

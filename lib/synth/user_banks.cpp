@@ -4,6 +4,8 @@
 #include "synth/manager_protocol.h"
 #include "synth/sbwin_settings.h"
 
+#include "contracts/emulations.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -17,7 +19,7 @@ using manager_protocol::ManagerStringRecord;
 constexpr uint32_t kNameBuffer = 50;
 constexpr uint32_t kRefreshNameBuffer = 256;
 constexpr int32_t kWordsPerKilobyte = 512;
-constexpr const char* kSynthesizerKey = "Synthesizer";
+constexpr const char* kSynthesizerKey = contracts::sbwin::kEmulationKey;
 
 intptr_t Address(const void* record) {
     return reinterpret_cast<intptr_t>(record);
@@ -66,18 +68,7 @@ BankZeroQuery QueryBankZero(char* buffer, uint32_t capacity) {
 }
 
 const char* EmulationKey(uint16_t emulation) {
-    switch (emulation) {
-    case 0:
-        return "GM";
-    case 1:
-        return "GS";
-    case 2:
-        return "MT";
-    case 3:
-        return "USER";
-    default:
-        return "NONE";
-    }
+    return emulation < contracts::emulations::kCount ? contracts::emulations::kKeys[emulation] : "NONE";
 }
 
 int32_t RefreshBankZero() {

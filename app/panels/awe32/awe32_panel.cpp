@@ -1,6 +1,8 @@
 #include "awe32_panel.h"
 
 #include "bank_lines.h"
+#include "contracts/emulations.h"
+#include "contracts/sbwin_ini.h"
 #include "entry_text.h"
 #include "platform/profile.h"
 #include "platform/text_helpers.h"
@@ -18,8 +20,8 @@ constexpr int kInstruments = 128;
 constexpr int kLastRecordedBank = 98; // SBWIN.INI records the files of banks 1 to 98
 constexpr uint16_t kBankNameCapacity = 50;
 constexpr uint16_t kInstrumentNameCapacity = 60;
-constexpr int16_t kUserSynthEmulation = 3;
-constexpr const char* kSbwinIni = "SBWIN.INI";
+constexpr int16_t kUserSynthEmulation = contracts::emulations::kUser;
+constexpr const char* kSbwinIni = contracts::sbwin::kFile;
 constexpr const char* kCannotLoad = "Could not load the SBK-file !";
 constexpr const char* kCannotChangeEmulation = "Could not change the Synthesizer emulation !";
 
@@ -27,9 +29,7 @@ std::string RecordedBankPath(int bank, const platform::ProfileReader& sbwin) {
     if (bank < 1 || bank > kLastRecordedBank) {
         return {};
     }
-    char key[8];
-    std::snprintf(key, sizeof key, "User%02d", bank);
-    return sbwin.Text("UserBank", key, "");
+    return sbwin.Text(contracts::sbwin::kUserBankSection, contracts::sbwin::UserBankKey(bank).c_str(), "");
 }
 
 bool InRange(int bank) {
@@ -160,7 +160,8 @@ void Awe32Panel::LoadSbkIntoBank(const std::string& dosPath) {
     } else if (bank == 0) {
         StatusScope status(m_.status, "Loading SBK-File");
         // The emulation is switched only when it will play the file the user chose.
-        if (platform::WritePrivateProfileString("AWE32", "USER", file.c_str(), kSbwinIni) &&
+        if (platform::WritePrivateProfileString(contracts::sbwin::kAwe32Section, contracts::emulations::kKeys[kUserSynthEmulation],
+                                                file.c_str(), kSbwinIni) &&
             talmiron_.AWESETEMULATION(kUserSynthEmulation) == 0) {
             UpdateBankList(0);
         }

@@ -1,5 +1,7 @@
 #include "talmiron_card_slots.h"
 
+#include "contracts/emulations.h"
+#include "contracts/sbwin_ini.h"
 #include "platform/profile.h"
 #include "platform/text_helpers.h"
 #include "text_case.h"
@@ -11,7 +13,7 @@ namespace kestravo {
 
 namespace {
 constexpr uint16_t kNameCapacity = 80;
-constexpr const char* kSbwinIni = "SBWIN.INI";
+constexpr const char* kSbwinIni = contracts::sbwin::kFile;
 } // namespace
 
 std::string TalmironCardSlots::InstrumentName(int bank, int program) {
@@ -35,20 +37,20 @@ std::string TalmironCardSlots::RecordedBankFile(int bank) {
     if (bank < 1 || bank > 98) {
         return {};
     }
-    char key[8];
-    std::snprintf(key, sizeof key, "User%02d", bank);
-    return TrimBlanks(platform::ReadProfileText("UserBank", key, "", kSbwinIni));
+    const std::string key = contracts::sbwin::UserBankKey(bank);
+    return TrimBlanks(platform::ReadProfileText(contracts::sbwin::kUserBankSection, key.c_str(), "", kSbwinIni));
 }
 
 std::string TalmironCardSlots::EmulationFile() {
-    static constexpr std::array<const char*, 4> kKeys = {"GM", "GS", "MT", "USER"};
-    const int emulation = platform::GetPrivateProfileInt("AWE32", "Synthesizer", 0, kSbwinIni);
+    const auto& kKeys = contracts::emulations::kKeys;
+    const char* section = contracts::sbwin::kAwe32Section;
+    const int emulation = platform::GetPrivateProfileInt(section, contracts::sbwin::kEmulationKey, 0, kSbwinIni);
     std::string file;
     if (emulation >= 0 && emulation < static_cast<int>(kKeys.size())) {
-        file = TrimBlanks(platform::ReadProfileText("AWE32", kKeys[static_cast<size_t>(emulation)], "", kSbwinIni));
+        file = TrimBlanks(platform::ReadProfileText(section, kKeys[static_cast<size_t>(emulation)], "", kSbwinIni));
     }
     // The card plays the General MIDI bank where the emulation's own file is not named.
-    return file.empty() ? TrimBlanks(platform::ReadProfileText("AWE32", "GM", "", kSbwinIni)) : file;
+    return file.empty() ? TrimBlanks(platform::ReadProfileText(section, kKeys[contracts::emulations::kGeneralMidi], "", kSbwinIni)) : file;
 }
 
 } // namespace kestravo

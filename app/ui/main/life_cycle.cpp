@@ -1,5 +1,6 @@
 #include "life_cycle.h"
 
+#include "contracts/sbwin_ini.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/text_helpers.h"
@@ -17,7 +18,7 @@ constexpr const char* kPentorixMissing =
     "The PENTORIX MIDI-Device is not installed!\nLook into help for instructions ?";
 constexpr const char* kFxChanged = "FX sets have changed. Do you want to save them ?";
 constexpr const char* kFxNotSaved = "The FX sets could not be saved in FX.DAT !";
-constexpr const char* kSbwinIni = "SBWIN.INI";
+constexpr const char* kSbwinIni = contracts::sbwin::kFile;
 
 WindowState StateFromSetting(int value) {
     switch (value) {
@@ -56,8 +57,8 @@ LifeCycle::LoadOutcome LifeCycle::LoadStep() {
 
     panels_.fx.types().ShowEffectTypes();
     const platform::ProfileReader sbwin(kSbwinIni);
-    state.sbkEditor = sbwin.Text("General", "SBKEdit", "");
-    state.wavEditor = sbwin.Text("General", "WAVEdit", "");
+    state.sbkEditor = sbwin.Text(contracts::sbwin::kGeneralSection, contracts::sbwin::kSbkEditorKey, "");
+    state.wavEditor = sbwin.Text(contracts::sbwin::kGeneralSection, contracts::sbwin::kWavEditorKey, "");
 
     ReadSettings();
     if (!platform::FileExists(state.files.dataFile)) {

@@ -1,5 +1,7 @@
 #include "offline_card.h"
 
+#include "contracts/emulations.h"
+#include "contracts/sbwin_ini.h"
 #include "entry_text.h"
 #include "platform/text_helpers.h"
 
@@ -19,7 +21,9 @@ bool OfflineCard::LoadEntry(const std::string& entryText, WaveConversion& waves)
     const int patch = EntryPatchIndex(entryText);
     const int bank = EntryBankIndex(entryText);
     const std::string file = EntryFile(entryText);
-    const std::string generalMidi = platform::ReadProfileText("AWE32", "GM", "", "SBWIN.INI");
+    const std::string generalMidi = platform::ReadProfileText(contracts::sbwin::kAwe32Section,
+                                  contracts::emulations::kKeys[contracts::emulations::kGeneralMidi], "",
+                                  contracts::sbwin::kFile);
     model_.LoadInstrument(bank, patch, generalMidi, 0);
     if (IsWavFile(file)) {
         if (!converted_.ok()) {

@@ -2,6 +2,7 @@
 
 #include "about_box.h"
 #include "bnk_commands.h"
+#include "contracts/sbwin_ini.h"
 #include "desktop_mixer.h"
 #include "entry_text.h"
 #include "external_program.h"
@@ -235,7 +236,8 @@ std::string CannotStartMessage(const std::string& commandLine, const std::string
 }
 
 void StartSoundMixer(MainContext& context) {
-    const std::string configured = platform::ReadProfileText("General", "Mixer", "", "SBWIN.INI");
+    const std::string configured = platform::ReadProfileText(contracts::sbwin::kGeneralSection, contracts::sbwin::kMixerKey, "",
+                                                                contracts::sbwin::kFile);
     if (!TrimBlanks(configured).empty()) {
         StartConfiguredProgram(context, configured);
         return;
