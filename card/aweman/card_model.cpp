@@ -206,9 +206,14 @@ CardResult CardModel::Change(const std::function<CardResult(CardContents&)>& cha
         CardContents next = contents_;
         result = change(next);
         if (!(next == contents_)) {
-            contents_ = std::move(next);
-            platform::ReplaceFile(stateFile_, FormatCardState(contents_));
-            stateSeen_ = FileIdentity(stateFile_);
+            // A change the state file does not keep would be gone after a restart, and another
+            // process would never see it: it is not made, and the caller hears why.
+            if (platform::ReplaceFile(stateFile_, FormatCardState(next))) {
+                contents_ = std::move(next);
+                stateSeen_ = FileIdentity(stateFile_);
+            } else if (result == kSuccess) {
+                result = kStateNotSaved;
+            }
         }
     }
     if (external) {
@@ -269,14 +274,14 @@ CardResult CardModel::ClearBank(int bank) {
         return kOutOfRange;
     }
     bool erased = false;
-    Change([&](CardContents& contents) {
+    const CardResult result = Change([&](CardContents& contents) {
         erased = contents.banks.erase(static_cast<uint16_t>(bank)) != 0;
         return kSuccess;
     });
-    if (erased) {
+    if (erased && result == kSuccess) {
         NotifyBank(bank);
     }
-    return kSuccess;
+    return result;
 }
 
 CardResult CardModel::LoadInstrument(int bank, int slot, const std::string& dosPath, int32_t source) {
@@ -348,7 +353,7 @@ CardResult CardModel::ClearInstrument(int bank, int slot) {
         return kOutOfRange;
     }
     bool changed = false;
-    Change([&](CardContents& contents) {
+    const CardResult result = Change([&](CardContents& contents) {
         const auto found = contents.banks.find(static_cast<uint16_t>(bank));
         if (found == contents.banks.end()) {
             return kSuccess;
@@ -362,10 +367,10 @@ CardResult CardModel::ClearInstrument(int bank, int slot) {
         }
         return kSuccess;
     });
-    if (changed) {
+    if (changed && result == kSuccess) {
         NotifySlot(bank, slot);
     }
-    return kSuccess;
+    return result;
 }
 
 CardResult CardModel::SelectEmulation(int emulation) {
@@ -373,7 +378,7 @@ CardResult CardModel::SelectEmulation(int emulation) {
         return kOutOfRange;
     }
     bool changed = false;
-    Change([&](CardContents& contents) {
+    const CardResult result = Change([&](CardContents& contents) {
         changed = emulation != contents.emulation;
         if (changed) {
             // Another emulation brings its own bank 0: the synthesizer reloads it, so what was loaded
@@ -383,25 +388,25 @@ CardResult CardModel::SelectEmulation(int emulation) {
         contents.emulation = emulation;
         return kSuccess;
     });
-    if (changed) {
+    if (changed && result == kSuccess) {
         NotifyBank(0);
     }
-    return kSuccess;
+    return result;
 }
 
 CardResult CardModel::SetEffectTypes(uint16_t reverb, uint16_t chorus) {
     if (reverb >= kEffectTypeCount || chorus >= kEffectTypeCount) {
         return kOutOfRange;
     }
-    Change([&](CardContents& contents) {
+    const CardResult result = Change([&](CardContents& contents) {
         contents.reverb = reverb;
         contents.chorus = chorus;
         return kSuccess;
     });
-    if (observer_ != nullptr) {
+    if (observer_ != nullptr && result == kSuccess) {
         observer_->EffectsChanged();
     }
-    return kSuccess;
+    return result;
 }
 
 int CardModel::Emulation() {

@@ -14,6 +14,7 @@ enum CardResult : int32_t {
     kNoSuchPreset = 6,   // the file holds no preset of that number
     kMemoryFull = 7,     // the samples do not fit into the free sample memory
     kInternalFailure = 8,
+    kStateNotSaved = 9,  // the card state file could not be written: the change was not made
 };
 
 } // namespace card

@@ -247,6 +247,62 @@ TEST_F(CardTest, RestartKeepsEverythingEvenWhenTheFilesAreGone) {
     EXPECT_FALSE(std::filesystem::exists(StateFile().string() + ".tmp"));
 }
 
+TEST_F(CardTest, AChangeTheStateFileCannotKeepIsRefusedAndNotMade) {
+    const std::string path = WriteSbk(Pianos(), "PIANOS.SBK");
+    ASSERT_EQ(model->LoadBank(3, path), kSuccess);
+    ASSERT_EQ(model->LoadInstrument(9, 100, path, 0), kSuccess);
+    ASSERT_EQ(model->SetEffectTypes(1, 2), kSuccess);
+    const auto used = model->UsedWords();
+    const auto stateBefore = testsupport::ReadBytes(StateFile());
+    std::filesystem::permissions(StateFile(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                  std::filesystem::perms::others_read);
+
+    const struct {
+        const char* what;
+        std::function<card::CardResult()> change;
+    } cases[] = {
+        {"load a bank", [&] { return model->LoadBank(4, path); }},
+        {"load a slot", [&] { return model->LoadInstrument(9, 101, path, 1); }},
+        {"clear a bank", [&] { return model->ClearBank(3); }},
+        {"clear a slot", [&] { return model->ClearInstrument(9, 100); }},
+        {"select an emulation", [&] { return model->SelectEmulation(2); }},
+        {"set the effect types", [&] { return model->SetEffectTypes(5, 6); }},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(each.change(), card::kStateNotSaved) << each.what;
+    }
+    const auto asBefore = [&](card::CardModel& card, const char* which) {
+        EXPECT_EQ(card.BankName(3), "Pianos") << which;
+        EXPECT_EQ(card.BankName(4), std::nullopt) << which;
+        EXPECT_EQ(card.InstrumentName(9, 100), "Grand") << which;
+        EXPECT_EQ(card.InstrumentName(9, 101), "") << which;
+        EXPECT_EQ(card.Emulation(), 0) << which;
+        EXPECT_EQ(card.Reverb(), 1) << which;
+        EXPECT_EQ(card.Chorus(), 2) << which;
+        EXPECT_EQ(card.UsedWords(), used) << which;
+    };
+    asBefore(*model, "the running card");
+    asBefore(*Restart(), "a restarted card");
+    EXPECT_EQ(testsupport::ReadBytes(StateFile()), stateBefore);
+    EXPECT_EQ(model->ClearBank(5), kSuccess) << "a request that changes nothing writes nothing";
+}
+
+// Saving a bank or the settings holds every profile write of the process in one batch; the card's
+// state file is written at once all the same, so a card started meanwhile sees every change.
+TEST_F(CardTest, TheCardWritesItsStateWhileAProfileBatchHoldsTheProfileWrites) {
+    const std::string path = WriteSbk(Pianos(), "PIANOS.SBK");
+    const platform::ProfileBatch batch;
+    SetSbwin("Audio", "none");
+    ASSERT_EQ(model->LoadBank(3, path), kSuccess);
+    ASSERT_EQ(model->SetEffectTypes(5, 6), kSuccess);
+    const auto restarted = Restart();
+    EXPECT_EQ(restarted->BankName(3), "Pianos");
+    EXPECT_EQ(restarted->Reverb(), 5);
+    std::ifstream sbwin(home.Windows() / "SBWIN.INI");
+    const std::string written((std::istreambuf_iterator<char>(sbwin)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written.find("Audio"), std::string::npos) << "the batch holds the profile write";
+}
+
 TEST_F(CardTest, FreshCardStartsWithTheSelectionsOfTheControlPanel) {
     SetSbwin("Synthesizer", "2");
     SetSbwin("Type Variations", "4 3");

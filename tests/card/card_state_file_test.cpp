@@ -39,7 +39,7 @@ protected:
         return card::FormatCardState(contents);
     }
 
-    // A card that loads a bank and goes away again, in a process of its own: 0 when it did so.
+    // A card that loads a bank and goes away again, in a process of its own: the load's result.
     std::optional<int> CardInAChild(const std::function<void()>& prepare = [] {}) {
         return testsupport::RunInChild(
             [&] {
@@ -47,7 +47,7 @@ protected:
                 testsupport::SbkBuilder().AddPreset("Piano", 0, 0, 100).WriteTo(home.Root() / "PIANO.SBK");
                 card::SbkCache cache;
                 card::CardModel model(StateFile(), cache);
-                return model.LoadBank(1, "C:\\PIANO.SBK") == kSuccess ? 0 : 1;
+                return static_cast<int>(model.LoadBank(1, "C:\\PIANO.SBK"));
             },
             std::chrono::seconds(10));
     }
@@ -166,9 +166,10 @@ TEST_F(CardStateFileTest, APipeOrADeviceInPlaceOfTheStateIsNeitherWaitedOnNorRea
         const char* what;
         std::function<void()> plant;
         fs::path planted;
+        card::CardResult load; // what no state file can keep is refused
     };
     const Case cases[] = {
-        {"the state file a pipe", [&] { mkfifo(StateFile().c_str(), 0644); }, StateFile()},
+        {"the state file a pipe", [&] { mkfifo(StateFile().c_str(), 0644); }, StateFile(), card::kStateNotSaved},
         {"the state file a link to an endless device",
          [&] {
              fs::create_symlink("/dev/zero", StateFile());
@@ -180,14 +181,14 @@ TEST_F(CardStateFileTest, APipeOrADeviceInPlaceOfTheStateIsNeitherWaitedOnNorRea
              setrlimit(RLIMIT_AS, &memory);
 #endif
          },
-         StateFile()},
+         StateFile(), card::kStateNotSaved},
         {"a pipe where the state's temporary used to be", [&] { mkfifo(temporary.c_str(), 0644); },
-         temporary},
+         temporary, kSuccess},
     };
     for (const Case& c : cases) {
         fs::remove(StateFile());
         fs::remove(temporary);
-        EXPECT_EQ(CardInAChild(c.plant), 0) << c.what;
+        EXPECT_EQ(CardInAChild(c.plant), c.load) << c.what;
         EXPECT_TRUE(fs::exists(fs::symlink_status(c.planted)) &&
                     !fs::is_regular_file(fs::symlink_status(c.planted)))
             << c.what << ": left as it was";
