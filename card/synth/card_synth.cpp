@@ -288,9 +288,13 @@ void CardSynth::InstallSlot(SlotLoad load) {
             return; // played from the stored file itself
         }
         std::filesystem::create_directories(sampleStore_, ignored);
-        platform::ReplaceFile(stored,
-                              std::string_view(reinterpret_cast<const char*>(load.image->image->data()),
-                                               load.image->image->size()));
+        if (!platform::ReplaceFile(stored,
+                                   std::string_view(reinterpret_cast<const char*>(load.image->image->data()),
+                                                    load.image->image->size()))) {
+            SetStatus(kFailureLine, "Bank " + std::to_string(load.bank) + " slot " + std::to_string(load.slot) +
+                                        " plays, but its samples could not be kept in " + stored.string() +
+                                        ": after a restart it plays only while the file it came from is there");
+        }
     } else {
         std::filesystem::remove(stored, ignored);
     }

@@ -287,6 +287,22 @@ TEST_F(CardSynthTest, ARestartedCardPlaysAWavEntryWhoseTemporaryFileIsGone) {
         << "a cleared slot keeps nothing";
 }
 
+TEST_F(CardSynthTest, ASlotWhoseSamplesCannotBeKeptPlaysAndSaysSo) {
+    synth.reset();
+    std::filesystem::create_directories(home.Windows());
+    testsupport::WriteBytes(home.Windows() / card::kSampleStoreFolder, {'x'}); // a file where the store goes
+    StartSynth();
+    ASSERT_EQ(model->LoadInstrument(2, 9, WavInstrument("TEMP", 440.0), 0), card::kSuccess);
+    synth->Flush();
+    Select(0, 2, 9);
+    EXPECT_NEAR(PitchOf(0, 60), 440.0, 2.0);
+    const std::vector<std::string> status = synth->Status();
+    ASSERT_EQ(status.size(), 4u);
+    EXPECT_NE(status[3].find("Bank 2 slot 9 plays, but its samples could not be kept in"), std::string::npos)
+        << status[3];
+    EXPECT_NE(status[3].find("B002S009.SF2"), std::string::npos) << status[3];
+}
+
 TEST_F(CardSynthTest, ReverbTypeChangesTheTail) {
     ASSERT_EQ(model->LoadInstrument(1, 0, WavInstrument("SINE440", 440.0), 0), card::kSuccess);
     synth->Flush();
