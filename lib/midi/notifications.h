@@ -1,10 +1,12 @@
 #pragma once
 // The registered window and the bank-switch notification posted to it.
+#include "contracts/window_messages.h"
+
 #include <cstdint>
 
 namespace talmiron {
 
-constexpr uint16_t WM_USER_LOADBANK = 6024;
+constexpr uint16_t WM_USER_LOADBANK = contracts::messages::kLoadBank;
 
 // With set non-zero the window becomes the registered one first (0 unregisters); returns the
 // registered window.

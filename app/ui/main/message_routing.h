@@ -5,6 +5,7 @@
 #include "window_parts.h"
 #include "synth_panels.h"
 #include "talmiron_api.h"
+#include "contracts/window_messages.h"
 
 #include <cstdint>
 #include <string>
@@ -12,9 +13,9 @@
 namespace kestravo {
 
 // Messages routed to the main window.
-inline constexpr uint16_t kWmUserLoadBank = 6024;
-inline constexpr uint16_t kWmUserNotify = 6025;
-inline constexpr uint16_t kMmMimData = 963;
+inline constexpr uint16_t kWmUserLoadBank = contracts::messages::kLoadBank;
+inline constexpr uint16_t kWmUserNotify = contracts::messages::kNotify;
+inline constexpr uint16_t kMmMimData = contracts::messages::kMidiInData;
 
 // What a dropped file is opened as.
 enum class DropKind { VirtualBank, SbkFile, Ignored };

@@ -18,6 +18,7 @@
 // An input opened with a callback window gets MM_MIM_OPEN and MM_MIM_CLOSE (wParam = the input
 // handle) and, while started, MM_MIM_DATA for every short message (wParam = the input handle,
 // lParam = the message). All of them are posted; data is posted from the device's own thread.
+#include "contracts/window_messages.h"
 #include "platform/messages.h"
 
 #include <cstddef>
@@ -41,7 +42,7 @@ constexpr uint32_t MMSYSERR_INVALPARAM = 11;
 
 constexpr uint16_t MM_MIM_OPEN = 961;
 constexpr uint16_t MM_MIM_CLOSE = 962;
-constexpr uint16_t MM_MIM_DATA = 963;
+constexpr uint16_t MM_MIM_DATA = contracts::messages::kMidiInData;
 
 // Outputs may be opened any number of times at once; each open gets its own handle.
 uint32_t MidiOutOpen(int device, uint16_t* handle);
