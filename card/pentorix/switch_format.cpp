@@ -1,14 +1,15 @@
 #include "switch_format.h"
 
+#include "contracts/midi_status.h"
 #include "platform/text_helpers.h"
 
 namespace pentorix {
 
 namespace {
 
-constexpr uint8_t kSysExStart = 0xF0;
-constexpr uint8_t kSysExEnd = 0xF7;
-constexpr uint8_t kFirstStatus = 0x80;
+constexpr uint8_t kSysExStart = contracts::midi::kSysExStart;
+constexpr uint8_t kSysExEnd = contracts::midi::kSysExEnd;
+constexpr uint8_t kFirstStatus = contracts::midi::kFirstStatus;
 
 // The numbers of the text; nullopt when one is above FF.
 std::optional<std::vector<uint8_t>> HexBytes(std::string_view text) {

@@ -1,14 +1,16 @@
 #include "switch_reader.h"
 
+#include "contracts/midi_status.h"
+
 #include <algorithm>
 
 namespace pentorix {
 
 namespace {
-constexpr uint8_t kSysExStart = 0xF0;
-constexpr uint8_t kSysExEnd = 0xF7;
-constexpr uint8_t kFirstRealTime = 0xF8;
-constexpr uint8_t kFirstStatus = 0x80;
+constexpr uint8_t kSysExStart = contracts::midi::kSysExStart;
+constexpr uint8_t kSysExEnd = contracts::midi::kSysExEnd;
+constexpr uint8_t kFirstRealTime = contracts::midi::kFirstRealTime;
+constexpr uint8_t kFirstStatus = contracts::midi::kFirstStatus;
 } // namespace
 
 SwitchReader::SwitchReader(SwitchFormat format)

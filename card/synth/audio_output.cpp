@@ -1,5 +1,6 @@
 #include "audio_output.h"
 
+#include "contracts/midi_status.h"
 #include "contracts/sbwin_ini.h"
 #include "fluid_log.h"
 #include "platform/paths.h"
@@ -44,7 +45,8 @@ std::string Quoted(const std::string& text) {
 
 // A short message, status byte lowest; 0 for what is none (System Exclusive, a lone data byte).
 uint32_t ShortMessage(std::span<const uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > 3 || bytes[0] < 0x80 || bytes[0] == 0xF0 || bytes[0] == 0xF7) {
+    if (bytes.empty() || bytes.size() > 3 || bytes[0] < contracts::midi::kFirstStatus || bytes[0] == contracts::midi::kSysExStart ||
+        bytes[0] == contracts::midi::kSysExEnd) {
         return 0;
     }
     uint32_t message = 0;

@@ -1,11 +1,13 @@
 #include "channel_router.h"
 
+#include "contracts/midi_status.h"
+
 namespace card::synth {
 
 namespace {
-constexpr uint8_t kController = 0xB0;
-constexpr uint8_t kProgramChange = 0xC0;
-constexpr uint8_t kSystemReset = 0xFF;
+constexpr uint8_t kController = contracts::midi::kControlChange;
+constexpr uint8_t kProgramChange = contracts::midi::kProgramChange;
+constexpr uint8_t kSystemReset = contracts::midi::kSystemReset;
 constexpr uint32_t kBankSelect = 0;
 } // namespace
 
@@ -25,7 +27,7 @@ void ChannelRouter::Send(uint32_t message) {
         }
         return;
     }
-    switch (status & 0xF0) {
+    switch (status & contracts::midi::kKindMask) {
     case kController:
         if (data1 == kBankSelect) {
             channels_[channel].bank = static_cast<int>(data2); // takes effect at the next program change

@@ -1,5 +1,6 @@
 #include "synth_engine.h"
 
+#include "contracts/midi_status.h"
 #include "effect_programs.h"
 #include "fluid_log.h"
 
@@ -13,14 +14,14 @@ constexpr int kPolyphony = 256;
 constexpr double kGain = 0.4;
 
 enum Status : uint8_t {
-    kNoteOff = 0x80,
-    kNoteOn = 0x90,
-    kKeyPressure = 0xA0,
-    kController = 0xB0,
-    kProgramChange = 0xC0,
-    kChannelPressure = 0xD0,
-    kPitchBend = 0xE0,
-    kSystemReset = 0xFF,
+    kNoteOff = contracts::midi::kNoteOff,
+    kNoteOn = contracts::midi::kNoteOn,
+    kKeyPressure = contracts::midi::kKeyPressure,
+    kController = contracts::midi::kControlChange,
+    kProgramChange = contracts::midi::kProgramChange,
+    kChannelPressure = contracts::midi::kChannelPressure,
+    kPitchBend = contracts::midi::kPitchBend,
+    kSystemReset = contracts::midi::kSystemReset,
 };
 
 constexpr int kBankSelect = 0;
@@ -142,7 +143,7 @@ void SynthEngine::Play(uint32_t message) {
         fluid_synth_system_reset(synth);
         return;
     }
-    switch (status & 0xF0) {
+    switch (status & contracts::midi::kKindMask) {
     case kNoteOff:
         fluid_synth_noteoff(synth, channel, data1);
         break;

@@ -1,5 +1,6 @@
 #include "midi/midi_connection.h"
 
+#include "contracts/midi_status.h"
 #include "platform/midi.h"
 #include "synth/registered_window.h"
 
@@ -57,9 +58,9 @@ int16_t SendMidi(int16_t status, int16_t data1, int16_t data2) {
 }
 
 int16_t CheckMidiData(uint32_t message, uint16_t* note, uint16_t* velocity) {
-    const uint32_t withoutChannel = message & ~uint32_t{0x0F};
+    const uint32_t withoutChannel = message & ~uint32_t{contracts::midi::kChannelMask};
     int16_t result = 0;
-    if ((withoutChannel & 0xFF) == 0x90) {
+    if ((withoutChannel & 0xFF) == contracts::midi::kNoteOn) {
         if (note != nullptr) {
             *note = static_cast<uint16_t>((withoutChannel >> 8) & 0xFF);
         }

@@ -1,6 +1,7 @@
 #include "host_midi.h"
 
 #include "../src/ascii_case.h"
+#include "contracts/midi_status.h"
 #include "platform/jack_client.h"
 #include "platform/midi.h"
 #include "platform/midi_bytes.h"
@@ -68,7 +69,8 @@ public:
 
     void Send(uint32_t message) override {
         const auto status = static_cast<uint8_t>(message & 0xFF);
-        if (status < 0x80 || status == 0xF0 || status == 0xF7) {
+        if (status < contracts::midi::kFirstStatus || status == contracts::midi::kSysExStart ||
+            status == contracts::midi::kSysExEnd) {
             return; // not a short message: a system exclusive start or end would confuse the port
         }
         unsigned char bytes[3] = {status, static_cast<unsigned char>((message >> 8) & 0x7F),

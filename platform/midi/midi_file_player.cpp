@@ -1,5 +1,7 @@
 #include "midi_file_player.h"
 
+#include "contracts/midi_status.h"
+
 #include <array>
 #include <mutex>
 #include <stdexcept>
@@ -24,27 +26,27 @@ void QuietFluidLog() {
 uint32_t ShortMessage(fluid_midi_event_t* event) {
     const int type = fluid_midi_event_get_type(event);
     const int channel = fluid_midi_event_get_channel(event);
-    const auto status = static_cast<uint32_t>((type & 0xF0) | (channel & 0x0F));
+    const auto status = static_cast<uint32_t>((type & contracts::midi::kKindMask) | (channel & contracts::midi::kChannelMask));
     uint32_t data1 = 0;
     uint32_t data2 = 0;
     switch (type) {
-    case 0x80: // note-off
-    case 0x90: // note-on, velocity 0 included, as the player delivers it
-    case 0xA0: // key pressure
+    case contracts::midi::kNoteOff:
+    case contracts::midi::kNoteOn: // velocity 0 included, as the player delivers it, velocity 0 included, as the player delivers it
+    case contracts::midi::kKeyPressure:
         data1 = fluid_midi_event_get_key(event);
         data2 = fluid_midi_event_get_velocity(event);
         break;
-    case 0xB0:
+    case contracts::midi::kControlChange:
         data1 = fluid_midi_event_get_control(event);
         data2 = fluid_midi_event_get_value(event);
         break;
-    case 0xC0:
+    case contracts::midi::kProgramChange:
         data1 = fluid_midi_event_get_program(event);
         break;
-    case 0xD0:
+    case contracts::midi::kChannelPressure:
         data1 = fluid_midi_event_get_program(event); // channel pressure travels in the program field
         break;
-    case 0xE0: {
+    case contracts::midi::kPitchBend: {
         const int bend = fluid_midi_event_get_pitch(event);
         data1 = bend & 0x7F;
         data2 = (bend >> 7) & 0x7F;

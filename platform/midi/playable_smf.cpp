@@ -1,5 +1,7 @@
 #include "playable_smf.h"
 
+#include "contracts/midi_status.h"
+
 #include <cstring>
 
 namespace platform::midi {
@@ -68,8 +70,8 @@ private:
 };
 
 int DataBytes(uint8_t status) {
-    const uint8_t kind = status & 0xF0;
-    return (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
+    const uint8_t kind = status & contracts::midi::kKindMask;
+    return (kind == contracts::midi::kProgramChange || kind == contracts::midi::kChannelPressure) ? 1 : 2;
 }
 
 bool IsWellFormedTrack(Reader track) {
@@ -95,20 +97,20 @@ bool IsWellFormedTrack(Reader track) {
             }
             continue;
         }
-        if (status == 0xF0 || status == 0xF7) { // system exclusive: length, data
+        if (status == contracts::midi::kSysExStart || status == contracts::midi::kSysExEnd) { // system exclusive: length, data
             const auto length = track.Vlq();
             if (!length || !track.Skip(*length)) {
                 return false;
             }
             continue;
         }
-        if (status < 0x80) { // a data byte: running status
+        if (status < contracts::midi::kFirstStatus) { // a data byte: running status
             if (runningStatus == 0) {
                 return false;
             }
             status = runningStatus;
             dataToRead = DataBytes(status) - 1;
-        } else if (status >= 0xF0) {
+        } else if (status >= contracts::midi::kSysExStart) {
             return false; // system common and real-time messages do not belong in a file
         } else {
             runningStatus = status;

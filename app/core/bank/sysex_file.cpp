@@ -1,5 +1,6 @@
 #include "sysex_file.h"
 
+#include "contracts/midi_status.h"
 #include "entry_text.h"
 #include "platform/file_replace.h"
 #include "platform/paths.h"
@@ -12,9 +13,9 @@ namespace kestravo {
 
 namespace {
 
-constexpr uint8_t kSysExStart = 0xF0;
-constexpr uint8_t kSysExEnd = 0xF7;
-constexpr uint8_t kFirstStatusByte = 0x80;
+constexpr uint8_t kSysExStart = contracts::midi::kSysExStart;
+constexpr uint8_t kSysExEnd = contracts::midi::kSysExEnd;
+constexpr uint8_t kFirstStatusByte = contracts::midi::kFirstStatus;
 constexpr uint16_t kTicksPerQuarter = 480;
 constexpr int kMidiFileType = 2;
 

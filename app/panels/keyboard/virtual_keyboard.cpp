@@ -1,5 +1,6 @@
 #include "virtual_keyboard.h"
 
+#include "contracts/midi_status.h"
 #include "controller_list.h"
 #include "entry_text.h"
 #include "platform/text_helpers.h"
@@ -11,10 +12,10 @@ namespace kestravo {
 
 namespace {
 
-constexpr int kNoteOn = 0x90;
-constexpr int kNoteOff = 0x80;
-constexpr int kControlChange = 0xB0;
-constexpr int kProgramChange = 0xC0;
+constexpr int kNoteOn = contracts::midi::kNoteOn;
+constexpr int kNoteOff = contracts::midi::kNoteOff;
+constexpr int kControlChange = contracts::midi::kControlChange;
+constexpr int kProgramChange = contracts::midi::kProgramChange;
 constexpr int kBankSelect = 0;
 constexpr int kNoteCount = 128;
 constexpr int kHeldVelocity = 127;
