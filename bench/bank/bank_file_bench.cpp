@@ -69,7 +69,7 @@ struct LargeBank {
             }
         }
     }
-    BankModels Models() { return {list, sets, parameters, state, options, combo, status}; }
+    BankModels Models() { return {list, sets, parameters, state, changes, options, combo, status}; }
 
     testsupport::ScratchFolder scratch;
     const fs::path root = scratch.Path();
@@ -79,6 +79,7 @@ struct LargeBank {
     BankListModel list;
     WaveParameterSets sets;
     AppState state;
+    BankChanges changes;
     OptionBoxes options;
     BankComboModel combo;
     StatusLine status;

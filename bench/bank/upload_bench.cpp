@@ -67,10 +67,11 @@ struct Bank {
                                        {54, "Sample Mode", "", "Loop", "1", -1},
                                        {8, "Filter Cutoff", "", "FilterCutoff", "9000", 0}};
     AppState state;
+    BankChanges changes;
     OptionBoxes options;
     BankComboModel bankCombo;
     StatusLine status;
-    BankModels models{list, waveSets, parameters, state, options, bankCombo, status};
+    BankModels models{list, waveSets, parameters, state, changes, options, bankCombo, status};
     WaveConversion waves{waveSets, parameters, api, status};
     VirtualBankUpload upload{models, api, quiet, waves, quiet};
     VirtualBank bank{models, api, BankPeers{&upload, &quiet, &quiet, nullptr, &quiet, nullptr}, quiet};

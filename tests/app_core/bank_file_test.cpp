@@ -59,7 +59,7 @@ protected:
         set.values[8] = "9000";
         set.values[17] = "";
         set.values[51] = "-12";
-        state.bankChanged = true;
+        changes.MarkChanged();
     }
     std::string Saved(const char* relative = "BANKS/MINE.AWB") const { return home.Read(relative); }
 };
@@ -68,7 +68,7 @@ TEST_F(BankFileTest, WrittenFileHasEverySectionAndKeyInItsOrder) {
     ComposeGoldenBank();
     ASSERT_TRUE(file().WriteBankFile("C:\\BANKS\\MINE.AWB"));
     EXPECT_EQ(Saved(), kGolden);
-    EXPECT_FALSE(state.bankChanged);
+    EXPECT_FALSE(changes.changed());
     EXPECT_EQ(state.currentBankFile, "C:\\BANKS\\MINE.AWB");
     EXPECT_EQ(window.calls, (std::vector<std::string>{"AddRecentFile C:\\BANKS\\MINE.AWB", "UpdateTitle"}));
     EXPECT_EQ(list.text(0), "000:002 + C:\\SND\\GM.SBK/Piano [000]") << "the list keeps its marker";
@@ -100,7 +100,7 @@ TEST_F(BankFileTest, GoldenFileLoadsBackAndIsWrittenAgainUnchanged) {
     EXPECT_TRUE(talmiron.Called("AWEGETUSERINSTRUMENT(2,2,80)")) << "the loaded instruments are checked";
     EXPECT_EQ(list.currentIndex(), 0);
     EXPECT_EQ(Selected(), std::vector<int>{0});
-    EXPECT_FALSE(state.bankChanged);
+    EXPECT_FALSE(changes.changed());
     EXPECT_EQ(state.currentBankFile, "C:\\BANKS\\GOLDEN.AWB");
     EXPECT_EQ(window.calls,
               (std::vector<std::string>{"ConfirmDiscard", "UpdateTitle",
@@ -170,7 +170,7 @@ TEST_F(BankFileTest, ThreeHundredEntriesAreSavedWholeAndTheFirst257LoadedBack) {
     std::vector<std::string> loaded = Texts();
     std::sort(loaded.begin(), loaded.end());
     EXPECT_EQ(loaded, first);
-    EXPECT_FALSE(state.bankChanged);
+    EXPECT_FALSE(changes.changed());
 }
 
 TEST_F(BankFileTest, OldLayoutEntriesGetTheSelectedBankAndKeepTheirWaveSection) {
@@ -186,7 +186,7 @@ TEST_F(BankFileTest, OldLayoutEntriesGetTheSelectedBankAndKeepTheirWaveSection) 
     EXPECT_EQ(sets.at(0).name, "013:006 C:\\SND\\[A]\\PIANO.WAV");
     EXPECT_EQ(sets.at(0).values[8], "4000");
     EXPECT_EQ(sets.at(0).values[17], "0") << "missing keys get the default";
-    EXPECT_TRUE(state.bankChanged) << "the file holds the old layout";
+    EXPECT_TRUE(changes.changed()) << "the file holds the old layout";
 }
 
 TEST_F(BankFileTest, MovedReferencesAreRepairedAndLostOnesDropped) {
@@ -209,7 +209,7 @@ TEST_F(BankFileTest, MovedReferencesAreRepairedAndLostOnesDropped) {
     EXPECT_TRUE(talmiron.Called("AWELOADUSERBANK(4,C:\\SBK\\MINE.SBK)"));
     EXPECT_FALSE(talmiron.Called("AWELOADUSERBANK(5,C:\\SBK\\MINE.SBK)"))
         << "User2 is missing: the list ends";
-    EXPECT_TRUE(state.bankChanged);
+    EXPECT_TRUE(changes.changed());
 }
 
 TEST_F(BankFileTest, DamagedAndForeignFilesLoadWhatTheyHoldOrAreRefused) {
@@ -269,7 +269,7 @@ TEST_F(BankFileTest, AFailedSaveKeepsTheOldFileAndTheChangedBankAndSaysSo) {
         EXPECT_EQ(prompts.shown, std::vector<std::string>{SaveFailedMessage(target)}) << target;
     }
     EXPECT_EQ(Saved("BANKS/KEEP.AWB"), "[Mine]\r\nold=1\r\n");
-    EXPECT_TRUE(state.bankChanged);
+    EXPECT_TRUE(changes.changed());
     EXPECT_EQ(state.currentBankFile, "new");
     EXPECT_TRUE(window.calls.empty()) << "no recent file, no title";
     EXPECT_EQ(status.depth(), 0);
@@ -322,7 +322,7 @@ TEST_F(BankFileTest, ANewBankStartsEmpty) {
     file().NewVirtualBank();
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(sets.count(), 0);
-    EXPECT_FALSE(state.bankChanged);
+    EXPECT_FALSE(changes.changed());
     EXPECT_EQ(state.currentBankFile, "new");
     EXPECT_EQ(window.calls, std::vector<std::string>{"UpdateTitle"});
     EXPECT_EQ(peers.calls, (std::vector<std::string>{"ClearAllUserBanks", "RefreshAllBanks",

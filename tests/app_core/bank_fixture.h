@@ -40,7 +40,7 @@ protected:
                       {51, "Coarse Tune", "", "CoarseTune", "", 0}};
     }
 
-    BankModels Models() { return {list, sets, parameters, state, options, combo, status}; }
+    BankModels Models() { return {list, sets, parameters, state, changes, options, combo, status}; }
     VirtualBank& bank() {
         if (!bank_) {
             api = talmiron.Install();
@@ -78,6 +78,7 @@ protected:
     WaveParameterSets sets;
     SoundFontParameterTable parameters;
     AppState state;
+    BankChanges changes;
     OptionBoxes options;
     BankComboModel combo;
     StatusLine status;

@@ -59,6 +59,7 @@ protected:
     WaveParameterSets waveSets;
     SoundFontParameterTable parameters;
     AppState state;
+    BankChanges changes;
     OptionBoxes options;
     BankComboModel bankCombo;
     StatusLine status;
@@ -67,7 +68,7 @@ protected:
     RecordingPeers peers;
     NoWindow window;
     RecordingWaves waves;
-    BankModels models{list, waveSets, parameters, state, options, bankCombo, status};
+    BankModels models{list, waveSets, parameters, state, changes, options, bankCombo, status};
     VirtualBank bank{models, api, peers.Peers(), window};
     VirtualBankUpload upload{models, api, prompts, waves, peers};
 };

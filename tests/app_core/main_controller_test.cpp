@@ -218,7 +218,7 @@ TEST_F(MainControllerTest, CommandLineBankIsLoadedInsteadOfANewBank) {
     EXPECT_EQ(window.title, "ROCK.AWB - KESTRAVO V 2.49");
     EXPECT_FALSE(peers.Called("SelectKeyboardInstrument 0,0")) << "no new bank first";
     EXPECT_TRUE(prompts.shown.empty());
-    EXPECT_FALSE(model.state.bankChanged);
+    EXPECT_FALSE(controller().bankChanges().changed());
 }
 
 TEST_F(MainControllerTest, AMissingCommandLineBankIsReported) {
@@ -305,7 +305,7 @@ class ConfirmDiscardTest : public MainControllerTest, public ::testing::WithPara
 TEST_P(ConfirmDiscardTest, Answers) {
     const DiscardCase& c = GetParam();
     Start();
-    model.state.bankChanged = c.changed;
+    controller().bankChanges().Set(c.changed);
     model.defaultPaths[1] = "C:\\BANKS\\";
     prompts.yesNoCancel.assign(c.answers.begin(), c.answers.end());
     prompts.files.assign(c.dialogs.begin(), c.dialogs.end());
@@ -318,7 +318,7 @@ TEST_P(ConfirmDiscardTest, Answers) {
     EXPECT_EQ(prompts.shown.empty() ? "" : prompts.shown[0], c.changed ? kBankQuestion : "");
     if (c.saveFails) {
         EXPECT_EQ(prompts.shown.back(), "The virtual bank could not be saved in C:\\BANKS\\MINE.AWB !");
-        EXPECT_TRUE(model.state.bankChanged);
+        EXPECT_TRUE(controller().bankChanges().changed());
     }
     if (!c.dialogs.empty()) {
         ASSERT_EQ(prompts.saveRequests.size(), 1u);
@@ -343,11 +343,11 @@ TEST_F(MainControllerTest, SaveOfAnExistingBankWritesWithoutDialogAndOverwriteIs
     Start();
     std::filesystem::create_directories(home.root() / "BANKS");
     model.state.currentBankFile = "C:\\BANKS\\OLD.AWB";
-    model.state.bankChanged = true;
+    controller().bankChanges().MarkChanged();
     controller().services().SaveBankfile();
     EXPECT_TRUE(prompts.saveRequests.empty());
     EXPECT_NE(home.Read("BANKS/OLD.AWB").find("[AWE]"), std::string::npos);
-    EXPECT_FALSE(model.state.bankChanged);
+    EXPECT_FALSE(controller().bankChanges().changed());
 
     home.Write("BANKS/TAKEN.AWB", "[Mine]\r\n");
     prompts.files = {"C:\\BANKS\\TAKEN.AWB", "C:\\BANKS\\TAKEN.AWB"};
@@ -492,10 +492,10 @@ TEST_F(MainControllerTest, SysExBankSwitchLoadsTheNamedBankAsTheUserWould) {
 
     // The current bank again: nothing happens, even after the file changed on disk.
     home.Write("BANKS/ROCK.AWB", "[AWE]\r\nBank=5\r\n");
-    model.state.bankChanged = true;
+    controller().bankChanges().MarkChanged();
     request(rock);
     EXPECT_TRUE(prompts.shown.empty());
-    EXPECT_TRUE(model.state.bankChanged);
+    EXPECT_TRUE(controller().bankChanges().changed());
 
     // Unsaved changes: the question of ConfirmDiscard, whose Cancel keeps the bank.
     prompts.yesNoCancel = {Answer::Cancel, Answer::No};

@@ -28,7 +28,7 @@ TEST_F(VirtualBankTest, AddedEntriesCountOnFromTheLastOneInTheSelectedBank) {
                            "007:002 - C:\\SND\\GM.SBK/Cello [042]", "008:002 - C:\\SND\\GM.SBK/High [200]"}));
     EXPECT_EQ(Selected(), (std::vector<int>{1, 2, 3})) << "only the new entries";
     EXPECT_EQ(list.currentIndex(), -1);
-    EXPECT_TRUE(state.bankChanged);
+    EXPECT_TRUE(changes.changed());
     EXPECT_FALSE(peers.Called("UploadSelectedEntries"));
     EXPECT_EQ(status.depth(), 0);
 }
@@ -159,7 +159,7 @@ TEST_F(VirtualBankTest, ReplaceTakesAsManyRowsAsEntriesAreSelectedAndMovesTheWav
     sets.at(0).values[17] = "-50";
     list.SelectAll(true);
     list.setSelected(1, false);
-    state.bankChanged = false;
+    changes.MarkSaved();
     // Entry 0 (WAV) becomes another WAV entry, entry 2 (SBK, loaded) a WAV entry; the third row is
     // more than there are selected entries.
     bank().ReplaceEntries(
@@ -168,7 +168,7 @@ TEST_F(VirtualBankTest, ReplaceTakesAsManyRowsAsEntriesAreSelectedAndMovesTheWav
                                                  "001:000 - C:\\SND\\PIANO.WAV/11 KHz - Mono [009]",
                                                  "002:000 + C:\\SND\\PIANO.WAV/22 KHz - Mono [005]"}))
         << "the slot and the load marker stay";
-    EXPECT_TRUE(state.bankChanged);
+    EXPECT_TRUE(changes.changed());
     ASSERT_EQ(sets.count(), 3);
     EXPECT_EQ(sets.at(sets.Find("000:000 C:\\SND\\PIANO.WAV")).values[17], "-50")
         << "the old set's values stay";
@@ -212,12 +212,12 @@ TEST_F(VirtualBankTest, SetPatchIndexMovesTheCurrentEntryToAFreeSlotOnly) {
     bank().AddEntries(Choose(kWaveModes, {"005 - 22 KHz - Mono"}), true);
     Entries({"007:000 - C:\\SND\\GM.SBK/Organ [016]"});
     list.setCurrentIndex(0);
-    state.bankChanged = false;
+    changes.MarkSaved();
     for (int taken : {5, 7}) {
         bank().SetPatchIndex(taken);
         EXPECT_EQ(list.text(0), "005:000 - C:\\SND\\PIANO.WAV/22 KHz - Mono [005]") << taken;
     }
-    EXPECT_FALSE(state.bankChanged);
+    EXPECT_FALSE(changes.changed());
     EXPECT_TRUE(window.calls.empty());
 
     talmiron.calls.clear();
@@ -225,7 +225,7 @@ TEST_F(VirtualBankTest, SetPatchIndexMovesTheCurrentEntryToAFreeSlotOnly) {
     EXPECT_EQ(list.text(0), "127:000 - C:\\SND\\PIANO.WAV/22 KHz - Mono [005]") << "clamped";
     EXPECT_EQ(talmiron.calls, std::vector<std::string>{"AWEREFRESHINSTRUMENT(0,5)"}) << "the old slot";
     EXPECT_EQ(sets.at(0).name, "127:000 C:\\SND\\PIANO.WAV");
-    EXPECT_TRUE(state.bankChanged);
+    EXPECT_TRUE(changes.changed());
     EXPECT_EQ(window.calls, std::vector<std::string>{"RequestAutomaticUpload"});
 }
 
@@ -243,11 +243,11 @@ TEST_F(VirtualBankTest, SetBankIndexChangesEverySelectedEntryWhoseSlotIsFree) {
     EXPECT_EQ(window.calls, std::vector<std::string>{"RequestAutomaticUpload"});
 
     window.calls.clear();
-    state.bankChanged = false;
+    changes.MarkSaved();
     list.SelectAll(false);
     list.setSelected(2, true);
     bank().SetBankIndex(4);
-    EXPECT_FALSE(state.bankChanged) << "its own slot: nothing changes";
+    EXPECT_FALSE(changes.changed()) << "its own slot: nothing changes";
     EXPECT_TRUE(window.calls.empty());
 }
 
@@ -261,7 +261,7 @@ TEST_F(VirtualBankTest, CheckOfLoadedInstrumentsSetsTheMarkersFromTheCard) {
     EXPECT_EQ(Texts(), (std::vector<std::string>{"000:001 - C:\\A.SBK/Piano [000]",
                                                  "001:001 + C:\\A.SBK/  Organ  [016]",
                                                  "005:002 + C:\\SND\\piano.wav/22 KHz - Mono [005]"}));
-    EXPECT_FALSE(state.bankChanged);
+    EXPECT_FALSE(changes.changed());
     EXPECT_TRUE(talmiron.Called("AWEGETUSERINSTRUMENT(2,5,80)"));
 }
 

@@ -85,7 +85,7 @@ TEST_F(BankHistoryTest, EachEditUndoneGivesBackTheSavedFileAndRedoneTheEditedOne
              const int set = sets.FindOrCreate(EntryParameterSetKey(window->model().bankList.text(1)),
                                                window->model().soundFontParameters);
              sets.at(set).values[8] = "9000";
-             window->model().state.bankChanged = true;
+             window->controller().bankChanges().MarkChanged();
          }},
         {"load of a bank", [&] { prompts.files = {"C:\\BANKS\\OTHER.AWB"}; Trigger("mnuFile(1)"); }},
     };
@@ -104,12 +104,12 @@ TEST_F(BankHistoryTest, EachEditUndoneGivesBackTheSavedFileAndRedoneTheEditedOne
         const std::vector<std::string> edited = entries();
         const bool load = e.name == std::string("load of a bank");
         if (!load) {
-            EXPECT_TRUE(window->model().state.bankChanged) << e.name;
+            EXPECT_TRUE(window->controller().bankChanges().changed()) << e.name;
         }
 
         Press(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(window->model().state.currentBankFile, "C:\\BANKS\\" + file) << e.name;
-        EXPECT_FALSE(window->model().state.bankChanged) << e.name << ": back as saved";
+        EXPECT_FALSE(window->controller().bankChanges().changed()) << e.name << ": back as saved";
         EXPECT_EQ(window->windowTitle().toStdString(), file + " - KESTRAVO V 2.49") << e.name;
         file = "UNDONE" + std::to_string(n) + ".AWB";
         EXPECT_EQ(SaveAs(file), saved) << e.name << ": undone, the saved file byte for byte";

@@ -349,7 +349,7 @@ TEST_F(MainWindowTest, InstrumentAndBankPopupsAddReplaceAndDeleteInTheList) {
     ASSERT_EQ(shown->rowCount(), 4);
     EXPECT_EQ(shown->index(2, 0).data().toString(), "049:000 - C:\\SBK\\GM.SBK/Piano [000]");
     EXPECT_EQ(window->windowTitle(), "*new - KESTRAVO V 2.49") << "marked as changed";
-    EXPECT_TRUE(window->model().state.bankChanged);
+    EXPECT_TRUE(window->controller().bankChanges().changed());
 
     // The two new entries are selected: the one chosen row replaces the first of them.
     instruments.setSelected(0, false);
@@ -603,7 +603,7 @@ TEST_F(MainWindowTest, DeactivationClosesMidiUnlessKeptActive) {
 
 TEST_F(MainWindowTest, CloseCanBeCancelledWhenTheBankChanged) {
     Start();
-    window->model().state.bankChanged = true;
+    window->controller().bankChanges().MarkChanged();
     prompts.yesNoCancel = {Answer::Cancel, Answer::No};
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());

@@ -87,7 +87,7 @@ TEST_F(StudioFilesTest, ALinuxBankFileBecomesTheVirtualBankAndTheBankIsWrittenBa
               "1 line of C:\\SF\\ROCK.BNK could not become entries of the virtual bank:\n"
               "ROCK.BNK 4: 0/128:0/128:piano Drums - bank 128 is not one of the card's banks 0 to 127");
     EXPECT_EQ(window->windowTitle(), "*new - KESTRAVO V 2.49") << "an imported bank is not saved yet";
-    EXPECT_TRUE(window->model().state.bankChanged);
+    EXPECT_TRUE(window->controller().bankChanges().changed());
 
     prompts.files = {"C:\\ROCK.BNK"};
     Choose(kExportBnkItem);

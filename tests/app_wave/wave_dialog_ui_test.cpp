@@ -50,11 +50,11 @@ TEST_F(WaveDialogTest, ApplyWritesTheEntrysSetAndCancelGivesTheWindowBack) {
     EXPECT_FALSE(apply->isEnabled());
     value->setText("9000");
     EXPECT_TRUE(apply->isEnabled());
-    window->model().state.bankChanged = false;
+    window->controller().bankChanges().MarkSaved();
     apply->click();
     EXPECT_FALSE(apply->isEnabled());
     EXPECT_EQ(window->model().waveSets.at(0).values[8], "9000");
-    EXPECT_TRUE(window->model().state.bankChanged);
+    EXPECT_TRUE(window->controller().bankChanges().changed());
 
     dialog->findChild<QPushButton*>("btCancel")->click();
     QCoreApplication::processEvents();

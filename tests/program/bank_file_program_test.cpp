@@ -94,11 +94,11 @@ TEST(ProgramBank, StartsWithTheCommandLineBankAddsAnEntryAndSavesUnderANewName) 
     window.menus().Item("poplstInstr(0)")->trigger();
     ASSERT_EQ(shown->rowCount(), 3);
     EXPECT_EQ(shown->index(2, 0).data().toString(), "002:000 - C:\\SND\\GM.SBK/Strings [048]");
-    EXPECT_TRUE(window.model().state.bankChanged);
+    EXPECT_TRUE(window.controller().bankChanges().changed());
 
     window.controller().services().SaveBankfileAs();
     EXPECT_EQ(window.windowTitle(), "SAVED.AWB - KESTRAVO V 2.49");
-    EXPECT_FALSE(window.model().state.bankChanged);
+    EXPECT_FALSE(window.controller().bankChanges().changed());
 
     // The wave section holds every parameter of the shipped table, the stored ones as they were.
     std::string waveSection = "[001:000 C:\\SND\\PIANO.WAV]\r\n";

@@ -108,7 +108,7 @@ TEST(ProgramLinuxBank, ABankFileOfTheLoaderPlaysItsPresetsInTheirSlotsAndIsWritt
             << written;
 
         // Read back, the written file gives the same bank.
-        window.model().state.bankChanged = false;
+        window.controller().bankChanges().MarkSaved();
         prompts.open = "C:\\OUT.BNK";
         window.menus().Item(kestravo::kImportBnkItem)->trigger();
         auto withoutMarker = [](std::vector<std::string> rows) {
@@ -118,7 +118,7 @@ TEST(ProgramLinuxBank, ABankFileOfTheLoaderPlaysItsPresetsInTheirSlotsAndIsWritt
         };
         EXPECT_EQ(withoutMarker(Rows(shown)), withoutMarker(entries));
         EXPECT_EQ(prompts.shown.size(), 1u) << "every line of the written file is taken";
-        window.model().state.bankChanged = false;
+        window.controller().bankChanges().MarkSaved();
         EXPECT_TRUE(window.close());
     }
     qunsetenv("SFBANKDIR");

@@ -169,7 +169,7 @@ TEST_F(ProgramSysExSwitch, WithUnsavedChangesTheQuestionComesFirst) {
     const kestravo::InstrumentRecords records =
         kestravo::LoadInstrumentList("C:\\SND\\GM.SBK", session->talmiron(), window().model().status, 0);
     window().controller().bank().AddEntries({records, {"048 - Strings"}}, false);
-    ASSERT_TRUE(window().model().state.bankChanged);
+    ASSERT_TRUE(window().controller().bankChanges().changed());
     const std::vector<std::string> changedA = Entries();
     ASSERT_EQ(changedA.size(), 2u);
 
@@ -179,14 +179,14 @@ TEST_F(ProgramSysExSwitch, WithUnsavedChangesTheQuestionComesFirst) {
     EXPECT_EQ(prompts.shown, std::vector<std::string>{kBankChanged});
     EXPECT_EQ(window().windowTitle(), "*A.AWB - KESTRAVO V 2.49") << "Cancel keeps the changed bank";
     EXPECT_EQ(Entries(), changedA);
-    EXPECT_TRUE(window().model().state.bankChanged);
+    EXPECT_TRUE(window().controller().bankChanges().changed());
 
     prompts.answer = kestravo::Answer::No;
     Send(BytesOfText(textOfB), 16);
     ASSERT_TRUE(WaitForBank(kBankB)) << window().model().state.currentBankFile;
     EXPECT_EQ(prompts.shown, (std::vector<std::string>{kBankChanged, kBankChanged}));
     ExpectBankB();
-    EXPECT_FALSE(window().model().state.bankChanged);
+    EXPECT_FALSE(window().controller().bankChanges().changed());
     EXPECT_TRUE(window().close());
 }
 

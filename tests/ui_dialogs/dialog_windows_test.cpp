@@ -70,7 +70,7 @@ TEST_F(IndexDialogTest, InstrumentIndexShowsThePatchIndexAndHandsOverTheTypedVal
     field->setText(" 12.5 apples");
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(window->model().bankList.text(1), "013:005 - C:\\SBK\\A.SBK/Organ [001]");
-    EXPECT_TRUE(window->model().state.bankChanged);
+    EXPECT_TRUE(window->controller().bankChanges().changed());
     EXPECT_TRUE(window->centralWidget()->isEnabled());
     QCoreApplication::processEvents();
     EXPECT_EQ(OpenTopLevel<QDialog>("dlgSetIndex"), nullptr);
@@ -118,14 +118,14 @@ TEST_F(IndexDialogTest, CancelEscapeAndTheCloseBoxChangeNothing) {
     }
     EXPECT_EQ(window->model().bankList.text(0), "010:001 - C:\\SBK\\A.SBK/Piano [000]");
     EXPECT_EQ(window->model().bankList.text(1), "011:005 - C:\\SBK\\A.SBK/Organ [001]");
-    EXPECT_FALSE(window->model().state.bankChanged);
+    EXPECT_FALSE(window->controller().bankChanges().changed());
 }
 
 TEST_F(IndexDialogTest, ABankSwitchWaitsUntilTheDialogIsClosed) {
     StartWithEntries();
     home.Write("BANKS/ROCK.AWB", "[AWE]\r\nBank=0\r\n");
     static const char rock[] = "C:\\BANKS\\ROCK.AWB";
-    window->model().state.bankChanged = false;
+    window->controller().bankChanges().MarkSaved();
     QDialog* dialog = Open("poplstBank(4)", "DlgSetBank");
     ASSERT_NE(dialog, nullptr);
     platform::PostMessage(window->windowHandle(), 6024, 0, reinterpret_cast<intptr_t>(rock));

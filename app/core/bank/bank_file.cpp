@@ -40,7 +40,7 @@ BankFile::BankFile(BankModels models, const TalmironApi& talmiron, BankPeers pee
     : m_(models), talmiron_(talmiron), peers_(peers), window_(window), prompts_(prompts), bank_(bank) {}
 
 void BankFile::NewVirtualBank() {
-    m_.state.bankChanged = false;
+    m_.changes.MarkSaved();
     m_.state.currentBankFile = kNewBankFile;
     window_.UpdateTitle();
     m_.list.Clear();
@@ -72,7 +72,7 @@ bool BankFile::WriteBankFile(const std::string& dosPath) {
     window_.AddRecentFile(dosPath);
     m_.state.currentBankFile = dosPath;
     window_.UpdateTitle();
-    m_.state.bankChanged = false;
+    m_.changes.MarkSaved();
     RecordStep(peers_); // the saved step: the changed mark goes
     return true;
 }

@@ -30,7 +30,7 @@ bool BankFile::TakeImportedEntries(const std::vector<std::string>& entries) {
     }
     // Nothing of it is saved yet: closing or opening another bank asks first. Undo gives back the
     // bank it replaced.
-    m_.state.bankChanged = true;
+    m_.changes.MarkChanged();
     RecordStep(peers_);
     return true;
 }

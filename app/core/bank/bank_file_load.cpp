@@ -68,7 +68,7 @@ void BankFile::LoadBank(const std::string& dosPath) {
             bank_.CheckLoadedInstruments();
         }
     }
-    m_.state.bankChanged = changed;
+    m_.changes.Set(changed);
     RecordStep(peers_);
 }
 

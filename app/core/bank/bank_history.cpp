@@ -15,8 +15,9 @@ void RecordStep(const BankPeers& peers) {
     }
 }
 
-BankHistory::BankHistory(BankListModel& list, WaveParameterSets& waveSets, AppState& state)
-    : list_(list), waveSets_(waveSets), state_(state) {
+BankHistory::BankHistory(BankListModel& list, WaveParameterSets& waveSets, AppState& state,
+                         BankChanges& changes)
+    : list_(list), waveSets_(waveSets), state_(state), changes_(changes) {
     Reset();
 }
 
@@ -31,7 +32,7 @@ void BankHistory::Reset() {
 }
 
 void BankHistory::MarkSavedIfUnchanged() {
-    if (state_.bankChanged) {
+    if (changes_.changed()) {
         return;
     }
     // What the file holds now: no other step of that file does any more.
@@ -46,7 +47,7 @@ void BankHistory::MarkSavedIfUnchanged() {
 void BankHistory::Checkpoint() {
     Step now = Take();
     const std::string oldFile = steps_[at_].bankFile;
-    if (!state_.bankChanged && now.bankFile != oldFile && now.entries.texts == steps_[at_].entries.texts &&
+    if (!changes_.changed() && now.bankFile != oldFile && now.entries.texts == steps_[at_].entries.texts &&
         now.waveSets == steps_[at_].waveSets) {
         // Saved under another name: the steps of this bank belong to the new file from now on.
         for (Step& step : steps_) {
@@ -104,7 +105,7 @@ void BankHistory::Show(int step) {
     list_.Restore(shown.entries);
     waveSets_ = shown.waveSets;
     state_.currentBankFile = shown.bankFile;
-    state_.bankChanged = !shown.saved;
+    changes_.Set(!shown.saved);
     if (onChange) {
         onChange();
     }

@@ -5,6 +5,7 @@
 // is one user command, whatever it changed. A step restores the bank as it was, and the bank counts
 // as changed exactly when it differs from what was last loaded or saved.
 #include "app_state.h"
+#include "bank_changes.h"
 #include "sorted_list_model.h"
 #include "wave_parameter_sets.h"
 
@@ -16,7 +17,7 @@ namespace kestravo {
 
 class BankHistory {
 public:
-    BankHistory(BankListModel& list, WaveParameterSets& waveSets, AppState& state);
+    BankHistory(BankListModel& list, WaveParameterSets& waveSets, AppState& state, BankChanges& changes);
 
     // Called after every change (and every save or load): records a step when the bank differs from
     // the last step; when the bank is unchanged (just saved or loaded), that step is the saved one.
@@ -50,6 +51,7 @@ private:
     BankListModel& list_;
     WaveParameterSets& waveSets_;
     AppState& state_;
+    BankChanges& changes_;
     std::vector<Step> steps_;
     int at_ = 0; // the step the bank shows
 };

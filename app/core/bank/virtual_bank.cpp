@@ -67,7 +67,7 @@ bool VirtualBank::AddOne(const InstrumentRecord& record, bool withIndex) {
     if (IsWavFile(record.file)) {
         m_.waveSets.FindOrCreate(EntryParameterSetKey(text), m_.parameters);
     }
-    m_.state.bankChanged = true;
+    m_.changes.MarkChanged();
     return true;
 }
 
@@ -100,7 +100,7 @@ void VirtualBank::ReplaceEntries(const InstrumentChoice& choice) {
             m_.waveSets.Remove(oldSet);
         }
         position = entry + 1;
-        m_.state.bankChanged = true;
+        m_.changes.MarkChanged();
     }
     if (automatic()) {
         peers_.upload->UploadSelectedEntries();
@@ -139,7 +139,7 @@ void VirtualBank::DeleteEntries() {
         RefreshSlotIfAutomatic(text);
         m_.waveSets.Remove(m_.waveSets.Find(EntryParameterSetKey(text)));
         m_.list.Remove(position);
-        m_.state.bankChanged = true;
+        m_.changes.MarkChanged();
     }
     if (automatic()) {
         peers_.synthBanks->UpdateBankList(m_.bankCombo.selectedBank());
@@ -167,7 +167,7 @@ void VirtualBank::SetPatchIndex(int value) {
     RefreshSlotIfAutomatic(old);
     m_.list.Replace(current, text);
     m_.waveSets.Rename(set, EntryParameterSetKey(text));
-    m_.state.bankChanged = true;
+    m_.changes.MarkChanged();
     RecordStep(peers_);
     window_.RequestAutomaticUpload();
 }
@@ -188,7 +188,7 @@ void VirtualBank::SetBankIndex(int value) {
         RefreshSlotIfAutomatic(old);
         m_.list.Replace(i, text);
         m_.waveSets.Rename(set, EntryParameterSetKey(text));
-        m_.state.bankChanged = true;
+        m_.changes.MarkChanged();
         changed = true;
     }
     if (changed) {
@@ -294,6 +294,12 @@ bool VirtualBank::SlotFree(const std::string& text) const {
         }
     }
     return true;
+}
+
+void VirtualBank::WaveParametersApplied() {
+    m_.changes.MarkChanged();
+    RecordStep(peers_);
+    window_.RequestAutomaticUpload();
 }
 
 } // namespace kestravo

@@ -39,6 +39,9 @@ public:
     // the value is clamped to 0 to 127. A slot another entry has leaves that entry as it was.
     void SetPatchIndex(int value);
     void SetBankIndex(int value);
+    // Each "Apply" of "Set Wave Parameters" changed the current entry's set: a step of its own and an
+    // upload request.
+    void WaveParametersApplied();
     // Sets each entry's load marker from the name the card reports for its slot; when a marker
     // changed, the bank panel's lines are built again.
     void CheckLoadedInstruments();

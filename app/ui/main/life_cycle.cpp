@@ -51,7 +51,6 @@ LifeCycle::LoadOutcome LifeCycle::LoadStep() {
 
     AppState& state = model_.state;
     state.fxChanged = false;
-    state.bankChanged = false;
     state.midiActive = false;
     state.firstActivation = true;
 

@@ -3,7 +3,7 @@
 namespace kestravo {
 
 BankModels MainController::BankModelsOf(MainModel& model) {
-    return {model.bankList,  model.waveSets, model.soundFontParameters, model.state, model.options,
+    return {model.bankList,  model.waveSets, model.soundFontParameters, model.state, bankChanges_, model.options,
             model.bankCombo, model.status};
 }
 
@@ -25,8 +25,8 @@ MainController::MainController(MainModel& model, const TalmironApi& talmiron, Us
       fx_(model.fx, talmiron, model.options, model.state.fxChanged),
       waves_(model.waveSets, model.soundFontParameters, talmiron, model.status),
       upload_(BankModelsOf(model), talmiron, prompts, waves_, awe32_),
-      history_(model.bankList, model.waveSets, model.state), peers_(WithOwnParts(peers)),
-      services_(model, prompts, window, parts, bankFile_, upload_),
+      history_(model.bankList, model.waveSets, model.state, bankChanges_), peers_(WithOwnParts(peers)),
+      services_(model, bankChanges_, prompts, window, parts, bankFile_, upload_),
       bank_(BankModelsOf(model), talmiron, peers_, services_),
       bankFile_(BankModelsOf(model), talmiron, peers_, services_, prompts, bank_),
       lifeCycle_(model, talmiron, prompts, window, help, parts, services_, bankFile_, {awe32_, fx_}),
@@ -40,6 +40,7 @@ MainController::MainController(MainModel& model, const TalmironApi& talmiron, Us
         return uploadCheck_.MayUpload(model.bankList, talmiron, prompts);
     });
     history_.onChange = [this] { services_.UpdateTitle(); };
+    bankChanges_.onChange = [this] { services_.UpdateTitle(); };
 }
 
 } // namespace kestravo

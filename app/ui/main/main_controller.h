@@ -41,15 +41,19 @@ public:
     BankFile& bankFile() { return bankFile_; }
     Awe32Panel& awe32() { return awe32_; }
     FxPanel& fx() { return fx_; }
+    // Whether the virtual bank holds what its file does not.
+    BankChanges& bankChanges() { return bankChanges_; }
+    const BankChanges& bankChanges() const { return bankChanges_; }
     BankHistory& history() { return history_; }
     WaveEntryLoader& waves() { return waves_; }
 
 private:
-    static BankModels BankModelsOf(MainModel& model);
+    BankModels BankModelsOf(MainModel& model);
     // The given peers with the controller's own parts in their places: the upload, the bank panel and
     // the effects tab.
     BankPeers WithOwnParts(BankPeers peers);
 
+    BankChanges bankChanges_; // before everything that marks or reads it
     // The panels come first: the upload and the bank have them as peers. They call the upload, the
     // bank and the peers only after construction.
     Awe32Panel awe32_;

@@ -9,9 +9,9 @@ namespace {
 constexpr const char* kBankChanged = "Current Bank has changed ! Do you want to save it ?";
 } // namespace
 
-MainServices::MainServices(MainModel& model, UserPrompts& prompts, WindowHost& window, WindowParts parts,
-                           BankFile& bankFile, BankUpload& upload)
-    : model_(model), prompts_(prompts), window_(window), parts_(parts), bankFile_(bankFile), upload_(upload) {
+MainServices::MainServices(MainModel& model, const BankChanges& bankChanges, UserPrompts& prompts,
+                           WindowHost& window, WindowParts parts, BankFile& bankFile, BankUpload& upload)
+    : model_(model), bankChanges_(bankChanges), prompts_(prompts), window_(window), parts_(parts), bankFile_(bankFile), upload_(upload) {
 }
 
 void MainServices::ApplyOnTopToMain(bool force) {
@@ -23,7 +23,7 @@ void MainServices::ApplyOnTopToMain(bool force) {
 
 void MainServices::UpdateTitle() {
     // The mark of unsaved changes, as desktop programs show it.
-    window_.setTitle((model_.state.bankChanged ? "*" : "") + TitleFor(model_.state.currentBankFile));
+    window_.setTitle((bankChanges_.changed() ? "*" : "") + TitleFor(model_.state.currentBankFile));
 }
 
 void MainServices::AddRecentFile(const std::string& path) {
@@ -31,7 +31,7 @@ void MainServices::AddRecentFile(const std::string& path) {
 }
 
 bool MainServices::ConfirmDiscard() {
-    if (!model_.state.bankChanged) {
+    if (!bankChanges_.changed()) {
         return true;
     }
     switch (prompts_.AskYesNoCancel(kBankChanged)) {

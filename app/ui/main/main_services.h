@@ -16,8 +16,8 @@ namespace kestravo {
 class MainServices : public BankWindow {
 public:
     // The bank file is only used after construction.
-    MainServices(MainModel& model, UserPrompts& prompts, WindowHost& window, WindowParts parts, BankFile& bankFile,
-                 BankUpload& upload);
+    MainServices(MainModel& model, const BankChanges& bankChanges, UserPrompts& prompts, WindowHost& window,
+                 WindowParts parts, BankFile& bankFile, BankUpload& upload);
 
     void SetStatus(const std::string& text, bool restore) { model_.status.SetStatus(text, restore); }
     void ApplyOnTopToMain(bool force);
@@ -45,6 +45,7 @@ public:
 
 private:
     MainModel& model_;
+    const BankChanges& bankChanges_;
     UserPrompts& prompts_;
     WindowHost& window_;
     WindowParts parts_;

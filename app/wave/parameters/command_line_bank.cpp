@@ -53,7 +53,7 @@ CommandLineBank::CommandLineBank(HeadlessBankPeers& peers)
     api_ = WithoutTheCard(library_.api());
     state_.files = AppFiles::For(platform::ApplicationDirectory(), platform::SettingsDirectory());
     parameters_ = ReadSoundFontParameters(state_.files.dataFile);
-    models_.emplace(BankModels{list_, waveSets_, parameters_, state_, options_, bankCombo_, status_});
+    models_.emplace(BankModels{list_, waveSets_, parameters_, state_, changes_, options_, bankCombo_, status_});
     const BankPeers all = peers_.All();
     bank_.emplace(*models_, *api_, all, peers_);
     bankFile_.emplace(*models_, *api_, all, peers_, peers_, *bank_);

@@ -43,6 +43,7 @@ private:
     BankListModel list_;
     WaveParameterSets waveSets_;
     AppState state_;
+    BankChanges changes_;
     OptionBoxes options_;
     BankComboModel bankCombo_;
     StatusLine status_;

@@ -57,10 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const SoundFontParameterTable parameters = {{8, "Filter Cutoff", "", "FilterCutoff", "13500", 0},
                                                 {17, "Pan", "", "Pan", "0", 0}};
     AppState state;
+    BankChanges changes;
     OptionBoxes options;
     BankComboModel combo;
     StatusLine status;
-    const BankModels models{list, sets, parameters, state, options, combo, status};
+    const BankModels models{list, sets, parameters, state, changes, options, combo, status};
     VirtualBank bank(models, card, peers.All(), peers);
     BankFile file(models, card, peers.All(), peers, peers, bank);
 

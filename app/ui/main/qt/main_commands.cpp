@@ -144,11 +144,7 @@ void OpenWaveParameters(MainContext& c) {
     WaveParameterEditor editor(c.model.waveSets, EntryParameterSetKey(list.text(list.currentIndex())),
                                c.model.soundFontParameters);
     WaveDialogActions actions;
-    actions.applied = [&c] {
-        c.model.state.bankChanged = true;
-        c.controller.history().Checkpoint(); // each Apply is a step of its own
-        c.controller.services().RequestAutomaticUpload();
-    };
+    actions.applied = [&c] { c.controller.bank().WaveParametersApplied(); };
     actions.help = [&c] {
         c.help.WinHelp(c.model.state.files.helpFile, HelpCommand::Context, kHelpWaveParameters);
     };
