@@ -29,9 +29,13 @@ class MainControllerTest : public ::testing::Test {
 protected:
     MainControllerTest() {
         home.Write("KESTRAVO/KESTRAVO.DAT", kDataFile);
-        parts.keyboardOpen = &model.state.keyboardOpen;
     }
 
+    // An edit in the FX Factory: the close asks to save the sets.
+    void RenameFirstFxSet(const std::string& name) {
+        controller().fx().factory().SelectLine(0);
+        controller().fx().factory().Rename(name);
+    }
     MainController& controller() {
         if (!controller_) {
             api = talmiron.Install();
@@ -137,7 +141,7 @@ TEST_F(MainControllerTest, FirstActivationDoesTheStartUpWorkOnce) {
 
     EXPECT_EQ(model.status.midiText(), "Midi On");
     EXPECT_TRUE(parts.Called("OpenKeyboard"));
-    EXPECT_TRUE(model.state.keyboardOpen);
+    EXPECT_TRUE(parts.keyboardOpen());
     ASSERT_EQ(model.soundFontParameters.size(), 2u);
     EXPECT_EQ(model.soundFontParameters[1].awbKey, "Pan");
     EXPECT_EQ(model.fx.descriptions.reverb[0].name, "Room");
@@ -247,7 +251,7 @@ TEST_F(MainControllerTest, KeepMidiDecidesWhetherDeactivationClosesMidi) {
 
 TEST_F(MainControllerTest, FailedReopenClosesAnOpenKeyboard) {
     Start();
-    model.state.keyboardOpen = true;
+    parts.open = true;
     controller().lifeCycle().ApplicationActivation(false);
     talmiron.midiOpenResult = 0;
     controller().lifeCycle().ApplicationActivation(true);
@@ -257,7 +261,7 @@ TEST_F(MainControllerTest, FailedReopenClosesAnOpenKeyboard) {
 
 TEST_F(MainControllerTest, ResizeHidesAndRestoresTheKeyboardAboveWhichTheMainWindowStays) {
     Start();
-    model.state.keyboardOpen = true;
+    parts.open = true;
     model.options.set(Option::OnTop, true);
     window.topmost.clear();
     parts.calls.clear();
@@ -278,7 +282,7 @@ TEST_F(MainControllerTest, ResizeHidesAndRestoresTheKeyboardAboveWhichTheMainWin
 
 TEST_F(MainControllerTest, DockedKeyboardFollowsTheMainWindow) {
     Start();
-    model.state.keyboardOpen = true;
+    parts.open = true;
     model.options.set(Option::DockKeyboard, true); // clicking it moves the keyboard at once
     EXPECT_EQ(parts.calls.back(), "MoveKeyboard 100,6500");
     window.rect.left = 900;
@@ -389,9 +393,8 @@ TEST_F(MainControllerTest, OpenDialogAndRecentFilesLoadBanks) {
 TEST_F(MainControllerTest, CloseStepInItsOrder) {
     Start();
     parts.available = true;
-    model.state.fxChanged = true;
-    model.state.keyboardOpen = true;
-    model.fx.sets[0].name = "Renamed";
+    parts.open = true;
+    RenameFirstFxSet("Renamed");
     model.state.recentFiles.Add("c:\\banks\\rock.awb");
     prompts.yesNo = {true};
     talmiron.calls.clear();
@@ -410,7 +413,7 @@ TEST_F(MainControllerTest, CloseStepInItsOrder) {
 
 TEST_F(MainControllerTest, CloseStepWithoutSavingTheFxSets) {
     Start();
-    model.state.fxChanged = true;
+    RenameFirstFxSet("Renamed");
     prompts.yesNo = {false};
     controller().lifeCycle().CloseStep();
     EXPECT_FALSE(std::filesystem::exists(home.app() / "FX.DAT"));
@@ -419,7 +422,7 @@ TEST_F(MainControllerTest, CloseStepWithoutSavingTheFxSets) {
 
 TEST_F(MainControllerTest, FxSetsThatCannotBeSavedAreReported) {
     Start();
-    model.state.fxChanged = true;
+    RenameFirstFxSet("Renamed");
     prompts.yesNo = {true};
     // A read-only FX.DAT is never replaced.
     home.Write("KESTRAVO/FX.DAT", "[FX]\nP1=0, Old\n");

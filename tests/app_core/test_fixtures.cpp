@@ -120,15 +120,15 @@ WindowParts RecordingWindowParts::All() {
 }
 
 void RecordingWindowParts::OpenKeyboard() {
-    if (available && keyboardOpen != nullptr) {
-        *keyboardOpen = true;
+    if (available) {
+        open = true;
     }
     Note("OpenKeyboard");
 }
 
 void RecordingWindowParts::CloseKeyboard() {
-    if (available && keyboardOpen != nullptr) {
-        *keyboardOpen = false;
+    if (available) {
+        open = false;
     }
     Note("CloseKeyboard");
 }

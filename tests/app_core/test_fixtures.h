@@ -104,13 +104,14 @@ public:
     std::vector<std::string>* log = nullptr;
     bool available = false; // the keyboard window opens and closes
     bool browserFolderOk = true;
-    bool* keyboardOpen = nullptr; // set and cleared by OpenKeyboard/CloseKeyboard when available
+    bool open = false; // set and cleared by OpenKeyboard/CloseKeyboard when available
 
     // The keyboard and the browser from this recorder.
     WindowParts All();
 
     void OpenKeyboard() override;
     void CloseKeyboard() override;
+    bool keyboardOpen() const override { return open; }
     void HideKeyboard() override { Note("HideKeyboard"); }
     void ShowKeyboard() override { Note("ShowKeyboard"); }
     void MoveKeyboard(int left, int top) override {

@@ -60,14 +60,14 @@ TEST_F(KeyboardWindowTest, CtrlKOpensTheWindowAndClosesItAgain) {
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), "Virtual Keyboard - ");
-    EXPECT_TRUE(window->model().state.keyboardOpen);
+    EXPECT_TRUE(window->keyboard().keyboardOpen());
     EXPECT_TRUE(form->rootOption(3)->isChecked());
     EXPECT_EQ(form->rootLabel()->text(), "3");
     EXPECT_EQ(form->findChildren<PianoKey*>().size(), 49);
     EXPECT_EQ(form->controllerList()->count(), 4);
 
     QTest::keyClick(window.get(), Qt::Key_K, Qt::ControlModifier);
-    EXPECT_FALSE(window->model().state.keyboardOpen);
+    EXPECT_FALSE(window->keyboard().keyboardOpen());
     EXPECT_EQ(window->keyboardForm(), nullptr);
 }
 
@@ -125,7 +125,7 @@ TEST_F(KeyboardWindowTest, TheCloseBoxStoresPlaceAndRootKey) {
     QTest::mouseClick(form->rootOption(0), Qt::LeftButton);
     form->move(40, 50);
     EXPECT_TRUE(form->close());
-    EXPECT_FALSE(window->model().state.keyboardOpen);
+    EXPECT_FALSE(window->keyboard().keyboardOpen());
     const std::string settings = home.Read("KESTRAVO/KESTRAVO.INI");
     EXPECT_NE(settings.find("[Keyboard]\r\nTop=750\r\nLeft=600\r\nRootKey=0\r\n"), std::string::npos)
         << settings;

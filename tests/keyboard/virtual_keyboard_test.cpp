@@ -155,7 +155,7 @@ TEST_F(VirtualKeyboardTest, OpeningSwitchesNotesOffAndSendsEveryControllerAndThe
                                                ShortMessage(0xB0, 10, 64), ShortMessage(0xB0, 100, 5)};
     const std::vector<uint32_t> instrument = {ShortMessage(0xB0, 0, 1), ShortMessage(0xC0, 4, 0)};
     EXPECT_EQ(Sent(), Joined(Joined(AllNotesOff(), controllers), instrument));
-    EXPECT_TRUE(model.state.keyboardOpen);
+    EXPECT_TRUE(keyboard.keyboardOpen());
     EXPECT_TRUE(window().shown);
     EXPECT_EQ(window().followedOnTop, 1);
     EXPECT_EQ(window().root, 3);
@@ -200,7 +200,7 @@ TEST_F(VirtualKeyboardTest, ClosedKeyboardShowsAndSendsNothing) {
     EXPECT_TRUE(Sent().empty());
     keyboard.OpenKeyboard();
     keyboard.CloseKeyboard();
-    EXPECT_FALSE(model.state.keyboardOpen);
+    EXPECT_FALSE(keyboard.keyboardOpen());
     EXPECT_FALSE(keyboard.isOpen());
 }
 

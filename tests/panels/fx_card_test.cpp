@@ -42,13 +42,12 @@ protected:
     AppFiles files;
     StatusLine status;
     OptionBoxes options;
-    bool fxChanged = false;
     FxModel model;
 };
 
 TEST_F(FxCardTest, AReverbSetReachesAll28RegistersAndAChorusSetTheFirstFive) {
     ASSERT_TRUE(library.ok()) << library.error();
-    FxFactory factory(model, library.api(), options, fxChanged);
+    FxFactory factory(model, library.api(), options);
     factory.LoadEffectData(files, status);
     RecordingPortDevice chip;
 

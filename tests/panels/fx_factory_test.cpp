@@ -69,9 +69,8 @@ protected:
     TalmironApi api;
     StatusLine status;
     OptionBoxes options;
-    bool fxChanged = false;
     FxModel model;
-    FxFactory factory{model, api, options, fxChanged};
+    FxFactory factory{model, api, options};
 };
 
 const std::string kTwoOfEach = "P1=0, Hall" + ReverbValues() +
@@ -149,11 +148,11 @@ TEST_F(FxFactoryTest, EditingAValueToTheSameNumberChangesNothing) {
     options.set(Option::AutomaticFX, true);
     Load("P1=0, Hall, B4\r\nP2=1, Wide, 1\r\n");
     factory.EditValue("0B4");
-    EXPECT_FALSE(fxChanged);
+    EXPECT_FALSE(factory.setsChanged());
     EXPECT_TRUE(talmiron.calls.empty()) << talmiron.calls.front();
 
     factory.EditValue("B5");
-    EXPECT_TRUE(fxChanged);
+    EXPECT_TRUE(factory.setsChanged());
     EXPECT_EQ(model.sets[0].values[0], 0xB5u);
     EXPECT_EQ(model.value, "B5") << "the box keeps what the user typed";
     EXPECT_EQ(talmiron.CallsStartingWith("AWESETREVERBDATA"), 28) << "automatic FX change applies the set";
@@ -166,7 +165,7 @@ TEST_F(FxFactoryTest, EditedValuesWithoutAutomaticChangeStayInTheEditor) {
     EXPECT_EQ(model.sets[0].values[0], 0x12u) << "characters that are no hexadecimal digits are skipped";
     factory.EditValue("");
     EXPECT_EQ(model.sets[0].values[0], 0u) << "an empty box is 0";
-    EXPECT_TRUE(fxChanged);
+    EXPECT_TRUE(factory.setsChanged());
     EXPECT_TRUE(talmiron.calls.empty()) << talmiron.calls.front();
     EXPECT_EQ(model.lastReverbSet, "");
 }
@@ -190,7 +189,7 @@ TEST_F(FxFactoryTest, ApplyingSendsExactly28Or5ValuesBeforeTheWrite) {
                                         "AWESETCHORUSDATA(2,48172)", "AWESETCHORUSDATA(3,450560)",
                                         "AWESETCHORUSDATA(4,109)", "AWESETSPECIALCHORUSFX"}));
     EXPECT_EQ(model.lastChorusSet, "Wide");
-    EXPECT_FALSE(fxChanged);
+    EXPECT_FALSE(factory.setsChanged());
 }
 
 TEST_F(FxFactoryTest, RenamingSetsFxChangedCreatingAndDeletingDoNot) {
@@ -200,13 +199,13 @@ TEST_F(FxFactoryTest, RenamingSetsFxChangedCreatingAndDeletingDoNot) {
     EXPECT_EQ(model.selectedLine, 2);
     EXPECT_EQ(model.name, "Copy of Hall");
     factory.DeleteSet();
-    EXPECT_FALSE(fxChanged);
+    EXPECT_FALSE(factory.setsChanged());
     EXPECT_EQ(model.name, "Room");
 
     factory.Rename("Room");
-    EXPECT_FALSE(fxChanged) << "the text of the selected line";
+    EXPECT_FALSE(factory.setsChanged()) << "the text of the selected line";
     factory.Rename("Cathedral");
-    EXPECT_TRUE(fxChanged);
+    EXPECT_TRUE(factory.setsChanged());
     EXPECT_EQ(model.lines[model.selectedLine].text, "Cathedral");
     EXPECT_EQ(model.sets[2].name, "Cathedral");
 }
@@ -332,7 +331,7 @@ TEST_F(FxFactoryTest, DamagedLinesGiveWhatTheyHoldAndSaveWhole) {
     EXPECT_EQ(saved[2], "P2=1, Long, 1, 2, 3, 4, 5");
     EXPECT_EQ(saved[4], "P4=1, Wide chorus, FFFF, 2, 3, 23456789, 1");
     EXPECT_EQ(saved[5].substr(0, 17), "P5=0, , 0, 0, 0, ");
-    EXPECT_FALSE(fxChanged) << "reading alone changes no set";
+    EXPECT_FALSE(factory.setsChanged()) << "reading alone changes no set";
 }
 
 } // namespace

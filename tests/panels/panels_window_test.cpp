@@ -135,7 +135,7 @@ TEST_F(PanelsWindowTest, FxTabEditsTheSetsAndSendsThemToTheCard) {
     QTest::keyClicks(value, "123456789");
     EXPECT_EQ(value->text(), "12345678") << "eight digits at most";
     EXPECT_EQ(window->model().fx.sets[1].values[3], 0x12345678u);
-    EXPECT_TRUE(window->model().state.fxChanged);
+    EXPECT_TRUE(window->controller().fx().settingsChanged());
 
     auto* name = Find<QLineEdit>("cFXName");
     name->setFocus();

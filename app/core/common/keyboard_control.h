@@ -30,6 +30,9 @@ public:
     virtual void OpenKeyboard() = 0;
     // Stores its place and root key, clears keyboard open and unloads the window.
     virtual void CloseKeyboard() = 0;
+    // Keyboard open: from the start of OpenKeyboard to the end of CloseKeyboard (the menu's check, the
+    // settings at the close, docking, hiding with the main window).
+    virtual bool keyboardOpen() const = 0;
     // While the main window is minimised.
     virtual void HideKeyboard() = 0;
     virtual void ShowKeyboard() = 0;

@@ -13,9 +13,7 @@ inline constexpr const char* kVersion = "2.49";
 struct AppState {
     AppFiles files;
     std::string currentBankFile = kNewBankFile; // full DOS path, or "new" for a bank never saved
-    bool fxChanged = false;
     bool midiActive = false;
-    bool keyboardOpen = false; // set and cleared by the keyboard window
     bool firstActivation = true;
     bool wasMinimised = false;
     RecentFiles recentFiles;

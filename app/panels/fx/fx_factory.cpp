@@ -139,7 +139,7 @@ void FxFactory::EditValue(const std::string& text) {
         return;
     }
     set->values[number] = value;
-    fxChanged_ = true;
+    setsChanged_ = true;
     if (options_.checked(Option::AutomaticFX)) {
         Apply(*set);
         LastSetName(set->kind) = model_.name;
@@ -151,7 +151,7 @@ void FxFactory::Rename(const std::string& text) {
     model_.name = FxSetName(text);
     FxSet* set = model_.SelectedSet();
     if (set != nullptr && model_.name != model_.lines[model_.selectedLine].text) {
-        fxChanged_ = true;
+        setsChanged_ = true;
         model_.lines[model_.selectedLine].text = model_.name;
         set->name = model_.name;
     }

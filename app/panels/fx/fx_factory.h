@@ -13,9 +13,8 @@ namespace kestravo {
 
 class FxFactory {
 public:
-    // `fxChanged` is the application's "FX changed" flag, read at shut-down.
-    FxFactory(FxModel& model, const TalmironApi& talmiron, const OptionBoxes& options, bool& fxChanged)
-        : model_(model), talmiron_(talmiron), options_(options), fxChanged_(fxChanged) {}
+    FxFactory(FxModel& model, const TalmironApi& talmiron, const OptionBoxes& options)
+        : model_(model), talmiron_(talmiron), options_(options) {}
 
     // First activation: the descriptions of KESTRAVO.DAT, the sets of FX.DAT (or the factory sets),
     // then the reverb sets listed.
@@ -40,6 +39,9 @@ public:
     // The first set of that name that is not deleted goes to the card; nothing when there is none.
     void ApplyFxSetByName(const std::string& name);
 
+    // A value or a name of a set was edited since the start: the close asks to save FX.DAT.
+    bool setsChanged() const { return setsChanged_; }
+
 private:
     void ListSets();
     void ListParameters();
@@ -50,7 +52,7 @@ private:
     FxModel& model_;
     const TalmironApi& talmiron_;
     const OptionBoxes& options_;
-    bool& fxChanged_;
+    bool setsChanged_ = false;
 };
 
 } // namespace kestravo

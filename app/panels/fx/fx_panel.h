@@ -9,11 +9,14 @@ namespace kestravo {
 
 class FxPanel : public EffectSelection {
 public:
-    FxPanel(FxModel& model, const TalmironApi& talmiron, const OptionBoxes& options, bool& fxChanged)
-        : model_(model), types_(model, talmiron), factory_(model, talmiron, options, fxChanged) {}
+    FxPanel(FxModel& model, const TalmironApi& talmiron, const OptionBoxes& options)
+        : model_(model), types_(model, talmiron), factory_(model, talmiron, options) {}
 
     DefaultFx& types() { return types_; }
     FxFactory& factory() { return factory_; }
+    const FxFactory& factory() const { return factory_; }
+    // The FX sets differ from FX.DAT as read at the start.
+    bool settingsChanged() const { return factory_.setsChanged(); }
 
     // EffectSelection: a bank file chooses types as the user does and names the sets to apply.
     int reverbType() const override { return model_.reverbType; }

@@ -34,7 +34,7 @@ void VirtualKeyboard::OpenKeyboard() {
     if (window_) {
         return;
     }
-    model_.state.keyboardOpen = true;
+    open_ = true;
     window_ = windows_.Load(*this);
     caption_ = kKeyboardCaption;
     window_->setCaption(caption_);
@@ -99,7 +99,7 @@ void VirtualKeyboard::CloseKeyboard() {
     if (!window_) {
         return;
     }
-    model_.state.keyboardOpen = false;
+    open_ = false;
     const Rect frame = window_->frame();
     SaveKeyboardWindowSettings(model_.state.files.settingsFile, {frame.left, frame.top, root_},
                                !window_->minimisedOrMaximised());
@@ -153,7 +153,7 @@ void VirtualKeyboard::SendInstrument() {
     }
     const int16_t program = audition_ ? audition_->program : program_;
     const int16_t bank = audition_ ? audition_->bank : bank_;
-    if (model_.state.keyboardOpen && window_) {
+    if (open_ && window_) {
         std::array<char, kInstrumentNameCapacity> name{};
         talmiron_.AWEGETUSERINSTRUMENT(bank, program, name.data(), kInstrumentNameCapacity);
         name.back() = '\0';
@@ -166,7 +166,7 @@ void VirtualKeyboard::SendInstrument() {
 }
 
 void VirtualKeyboard::ShowKey(int note, int velocity, bool send) {
-    if (!model_.state.keyboardOpen || !window_) {
+    if (!open_ || !window_) {
         return;
     }
     if (send) {

@@ -32,6 +32,7 @@ public:
     // KeyboardControl
     void OpenKeyboard() override;
     void CloseKeyboard() override;
+    bool keyboardOpen() const override { return open_; }
     void HideKeyboard() override;
     void ShowKeyboard() override;
     void MoveKeyboard(int left, int top) override;
@@ -79,6 +80,7 @@ private:
     KeyboardWindowLoader& windows_;
     std::unique_ptr<KeyboardWindow> window_;
 
+    bool open_ = false;
     int16_t program_ = 0; // KeyboardProgram
     int16_t bank_ = 0;    // KeyboardBank
     struct Slot {

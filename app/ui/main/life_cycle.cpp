@@ -50,7 +50,6 @@ LifeCycle::LoadOutcome LifeCycle::LoadStep() {
     window_.acceptDrops();
 
     AppState& state = model_.state;
-    state.fxChanged = false;
     state.midiActive = false;
     state.firstActivation = true;
 
@@ -153,7 +152,7 @@ void LifeCycle::ApplicationActivation(bool active) {
         }
     } else {
         OpenMidi();
-        if (!state.midiActive && state.keyboardOpen) {
+        if (!state.midiActive && KeyboardOpen()) {
             parts_.keyboard->CloseKeyboard();
         } else {
             parts_.keyboard->SelectKeyboardInstrument(-1, -1);
@@ -167,7 +166,7 @@ void LifeCycle::Resized() {
     const WindowState windowState = window_.windowState();
     if (windowState == WindowState::Minimised) {
         state.wasMinimised = true;
-        if (state.keyboardOpen) {
+        if (KeyboardOpen()) {
             parts_.keyboard->HideKeyboard();
         }
     }
@@ -177,7 +176,7 @@ void LifeCycle::Resized() {
         if (onTop) {
             services_.ApplyOnTopToMain(true);
         }
-        if (state.keyboardOpen) {
+        if (KeyboardOpen()) {
             parts_.keyboard->ShowKeyboard();
             if (onTop) {
                 services_.ApplyOnTopToMain(true); // the main window stays above the keyboard window
@@ -187,7 +186,7 @@ void LifeCycle::Resized() {
 }
 
 void LifeCycle::Moved() {
-    if (model_.state.keyboardOpen && model_.options.checked(Option::DockKeyboard)) {
+    if (KeyboardOpen() && model_.options.checked(Option::DockKeyboard)) {
         const Point place = DockedKeyboardPosition(window_.frame());
         parts_.keyboard->MoveKeyboard(place.left, place.top);
     }
@@ -199,7 +198,7 @@ bool LifeCycle::CloseQuery() {
 
 void LifeCycle::CloseStep() {
     AppState& state = model_.state;
-    const bool saveFx = state.fxChanged && prompts_.AskYesNo(kFxChanged);
+    const bool saveFx = panels_.fx.settingsChanged() && prompts_.AskYesNo(kFxChanged);
     talmiron_.AWEMIDI(0);
     state.midiActive = false;
     talmiron_.AWEREGISTERHANDLE(0, -1);
@@ -208,7 +207,7 @@ void LifeCycle::CloseStep() {
     if (saveFx && !panels_.fx.factory().SaveEffectSets(state.files.fxSetFile, model_.status)) {
         prompts_.ShowMessage(kFxNotSaved);
     }
-    if (state.keyboardOpen) {
+    if (KeyboardOpen()) {
         parts_.keyboard->CloseKeyboard();
     }
 }
@@ -227,7 +226,7 @@ void LifeCycle::SaveSettings() {
     for (Option option : kAllOptions) {
         settings.options[static_cast<int>(option)] = model_.options.checked(option);
     }
-    settings.keyboardOpen = state.keyboardOpen;
+    settings.keyboardOpen = KeyboardOpen();
     for (int n = 1; n <= RecentFiles::kPlaces; ++n) {
         settings.recentFiles[n - 1] = state.recentFiles.at(n);
     }
@@ -240,7 +239,7 @@ void LifeCycle::ApplyOption(Option option, bool checked) {
         services_.ApplyOnTopToMain(true);
         break;
     case Option::DockKeyboard:
-        if (checked && model_.state.keyboardOpen) {
+        if (checked && KeyboardOpen()) {
             const Point place = DockedKeyboardPosition(window_.frame());
             parts_.keyboard->MoveKeyboard(place.left, place.top);
         }

@@ -44,6 +44,7 @@ private:
     void ShowMidiState();
     void OpenMidi();
     void FirstActivation();
+    bool KeyboardOpen() const { return parts_.keyboard != nullptr && parts_.keyboard->keyboardOpen(); }
 
     MainModel& model_;
     const TalmironApi& talmiron_;

@@ -22,7 +22,7 @@ MainController::MainController(MainModel& model, const TalmironApi& talmiron, Us
           talmiron, prompts,
           {[this] { upload_.UploadOnCommand(); }, [this] { bank_.CheckLoadedInstruments(); },
            [this](int program, int bank) { peers_.keyboard->SelectKeyboardInstrument(program, bank); }}),
-      fx_(model.fx, talmiron, model.options, model.state.fxChanged),
+      fx_(model.fx, talmiron, model.options),
       waves_(model.waveSets, model.soundFontParameters, talmiron, model.status),
       upload_(BankModelsOf(model), talmiron, prompts, waves_, awe32_),
       history_(model.bankList, model.waveSets, model.state, bankChanges_), peers_(WithOwnParts(peers)),

@@ -13,7 +13,6 @@ MenuInputs MenuInputsFrom(const AppState& state, const SortedListModel& bankList
     MenuInputs inputs;
     inputs.currentBankFile = state.currentBankFile;
     inputs.midiActive = state.midiActive;
-    inputs.keyboardOpen = state.keyboardOpen;
     inputs.recentFiles = state.recentFiles;
     inputs.bankEntries = bankList.count();
     inputs.bankSelected = bankList.selectedCount();

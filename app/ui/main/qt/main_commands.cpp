@@ -119,7 +119,7 @@ void ConnectUtilitiesAndHelp(MainContext& c) {
     menus.OnTriggered("mnuUtil(0)", [&c] { StartSoundMixer(c); });
     menus.OnTriggered("mnuUtil(2)", [&c] {
         KeyboardControl& keyboard = *c.parts.keyboard;
-        if (c.model.state.keyboardOpen)
+        if (keyboard.keyboardOpen())
             keyboard.CloseKeyboard();
         else
             keyboard.OpenKeyboard();

@@ -132,6 +132,7 @@ void MainWindow::ShowOptions() {
 
 void MainWindow::RecomputeMenuStates() {
     MenuInputs inputs = MenuInputsFrom(model_.state, model_.bankList, model_.bankCombo);
+    inputs.keyboardOpen = keyboard_.keyboardOpen();
     inputs.instrumentsSelected = browser_.instrumentRows().selectedCount();
     inputs.browserFile = browser_.CurrentFile();
     inputs.drives = browser_.Drives();
