@@ -86,7 +86,8 @@ protected:
     FakeWindow mainWindow;
     RecordingHelp help;
     RecordingKeyboardWindows windows;
-    VirtualKeyboard keyboard{model, api, mainWindow, help, windows};
+    VirtualKeyboard keyboard{
+        {model.status, model.options, model.state, [this] { return mainWindow.frame(); }}, api, help, windows};
 };
 
 } // namespace kestravo::testing

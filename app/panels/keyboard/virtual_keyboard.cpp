@@ -2,11 +2,12 @@
 
 #include "contracts/midi_status.h"
 #include "controller_list.h"
-#include "entry_text.h"
 #include "platform/text_helpers.h"
 #include "settings.h"
+#include "text_case.h"
 
 #include <array>
+#include <utility>
 
 namespace kestravo {
 
@@ -24,9 +25,9 @@ constexpr int kRootKeyCount = 4;
 
 } // namespace
 
-VirtualKeyboard::VirtualKeyboard(MainModel& model, const TalmironApi& talmiron, const WindowHost& mainWindow,
-                                 HelpViewer& help, KeyboardWindowLoader& windows)
-    : model_(model), talmiron_(talmiron), mainWindow_(mainWindow), help_(help), windows_(windows) {}
+VirtualKeyboard::VirtualKeyboard(KeyboardSurroundings surroundings, const TalmironApi& talmiron, HelpViewer& help,
+                                 KeyboardWindowLoader& windows)
+    : around_(std::move(surroundings)), talmiron_(talmiron), help_(help), windows_(windows) {}
 
 VirtualKeyboard::~VirtualKeyboard() = default;
 
@@ -42,7 +43,7 @@ void VirtualKeyboard::OpenKeyboard() {
         keys_[key] = KeyColourFor(key, 0);
     }
 
-    const int stored = ReadKeyboardWindowSettings(model_.state.files.settingsFile).rootKey;
+    const int stored = ReadKeyboardWindowSettings(around_.state.files.settingsFile).rootKey;
     // A value no option button stands for gets the default.
     SetRootKey(stored >= 0 && stored < kRootKeyCount ? stored : 3);
     PlaceWindow();
@@ -54,10 +55,10 @@ void VirtualKeyboard::OpenKeyboard() {
 }
 
 void VirtualKeyboard::PlaceWindow() {
-    if (model_.options.checked(Option::DockKeyboard)) {
-        window_->moveTo(DockedKeyboardPosition(mainWindow_.frame()));
+    if (around_.options.checked(Option::DockKeyboard)) {
+        window_->moveTo(DockedKeyboardPosition(around_.mainWindowFrame()));
     } else {
-        const KeyboardWindowSettings stored = ReadKeyboardWindowSettings(model_.state.files.settingsFile);
+        const KeyboardWindowSettings stored = ReadKeyboardWindowSettings(around_.state.files.settingsFile);
         const Rect designed = window_->frame();
         window_->moveTo(
             {stored.left != -1 ? stored.left : designed.left, stored.top != -1 ? stored.top : designed.top});
@@ -67,8 +68,8 @@ void VirtualKeyboard::PlaceWindow() {
 
 void VirtualKeyboard::LoadControllers() {
     {
-        StatusScope status(model_.status, "Loading MIDI-Controllers");
-        controllers_ = ReadMidiControllers(model_.state.files.dataFile);
+        StatusScope status(around_.status, "Loading MIDI-Controllers");
+        controllers_ = ReadMidiControllers(around_.state.files.dataFile);
     }
     FillControllerList(controllers_, controllerList_);
     std::vector<std::string> lines;
@@ -85,7 +86,7 @@ void VirtualKeyboard::LoadControllers() {
 }
 
 void VirtualKeyboard::SendControllers() {
-    if (!model_.state.midiActive) {
+    if (!around_.state.midiActive) {
         return;
     }
     for (int controller = 0; controller < static_cast<int>(controllers_.size()); ++controller) {
@@ -101,7 +102,7 @@ void VirtualKeyboard::CloseKeyboard() {
     }
     open_ = false;
     const Rect frame = window_->frame();
-    SaveKeyboardWindowSettings(model_.state.files.settingsFile, {frame.left, frame.top, root_},
+    SaveKeyboardWindowSettings(around_.state.files.settingsFile, {frame.left, frame.top, root_},
                                !window_->minimisedOrMaximised());
     window_.reset();
 }
@@ -148,7 +149,7 @@ void VirtualKeyboard::EndAuditionSlot() {
 }
 
 void VirtualKeyboard::SendInstrument() {
-    if (!model_.state.midiActive) {
+    if (!around_.state.midiActive) {
         return;
     }
     const int16_t program = audition_ ? audition_->program : program_;
@@ -226,13 +227,13 @@ void VirtualKeyboard::ControllerValueMoved(int value) {
     }
     const int controller = ControllerOfEntry(controllerList_.text(selectedLine_));
     controllers_[controller].value = static_cast<int16_t>(value);
-    if (model_.state.midiActive) {
+    if (around_.state.midiActive) {
         Send(kControlChange, controller, value);
     }
 }
 
 void VirtualKeyboard::HelpRequested() {
-    help_.WinHelp(model_.state.files.helpFile, HelpCommand::Context, kHelpKeyboard);
+    help_.WinHelp(around_.state.files.helpFile, HelpCommand::Context, kHelpKeyboard);
 }
 
 void VirtualKeyboard::Send(int status, int data1, int data2) {

@@ -3,16 +3,19 @@
 // the MIDI input, the root key, the controller list and scroll bar, and the instrument it plays.
 // It lives for the whole run (the instrument is kept while the window is closed); the window is
 // loaded when it opens and unloaded when it closes.
+#include "app_state.h"
 #include "data_file.h"
+#include "help_viewer.h"
 #include "key_layout.h"
 #include "keyboard_control.h"
 #include "keyboard_window.h"
-#include "main_model.h"
+#include "options.h"
 #include "sorted_list_model.h"
+#include "status_line.h"
 #include "talmiron_api.h"
-#include "window_host.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,10 +24,19 @@ namespace kestravo {
 
 inline constexpr const char* kKeyboardCaption = "Virtual Keyboard";
 
+// What the keyboard reads of the rest of the program: the status line, the option boxes (docking),
+// the application's files and whether MIDI is active, and where the main window is.
+struct KeyboardSurroundings {
+    StatusLine& status;
+    const OptionBoxes& options;
+    const AppState& state;
+    std::function<Rect()> mainWindowFrame; // twips
+};
+
 class VirtualKeyboard : public KeyboardControl {
 public:
-    VirtualKeyboard(MainModel& model, const TalmironApi& talmiron, const WindowHost& mainWindow,
-                    HelpViewer& help, KeyboardWindowLoader& windows);
+    VirtualKeyboard(KeyboardSurroundings surroundings, const TalmironApi& talmiron, HelpViewer& help,
+                    KeyboardWindowLoader& windows);
     ~VirtualKeyboard() override;
     VirtualKeyboard(const VirtualKeyboard&) = delete;
     VirtualKeyboard& operator=(const VirtualKeyboard&) = delete;
@@ -73,9 +85,8 @@ private:
     // The caption and bank select and program change of what the keyboard plays now.
     void SendInstrument();
 
-    MainModel& model_;
+    KeyboardSurroundings around_;
     const TalmironApi& talmiron_;
-    const WindowHost& mainWindow_;
     HelpViewer& help_;
     KeyboardWindowLoader& windows_;
     std::unique_ptr<KeyboardWindow> window_;
