@@ -34,7 +34,7 @@ uint64_t DistinctSampleWords(const soundfont::SoundFontBank& bank) {
         const auto zones = bank.PresetZones(preset);
         for (uint32_t bag = zones.begin; bag < zones.end; ++bag) {
             const auto instrument = soundfont::SoundFontBank::FindGenerator(
-                bank.presetGenerators, bank.PresetZoneGenerators(bag), soundfont::generators::kInstrument);
+                bank.presetGenerators, bank.PresetZoneGenerators(bag), contracts::sf2::kInstrument);
             if (!instrument) {
                 continue;
             }
@@ -42,7 +42,7 @@ uint64_t DistinctSampleWords(const soundfont::SoundFontBank& bank) {
             for (uint32_t ibag = instrumentZones.begin; ibag < instrumentZones.end; ++ibag) {
                 if (const auto sample = soundfont::SoundFontBank::FindGenerator(
                         bank.instrumentGenerators, bank.InstrumentZoneGenerators(ibag),
-                        soundfont::generators::kSampleId)) {
+                        contracts::sf2::kSampleId)) {
                     samples.insert(*sample);
                 }
             }

@@ -57,9 +57,9 @@ template <typename F> double Best(F&& once) {
 bool SameSamples(const std::filesystem::path& sbk, const std::filesystem::path& raw, uint64_t& words) {
     auto source = soundfont::FileSource::Open(sbk);
     soundfont::RiffReader riff(*source);
-    const auto form = riff.FindList(riff.WholeFile(), soundfont::ids::kRiff, soundfont::FourCC::Of("sfbk"));
-    const auto sdta = riff.FindList(form->Children(), soundfont::ids::kList, soundfont::FourCC::Of("sdta"));
-    const auto smpl = riff.Find(sdta->Children(), soundfont::FourCC::Of("smpl"));
+    const auto form = riff.FindList(riff.WholeFile(), soundfont::ids::kRiff, soundfont::ids::kSfbk);
+    const auto sdta = riff.FindList(form->Children(), soundfont::ids::kList, soundfont::ids::kSdta);
+    const auto smpl = riff.Find(sdta->Children(), soundfont::ids::kSmpl);
     const uint64_t rawSize = std::filesystem::file_size(raw);
     words = rawSize / 2;
     if (!smpl || smpl->declaredSize != rawSize + 32) {

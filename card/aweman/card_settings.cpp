@@ -29,8 +29,9 @@ uint32_t DramTotalWords() {
     // A value that is not a number of kilobytes leaves the card at its default size.
     const std::string text = ReadText(contracts::sbwin::kDramKey);
     const bool isNumber = !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) != 0);
-    int32_t kilobytes =
-        isNumber ? platform::GetPrivateProfileInt(kSection, contracts::sbwin::kDramKey, 0, kSbwin) : kDefaultDramKilobytes;
+    int32_t kilobytes = isNumber
+                            ? platform::GetPrivateProfileInt(kSection, contracts::sbwin::kDramKey, 0, kSbwin)
+                            : kDefaultDramKilobytes;
     if (kilobytes < 0) {
         kilobytes = kDefaultDramKilobytes;
     }
@@ -82,7 +83,8 @@ std::string AudioSettingText() {
 }
 
 int RecordedEmulation() {
-    const int32_t emulation = platform::GetPrivateProfileInt(kSection, contracts::sbwin::kEmulationKey, 0, kSbwin);
+    const int32_t emulation =
+        platform::GetPrivateProfileInt(kSection, contracts::sbwin::kEmulationKey, 0, kSbwin);
     return emulation >= 0 && emulation < kEmulationCount ? emulation : 0;
 }
 

@@ -45,8 +45,8 @@ std::string Quoted(const std::string& text) {
 
 // A short message, status byte lowest; 0 for what is none (System Exclusive, a lone data byte).
 uint32_t ShortMessage(std::span<const uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > 3 || bytes[0] < contracts::midi::kFirstStatus || bytes[0] == contracts::midi::kSysExStart ||
-        bytes[0] == contracts::midi::kSysExEnd) {
+    if (bytes.empty() || bytes.size() > 3 || bytes[0] < contracts::midi::kFirstStatus ||
+        bytes[0] == contracts::midi::kSysExStart || bytes[0] == contracts::midi::kSysExEnd) {
         return 0;
     }
     uint32_t message = 0;
@@ -71,7 +71,8 @@ struct AudioOutput::Jack {
         if (state.connected) {
             std::string text = "Audio: JACK server " + Quoted(state.server) + ", client " + Quoted(state.client);
             if (!connectAsked) {
-                return text + ", outputs not connected (" + contracts::sbwin::Where(kSection, contracts::sbwin::kJackConnectKey) + "=0)";
+                return text + ", outputs not connected (" +
+                       contracts::sbwin::Where(kSection, contracts::sbwin::kJackConnectKey) + "=0)";
             }
             if (state.noPlaybackPorts || state.connections.empty()) {
                 return text + ", outputs not connected: the server has no playback ports";
@@ -144,9 +145,12 @@ AudioSetting ParseAudioSetting(std::string_view text) {
 }
 
 AudioSetting ReadAudioSetting() {
-    AudioSetting setting = ParseAudioSetting(platform::ReadProfileText(kSection, contracts::sbwin::kAudioKey, "", kSbwin));
-    setting.connectJack = platform::GetPrivateProfileInt(kSection, contracts::sbwin::kJackConnectKey, 1, kSbwin) != 0;
-    setting.midiIn = platform::ParseMidiTransports(platform::ReadProfileText(kSection, contracts::sbwin::kMidiInKey, "", kSbwin))
+    AudioSetting setting =
+        ParseAudioSetting(platform::ReadProfileText(kSection, contracts::sbwin::kAudioKey, "", kSbwin));
+    setting.connectJack =
+        platform::GetPrivateProfileInt(kSection, contracts::sbwin::kJackConnectKey, 1, kSbwin) != 0;
+    setting.midiIn = platform::ParseMidiTransports(
+                         platform::ReadProfileText(kSection, contracts::sbwin::kMidiInKey, "", kSbwin))
                          .value_or(platform::MidiTransports{});
     return setting;
 }

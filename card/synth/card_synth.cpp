@@ -25,7 +25,8 @@ constexpr const auto& kEmulationKeys = contracts::emulations::kKeys;
 std::string EmulationStatus(int emulation, bool played) {
     const EmulationSoundFont font = EmulationSoundFontOf(emulation);
     const std::string name = kEmulationNames[emulation];
-    const std::string key = contracts::sbwin::Where(contracts::sbwin::kAwe32Section, kEmulationKeys[emulation]);
+    const std::string key =
+        contracts::sbwin::Where(contracts::sbwin::kAwe32Section, kEmulationKeys[emulation]);
     if (!font.file) {
         return "Bank 0 (" + name + ") is empty: " +
                (font.configured.empty() ? key + " names no SoundFont" : font.configured + " is missing") +

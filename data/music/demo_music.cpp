@@ -33,11 +33,14 @@ public:
         events_.push_back({0, 1, {static_cast<uint8_t>(contracts::midi::kProgramChange | channel), program}});
     }
     void Controller(uint8_t channel, uint8_t controller, uint8_t value) {
-        events_.push_back({0, 1, {static_cast<uint8_t>(contracts::midi::kControlChange | channel), controller, value}});
+        events_.push_back(
+            {0, 1, {static_cast<uint8_t>(contracts::midi::kControlChange | channel), controller, value}});
     }
     void Note(uint8_t channel, uint32_t tick, uint32_t length, uint8_t key, uint8_t velocity) {
-        events_.push_back({tick, 2, {static_cast<uint8_t>(contracts::midi::kNoteOn | channel), key, velocity}});
-        events_.push_back({tick + length, 0, {static_cast<uint8_t>(contracts::midi::kNoteOff | channel), key, 0}});
+        events_.push_back(
+            {tick, 2, {static_cast<uint8_t>(contracts::midi::kNoteOn | channel), key, velocity}});
+        events_.push_back(
+            {tick + length, 0, {static_cast<uint8_t>(contracts::midi::kNoteOff | channel), key, 0}});
     }
 
     // The "MTrk" chunk: events in time order with their delta times, then the end of the track.

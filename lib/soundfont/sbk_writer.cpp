@@ -1,5 +1,6 @@
 #include "soundfont/sbk_writer.h"
 
+#include "contracts/sf2_generators.h"
 #include "soundfont/wave_converter.h"
 
 #include <algorithm>
@@ -8,36 +9,27 @@ namespace soundfont {
 
 namespace {
 
-namespace chunk {
-constexpr FourCC kSfbk = FourCC::Of("sfbk");
-constexpr FourCC kInfo = FourCC::Of("INFO");
-constexpr FourCC kSdta = FourCC::Of("sdta");
-constexpr FourCC kPdta = FourCC::Of("pdta");
-constexpr FourCC kSnam = FourCC::Of("snam");
-constexpr FourCC kSmpl = FourCC::Of("smpl");
-} // namespace chunk
-
 // Generator ids the writer sets in every zone.
-constexpr uint16_t kGenPan = 17;
-constexpr uint16_t kGenInstrument = 41;
-constexpr uint16_t kGenKeyRange = 43;
-constexpr uint16_t kGenSampleId = 53;
-constexpr uint16_t kGenSampleRate = 55;
+constexpr uint16_t kGenPan = contracts::sf2::kPan;
+constexpr uint16_t kGenInstrument = contracts::sf2::kInstrument;
+constexpr uint16_t kGenKeyRange = contracts::sf2::kKeyRange;
+constexpr uint16_t kGenSampleId = contracts::sf2::kSampleId;
+constexpr uint16_t kGenSampleRate = contracts::sf2::kSoundFont1Pitch;
 constexpr uint8_t kLowestKey = 12;
 constexpr uint8_t kHighestKey = 119;
 constexpr size_t kFixedZoneGenerators = 4;
 
-void WriteVersion(RiffWriter& out, std::string_view id, uint16_t major, uint16_t minor) {
+void WriteVersion(RiffWriter& out, FourCC id, uint16_t major, uint16_t minor) {
     LittleEndianWriter bytes;
     bytes.U16(major);
     bytes.U16(minor);
-    out.WriteChunk(FourCC::Of(id), bytes.Data());
+    out.WriteChunk(id, bytes.Data());
 }
 
-void WriteText(RiffWriter& out, std::string_view id, std::string_view text, size_t size) {
+void WriteText(RiffWriter& out, FourCC id, std::string_view text, size_t size) {
     LittleEndianWriter bytes;
     bytes.Text(text, size);
-    out.WriteChunk(FourCC::Of(id), bytes.Data());
+    out.WriteChunk(id, bytes.Data());
 }
 
 // Generator 55 by target rate: 1200 more for each halving of the rate.
@@ -74,24 +66,24 @@ SampleSlots WriteSamples(RiffWriter& out, ByteSource* wav, ConversionMode mode) 
 }
 
 template <typename Record>
-void WriteRecords(RiffWriter& out, std::string_view id, std::initializer_list<Record> records) {
+void WriteRecords(RiffWriter& out, FourCC id, std::initializer_list<Record> records) {
     LittleEndianWriter bytes;
     for (const Record& record : records) {
         record.WriteTo(bytes);
     }
-    out.WriteChunk(FourCC::Of(id), bytes.Data());
+    out.WriteChunk(id, bytes.Data());
 }
 
 } // namespace
 
 void WriteInfoList(RiffWriter& out) {
-    out.CreateList(ids::kList, chunk::kInfo);
-    WriteVersion(out, "ifil", 1, 0);
-    WriteText(out, "isng", "EMU8000", 8);
-    WriteText(out, "irom", "1MGM", 6);
-    WriteVersion(out, "iver", 2, 8);
-    WriteText(out, "INAM", "Kestravo V 1.50", 16);
-    WriteText(out, "IPRD", "RARIZ32", 8);
+    out.CreateList(ids::kList, ids::kInfo);
+    WriteVersion(out, ids::kIfil, 1, 0);
+    WriteText(out, ids::kIsng, "EMU8000", 8);
+    WriteText(out, ids::kIrom, "1MGM", 6);
+    WriteVersion(out, ids::kIver, 2, 8);
+    WriteText(out, ids::kInam, "Kestravo V 1.50", 16);
+    WriteText(out, ids::kIprd, "RARIZ32", 8);
     out.CloseChunk();
 }
 
@@ -102,26 +94,26 @@ void WritePresetData(RiffWriter& out, std::string_view presetName, const SampleS
         samples.begin());
     const auto zoneSize = static_cast<uint16_t>(generators.size() + kFixedZoneGenerators);
 
-    out.CreateList(ids::kList, chunk::kPdta);
+    out.CreateList(ids::kList, ids::kPdta);
 
     PresetHeader preset;
     preset.name = NameField::Of(presetName);
     PresetHeader terminal;
     terminal.name = NameField::Of("EOP");
     terminal.bagIndex = 1;
-    WriteRecords<PresetHeader>(out, "phdr", {preset, terminal});
-    WriteRecords<Bag>(out, "pbag", {{0, 0}, {1, 0}});
-    WriteRecords<Modulator>(out, "pmod", {{}});
-    WriteRecords<Generator>(out, "pgen", {{kGenInstrument, 0}, {0, 0}});
-    WriteRecords<Instrument>(out, "inst",
+    WriteRecords<PresetHeader>(out, ids::kPhdr, {preset, terminal});
+    WriteRecords<Bag>(out, ids::kPbag, {{0, 0}, {1, 0}});
+    WriteRecords<Modulator>(out, ids::kPmod, {{}});
+    WriteRecords<Generator>(out, ids::kPgen, {{kGenInstrument, 0}, {0, 0}});
+    WriteRecords<Instrument>(out, ids::kInst,
                              {{NameField::Of("Generated Instr."), 0}, {NameField::Of("EOI"), sampleCount}});
 
     LittleEndianWriter bags;
     for (uint16_t zone = 0; zone <= sampleCount; ++zone) {
         Bag{static_cast<uint16_t>(zone * zoneSize), 0}.WriteTo(bags);
     }
-    out.WriteChunk(FourCC::Of("ibag"), bags.Data());
-    WriteRecords<Modulator>(out, "imod", {{}});
+    out.WriteChunk(ids::kIbag, bags.Data());
+    WriteRecords<Modulator>(out, ids::kImod, {{}});
 
     LittleEndianWriter zones;
     for (uint16_t zone = 0; zone < sampleCount; ++zone) {
@@ -134,30 +126,30 @@ void WritePresetData(RiffWriter& out, std::string_view presetName, const SampleS
         Generator{kGenSampleRate, SampleRateAmount(targetRate)}.WriteTo(zones);
         Generator{kGenSampleId, static_cast<int16_t>(zone)}.WriteTo(zones);
     }
-    out.WriteChunk(FourCC::Of("igen"), zones.Data());
+    out.WriteChunk(ids::kIgen, zones.Data());
 
     LittleEndianWriter headers;
     for (uint16_t sample = 0; sample < sampleCount; ++sample) {
         samples[sample].WriteTo(headers);
     }
-    out.WriteChunk(FourCC::Of("shdr"), headers.Data());
+    out.WriteChunk(ids::kShdr, headers.Data());
 
     out.CloseChunk();
 }
 
 void WriteSbk(RiffWriter& out, ByteSource* wav, std::string_view presetName, ConversionMode mode,
               std::span<const GeneratorSetting> generators) {
-    out.CreateList(ids::kRiff, chunk::kSfbk);
+    out.CreateList(ids::kRiff, ids::kSfbk);
     WriteInfoList(out);
 
-    out.CreateList(ids::kList, chunk::kSdta);
+    out.CreateList(ids::kList, ids::kSdta);
     LittleEndianWriter names;
     names.Text("Sample 1", 20);
     if (mode.channels == ChannelChoice::Stereo) {
         names.Text("Sample 2", 20);
     }
-    out.WriteChunk(chunk::kSnam, names.Data());
-    out.CreateChunk(chunk::kSmpl);
+    out.WriteChunk(ids::kSnam, names.Data());
+    out.CreateChunk(ids::kSmpl);
     const SampleSlots samples = WriteSamples(out, wav, mode);
     out.CloseChunk();
     out.CloseChunk();

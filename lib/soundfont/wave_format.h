@@ -5,12 +5,6 @@
 
 namespace soundfont {
 
-namespace ids {
-inline constexpr FourCC kWave = FourCC::Of("WAVE");
-inline constexpr FourCC kFmt = FourCC::Of("fmt ");
-inline constexpr FourCC kData = FourCC::Of("data");
-} // namespace ids
-
 struct WaveFormat {
     static constexpr size_t kFieldsSize = 16;
     uint16_t formatTag = 0;

@@ -1,10 +1,9 @@
 #include "synth/user_banks.h"
 
+#include "contracts/emulations.h"
 #include "synth/manager_binding.h"
 #include "synth/manager_protocol.h"
 #include "synth/sbwin_settings.h"
-
-#include "contracts/emulations.h"
 
 #include <algorithm>
 #include <cstring>

@@ -26,12 +26,14 @@ void QuietFluidLog() {
 uint32_t ShortMessage(fluid_midi_event_t* event) {
     const int type = fluid_midi_event_get_type(event);
     const int channel = fluid_midi_event_get_channel(event);
-    const auto status = static_cast<uint32_t>((type & contracts::midi::kKindMask) | (channel & contracts::midi::kChannelMask));
+    const auto status = static_cast<uint32_t>((type & contracts::midi::kKindMask) |
+                                              (channel & contracts::midi::kChannelMask));
     uint32_t data1 = 0;
     uint32_t data2 = 0;
     switch (type) {
     case contracts::midi::kNoteOff:
-    case contracts::midi::kNoteOn: // velocity 0 included, as the player delivers it, velocity 0 included, as the player delivers it
+    case contracts::midi::kNoteOn: // velocity 0 included, as the player delivers it, velocity 0 included, as
+                                   // the player delivers it
     case contracts::midi::kKeyPressure:
         data1 = fluid_midi_event_get_key(event);
         data2 = fluid_midi_event_get_velocity(event);

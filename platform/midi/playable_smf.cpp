@@ -97,7 +97,8 @@ bool IsWellFormedTrack(Reader track) {
             }
             continue;
         }
-        if (status == contracts::midi::kSysExStart || status == contracts::midi::kSysExEnd) { // system exclusive: length, data
+        if (status == contracts::midi::kSysExStart ||
+            status == contracts::midi::kSysExEnd) { // system exclusive: length, data
             const auto length = track.Vlq();
             if (!length || !track.Skip(*length)) {
                 return false;

@@ -51,11 +51,11 @@ TEST(SoundFontBank, ReadsTheTablesOfAnSbkFile) {
     const RecordRange zones = bank.PresetZones(1);
     ASSERT_EQ(zones.Size(), 1u);
     const auto instrument = SoundFontBank::FindGenerator(
-        bank.presetGenerators, bank.PresetZoneGenerators(zones.begin), generators::kInstrument);
+        bank.presetGenerators, bank.PresetZoneGenerators(zones.begin), contracts::sf2::kInstrument);
     ASSERT_EQ(instrument, 1);
     const auto sample = SoundFontBank::FindGenerator(
         bank.instrumentGenerators, bank.InstrumentZoneGenerators(bank.InstrumentZones(*instrument).begin),
-        generators::kSampleId);
+        contracts::sf2::kSampleId);
     ASSERT_EQ(sample, 1);
     EXPECT_EQ(bank.samples.at(*sample).end - bank.samples.at(*sample).start, 30u);
 }

@@ -1,6 +1,8 @@
 #include "compressed_font_builder.h"
 
 #include "audio_file_builder.h"
+#include "contracts/riff_ids.h"
+#include "contracts/sf2_generators.h"
 
 #include <sndfile.h>
 
@@ -8,6 +10,7 @@ namespace testsupport {
 
 namespace {
 
+namespace riff = contracts::riff;
 constexpr int kRate = 44100;
 
 Bytes Generator(uint16_t id, uint16_t amount) {
@@ -62,21 +65,23 @@ CompressedFont CompressedSoundFont(double hertz, double seconds) {
     CompressedFont font;
     font.frames = static_cast<uint32_t>(seconds * kRate);
     font.oggBytes = static_cast<uint32_t>(ogg.size());
-    const Bytes info = ListChunk("LIST", "INFO",
-                                 {Chunk("ifil", {3, 0, 1, 0}), Chunk("isng", ZeroTerminated("EMU8000")),
-                                  Chunk("INAM", ZeroTerminated("Compressed Tone"))});
-    const Bytes sdta = ListChunk("LIST", "sdta", {Chunk("smpl", ogg)});
+    const Bytes info =
+        ListChunk(riff::kList, riff::kInfo,
+                  {Chunk(riff::kIfil, {3, 0, 1, 0}), Chunk(riff::kIsng, ZeroTerminated("EMU8000")),
+                   Chunk(riff::kInam, ZeroTerminated("Compressed Tone"))});
+    const Bytes sdta = ListChunk(riff::kList, riff::kSdta, {Chunk(riff::kSmpl, ogg)});
     const Bytes pdta =
-        ListChunk("LIST", "pdta",
-                  {Chunk("phdr", Concat({PresetHeader("Tone", 0), PresetHeader("EOP", 1)})),
-                   Chunk("pbag", Concat({Bag(0), Bag(1)})), Chunk("pmod", Bytes(10, 0)),
-                   Chunk("pgen", Concat({Generator(41, 0), Generator(0, 0)})),
-                   Chunk("inst", Concat({Named("Tone", 0), Named("EOI", 1)})),
-                   Chunk("ibag", Concat({Bag(0), Bag(2)})), Chunk("imod", Bytes(10, 0)),
-                   Chunk("igen", Concat({Generator(54, 0), Generator(53, 0), Generator(0, 0)})),
-                   Chunk("shdr", Concat({SampleHeader("Tone", font.oggBytes, font.frames - 1, 0x11),
-                                         SampleHeader("EOS", 0, 0, 0)}))});
-    font.bytes = ListChunk("RIFF", "sfbk", {info, sdta, pdta});
+        ListChunk(riff::kList, riff::kPdta,
+                  {Chunk(riff::kPhdr, Concat({PresetHeader("Tone", 0), PresetHeader("EOP", 1)})),
+                   Chunk(riff::kPbag, Concat({Bag(0), Bag(1)})), Chunk(riff::kPmod, Bytes(10, 0)),
+                   Chunk(riff::kPgen, Concat({Generator(contracts::sf2::kInstrument, 0), Generator(0, 0)})),
+                   Chunk(riff::kInst, Concat({Named("Tone", 0), Named("EOI", 1)})),
+                   Chunk(riff::kIbag, Concat({Bag(0), Bag(2)})), Chunk(riff::kImod, Bytes(10, 0)),
+                   Chunk(riff::kIgen, Concat({Generator(contracts::sf2::kSampleModes, 0),
+                                              Generator(contracts::sf2::kSampleId, 0), Generator(0, 0)})),
+                   Chunk(riff::kShdr, Concat({SampleHeader("Tone", font.oggBytes, font.frames - 1, 0x11),
+                                              SampleHeader("EOS", 0, 0, 0)}))});
+    font.bytes = ListChunk(riff::kRiff, riff::kSfbk, {info, sdta, pdta});
     return font;
 }
 

@@ -38,14 +38,14 @@ inline std::optional<std::vector<SampleWords>> PresetSamples(const std::filesyst
     const sf::RecordRange zones = font.PresetZones(*preset);
     for (uint32_t bag = zones.begin; bag < zones.end; ++bag) {
         const auto instrument = sf::SoundFontBank::FindGenerator(
-            font.presetGenerators, font.PresetZoneGenerators(bag), sf::generators::kInstrument);
+            font.presetGenerators, font.PresetZoneGenerators(bag), contracts::sf2::kInstrument);
         if (!instrument) {
             continue;
         }
         const sf::RecordRange instrumentZones = font.InstrumentZones(*instrument);
         for (uint32_t zone = instrumentZones.begin; zone < instrumentZones.end; ++zone) {
             const auto sample = sf::SoundFontBank::FindGenerator(
-                font.instrumentGenerators, font.InstrumentZoneGenerators(zone), sf::generators::kSampleId);
+                font.instrumentGenerators, font.InstrumentZoneGenerators(zone), contracts::sf2::kSampleId);
             if (sample && *sample < font.samples.size()) {
                 sampleIds.insert(*sample);
             }

@@ -1,5 +1,8 @@
 #include "sbk_builder.h"
 
+#include "contracts/riff_ids.h"
+#include "contracts/sf2_generators.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -9,8 +12,9 @@ namespace testsupport {
 
 namespace {
 constexpr uint32_t kGuardWords = 16;
-constexpr uint16_t kGenInstrument = 41;
-constexpr uint16_t kGenSampleId = 53;
+namespace riff = contracts::riff;
+constexpr uint16_t kGenInstrument = contracts::sf2::kInstrument;
+constexpr uint16_t kGenSampleId = contracts::sf2::kSampleId;
 
 void PutPresetHeader(Bytes& out, std::string_view name, uint16_t preset, uint16_t bank, uint16_t bag) {
     PutText(out, name, 20);
@@ -32,8 +36,8 @@ SbkBuilder::SbkBuilder() {
     Bytes version;
     PutU16(version, 1);
     PutU16(version, 0);
-    info_.emplace_back("ifil", version);
-    info_.emplace_back("INAM", ZeroTerminated("Test Bank"));
+    info_.emplace_back(riff::kIfil, version);
+    info_.emplace_back(riff::kInam, ZeroTerminated("Test Bank"));
 }
 
 SbkBuilder& SbkBuilder::AddPreset(std::string name, uint16_t preset, uint16_t bank, uint32_t sampleWords) {
@@ -97,7 +101,7 @@ Bytes SbkBuilder::InfoList() const {
     for (const auto& [id, data] : info_) {
         children.push_back(Chunk(id, data));
     }
-    return ListChunk("LIST", "INFO", children);
+    return ListChunk(riff::kList, riff::kInfo, children);
 }
 
 Bytes SbkBuilder::SmplData() const {
@@ -116,7 +120,7 @@ Bytes SbkBuilder::SdtaList() const {
     for (size_t i = 0; i < presets_.size(); ++i) {
         PutText(names, "Sample " + std::to_string(i + 1), 20);
     }
-    return ListChunk("LIST", "sdta", {Chunk("snam", names), Chunk("smpl", SmplData())});
+    return ListChunk(riff::kList, riff::kSdta, {Chunk(riff::kSnam, names), Chunk(riff::kSmpl, SmplData())});
 }
 
 Bytes SbkBuilder::PdtaList() const {
@@ -142,10 +146,10 @@ Bytes SbkBuilder::PdtaList() const {
     PutU16(inst, count);
     PutPair(ibag, count, 0);
     const Bytes modulator(6, 0);
-    return ListChunk("LIST", "pdta",
-                     {Chunk("phdr", PhdrData()), Chunk("pbag", pbag), Chunk("pmod", modulator),
-                      Chunk("pgen", pgen), Chunk("inst", inst), Chunk("ibag", ibag), Chunk("imod", modulator),
-                      Chunk("igen", igen), Chunk("shdr", shdr)});
+    return ListChunk(riff::kList, riff::kPdta,
+                     {Chunk(riff::kPhdr, PhdrData()), Chunk(riff::kPbag, pbag), Chunk(riff::kPmod, modulator),
+                      Chunk(riff::kPgen, pgen), Chunk(riff::kInst, inst), Chunk(riff::kIbag, ibag),
+                      Chunk(riff::kImod, modulator), Chunk(riff::kIgen, igen), Chunk(riff::kShdr, shdr)});
 }
 
 Bytes SbkBuilder::Build() const {
@@ -160,7 +164,7 @@ Bytes SbkBuilder::Build() const {
         lists.push_back(SdtaList());
         lists.push_back(PdtaList());
     }
-    return ListChunk("RIFF", "sfbk", lists);
+    return ListChunk(riff::kRiff, riff::kSfbk, lists);
 }
 
 void SbkBuilder::WriteTo(const std::filesystem::path& path) const {
@@ -175,7 +179,7 @@ void SbkBuilder::WriteLargeTo(const std::filesystem::path& path, uint64_t extraS
     for (size_t i = 0; i < presets_.size(); ++i) {
         PutText(names, "Sample " + std::to_string(i + 1), 20);
     }
-    const Bytes snam = Chunk("snam", names);
+    const Bytes snam = Chunk(riff::kSnam, names);
     const Bytes smpl = SmplData();
     const uint64_t smplSize = smpl.size() + extraSampleBytes;
     const uint64_t sdtaSize = 4 + snam.size() + 8 + smplSize;
@@ -184,15 +188,15 @@ void SbkBuilder::WriteLargeTo(const std::filesystem::path& path, uint64_t extraS
         throw std::length_error("SBK file larger than 4 GB");
     }
     Bytes head;
-    PutText(head, "RIFF", 4);
+    PutText(head, riff::kRiff, 4);
     PutU32(head, static_cast<uint32_t>(riffSize));
-    PutText(head, "sfbk", 4);
+    PutText(head, riff::kSfbk, 4);
     Append(head, info);
-    PutText(head, "LIST", 4);
+    PutText(head, riff::kList, 4);
     PutU32(head, static_cast<uint32_t>(sdtaSize));
-    PutText(head, "sdta", 4);
+    PutText(head, riff::kSdta, 4);
     Append(head, snam);
-    PutText(head, "smpl", 4);
+    PutText(head, riff::kSmpl, 4);
     PutU32(head, static_cast<uint32_t>(smplSize));
     Append(head, smpl);
 
@@ -223,7 +227,7 @@ Bytes BankWithSpanningZones() {
     const auto generators = [&](uint16_t firstId) {
         Bytes table;
         for (uint32_t i = 0; i < kRecords; ++i) {
-            PutU16(table, i == 0 ? firstId : 8);
+            PutU16(table, i == 0 ? firstId : uint16_t{contracts::sf2::kInitialFilterFc});
             PutU16(table, 0);
         }
         return table;
@@ -237,17 +241,20 @@ Bytes BankWithSpanningZones() {
     PutText(inst, "Instrument", 22);
     PutText(inst, "EOI", 20);
     PutU16(inst, kRecords);
-    return ListChunk(
-        "RIFF", "sfbk",
-        {SbkBuilder().InfoList(), SbkBuilder().SdtaList(),
-         ListChunk("LIST", "pdta",
-                   {Chunk("phdr", phdr), Chunk("pbag", spanningBags()), Chunk("pgen", generators(41)),
-                    Chunk("inst", inst), Chunk("ibag", spanningBags()), Chunk("igen", generators(8))})});
+    return ListChunk(riff::kRiff, riff::kSfbk,
+                     {SbkBuilder().InfoList(), SbkBuilder().SdtaList(),
+                      ListChunk(riff::kList, riff::kPdta,
+                                {Chunk(riff::kPhdr, phdr), Chunk(riff::kPbag, spanningBags()),
+                                 Chunk(riff::kPgen, generators(kGenInstrument)), Chunk(riff::kInst, inst),
+                                 Chunk(riff::kIbag, spanningBags()),
+                                 Chunk(riff::kIgen, generators(contracts::sf2::kInitialFilterFc))})});
 }
 
 Bytes CompressedSoundFontLike() {
     SbkBuilder builder;
-    builder.SetInfoBytes("ifil", {3, 0, 1, 0}).AddPreset("Oboe", 68, 0).AddPreset("Standard", 0, 128);
+    builder.SetInfoBytes(std::string(riff::kIfil), {3, 0, 1, 0})
+        .AddPreset("Oboe", 68, 0)
+        .AddPreset("Standard", 0, 128);
     Bytes shdr;
     for (uint32_t record = 0; record < 2; ++record) {
         PutText(shdr, record == 0 ? "Oboe A4" : "EOS", 20);
@@ -257,11 +264,12 @@ Bytes CompressedSoundFontLike() {
         Append(shdr, {69, 0, 0, 0, record == 0 ? uint8_t{0x11} : uint8_t{0}, 0});
     }
     const Bytes ogg = Concat({{'O', 'g', 'g', 'S'}, Bytes(73, 7)}); // 77 bytes
-    const Bytes smpl = ChunkWithSize("smpl", static_cast<uint32_t>(ogg.size()), ogg);
-    const Bytes sdta = ChunkWithSize("LIST", static_cast<uint32_t>(4 + smpl.size()),
+    const Bytes smpl = ChunkWithSize(riff::kSmpl, static_cast<uint32_t>(ogg.size()), ogg);
+    const Bytes sdta = ChunkWithSize(riff::kList, static_cast<uint32_t>(4 + smpl.size()),
                                      Concat({{'s', 'd', 't', 'a'}, smpl}));
-    const Bytes pdta = ListChunk("LIST", "pdta", {Chunk("phdr", builder.PhdrData()), Chunk("shdr", shdr)});
-    return ListChunk("RIFF", "sfbk", {builder.InfoList(), sdta, pdta});
+    const Bytes pdta = ListChunk(riff::kList, riff::kPdta,
+                                 {Chunk(riff::kPhdr, builder.PhdrData()), Chunk(riff::kShdr, shdr)});
+    return ListChunk(riff::kRiff, riff::kSfbk, {builder.InfoList(), sdta, pdta});
 }
 
 } // namespace testsupport

@@ -14,8 +14,8 @@ std::string RefusalReason(uint32_t refusal) {
     if (refusal == 0) {
         return {};
     }
-    return "\n\nThe card's sample memory is full: the entry needs " + std::to_string(refusal >> 16) + " KB, " +
-           std::to_string(refusal & 0xFFFF) + " KB are free. " +
+    return "\n\nThe card's sample memory is full: the entry needs " + std::to_string(refusal >> 16) +
+           " KB, " + std::to_string(refusal & 0xFFFF) + " KB are free. " +
            contracts::sbwin::Where(contracts::sbwin::kAwe32Section, contracts::sbwin::kDramKey) +
            "= sets the card's memory in KB (at most 65535).";
 }
@@ -60,9 +60,9 @@ bool VirtualBankUpload::UploadOneEntry(const std::string& entryText) {
     const auto patch = static_cast<int16_t>(EntryPatchIndex(entryText));
     const auto bank = static_cast<int16_t>(EntryBankIndex(entryText));
     const std::string file = EntryFile(entryText);
-    const std::string generalMidi = platform::ReadProfileText(contracts::sbwin::kAwe32Section,
-                                  contracts::emulations::kKeys[contracts::emulations::kGeneralMidi], "",
-                                  contracts::sbwin::kFile);
+    const std::string generalMidi = platform::ReadProfileText(
+        contracts::sbwin::kAwe32Section, contracts::emulations::kKeys[contracts::emulations::kGeneralMidi],
+        "", contracts::sbwin::kFile);
     talmiron_.AWELOADUSERINSTRUMENT(bank, patch, generalMidi.c_str(), 0);
     if (IsWavFile(file)) {
         return waves_.LoadWaveEntry(entryText);

@@ -160,7 +160,8 @@ void Awe32Panel::LoadSbkIntoBank(const std::string& dosPath) {
     } else if (bank == 0) {
         StatusScope status(m_.status, "Loading SBK-File");
         // The emulation is switched only when it will play the file the user chose.
-        if (platform::WritePrivateProfileString(contracts::sbwin::kAwe32Section, contracts::emulations::kKeys[kUserSynthEmulation],
+        if (platform::WritePrivateProfileString(contracts::sbwin::kAwe32Section,
+                                                contracts::emulations::kKeys[kUserSynthEmulation],
                                                 file.c_str(), kSbwinIni) &&
             talmiron_.AWESETEMULATION(kUserSynthEmulation) == 0) {
             UpdateBankList(0);

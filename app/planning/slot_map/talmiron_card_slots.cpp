@@ -38,19 +38,24 @@ std::string TalmironCardSlots::RecordedBankFile(int bank) {
         return {};
     }
     const std::string key = contracts::sbwin::UserBankKey(bank);
-    return TrimBlanks(platform::ReadProfileText(contracts::sbwin::kUserBankSection, key.c_str(), "", kSbwinIni));
+    return TrimBlanks(
+        platform::ReadProfileText(contracts::sbwin::kUserBankSection, key.c_str(), "", kSbwinIni));
 }
 
 std::string TalmironCardSlots::EmulationFile() {
     const auto& kKeys = contracts::emulations::kKeys;
     const char* section = contracts::sbwin::kAwe32Section;
-    const int emulation = platform::GetPrivateProfileInt(section, contracts::sbwin::kEmulationKey, 0, kSbwinIni);
+    const int emulation =
+        platform::GetPrivateProfileInt(section, contracts::sbwin::kEmulationKey, 0, kSbwinIni);
     std::string file;
     if (emulation >= 0 && emulation < static_cast<int>(kKeys.size())) {
-        file = TrimBlanks(platform::ReadProfileText(section, kKeys[static_cast<size_t>(emulation)], "", kSbwinIni));
+        file = TrimBlanks(
+            platform::ReadProfileText(section, kKeys[static_cast<size_t>(emulation)], "", kSbwinIni));
     }
     // The card plays the General MIDI bank where the emulation's own file is not named.
-    return file.empty() ? TrimBlanks(platform::ReadProfileText(section, kKeys[contracts::emulations::kGeneralMidi], "", kSbwinIni)) : file;
+    return file.empty() ? TrimBlanks(platform::ReadProfileText(
+                              section, kKeys[contracts::emulations::kGeneralMidi], "", kSbwinIni))
+                        : file;
 }
 
 } // namespace kestravo

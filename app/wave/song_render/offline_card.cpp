@@ -21,9 +21,9 @@ bool OfflineCard::LoadEntry(const std::string& entryText, WaveConversion& waves)
     const int patch = EntryPatchIndex(entryText);
     const int bank = EntryBankIndex(entryText);
     const std::string file = EntryFile(entryText);
-    const std::string generalMidi = platform::ReadProfileText(contracts::sbwin::kAwe32Section,
-                                  contracts::emulations::kKeys[contracts::emulations::kGeneralMidi], "",
-                                  contracts::sbwin::kFile);
+    const std::string generalMidi = platform::ReadProfileText(
+        contracts::sbwin::kAwe32Section, contracts::emulations::kKeys[contracts::emulations::kGeneralMidi],
+        "", contracts::sbwin::kFile);
     model_.LoadInstrument(bank, patch, generalMidi, 0);
     if (IsWavFile(file)) {
         if (!converted_.ok()) {

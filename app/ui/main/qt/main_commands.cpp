@@ -232,8 +232,8 @@ std::string CannotStartMessage(const std::string& commandLine, const std::string
 }
 
 void StartSoundMixer(MainContext& context) {
-    const std::string configured = platform::ReadProfileText(contracts::sbwin::kGeneralSection, contracts::sbwin::kMixerKey, "",
-                                                                contracts::sbwin::kFile);
+    const std::string configured = platform::ReadProfileText(
+        contracts::sbwin::kGeneralSection, contracts::sbwin::kMixerKey, "", contracts::sbwin::kFile);
     if (!TrimBlanks(configured).empty()) {
         StartConfiguredProgram(context, configured);
         return;

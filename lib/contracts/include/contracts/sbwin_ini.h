@@ -10,13 +10,13 @@ inline constexpr const char* kFile = "SBWIN.INI";
 
 // [AWE32]: the card.
 inline constexpr const char* kAwe32Section = "AWE32";
-inline constexpr const char* kDramKey = "DRAM";               // sample memory in KB
-inline constexpr const char* kEmulationKey = "Synthesizer";   // the selected emulation's number
+inline constexpr const char* kDramKey = "DRAM";             // sample memory in KB
+inline constexpr const char* kEmulationKey = "Synthesizer"; // the selected emulation's number
 inline constexpr const char* kEffectsTypeKey = "Effects Type";
 inline constexpr const char* kTypeVariationsKey = "Type Variations"; // "reverb chorus"
-inline constexpr const char* kAudioKey = "Audio";             // where the card's sound goes
-inline constexpr const char* kJackConnectKey = "JackConnect"; // 0: leave the outputs unconnected
-inline constexpr const char* kMidiInKey = "MidiIn";           // where other programs play the card
+inline constexpr const char* kAudioKey = "Audio";                    // where the card's sound goes
+inline constexpr const char* kJackConnectKey = "JackConnect";        // 0: leave the outputs unconnected
+inline constexpr const char* kMidiInKey = "MidiIn";                  // where other programs play the card
 // The SBK file behind bank 0 of each emulation is under the emulation's key (emulations.h).
 
 // [UserBank]: the file each user bank was loaded from, under UserBankKey(bank).

@@ -13,8 +13,8 @@ std::vector<SampleUse> PresetSampleCounter::OfPreset(uint32_t preset) {
     std::vector<SampleUse> uses;
     const RecordRange zones = bank_.PresetZones(preset);
     for (uint32_t bag = zones.begin; bag < zones.end; ++bag) {
-        const auto instrument = SoundFontBank::FindGenerator(bank_.presetGenerators, bank_.PresetZoneGenerators(bag),
-                                                             generators::kInstrument);
+        const auto instrument = SoundFontBank::FindGenerator(
+            bank_.presetGenerators, bank_.PresetZoneGenerators(bag), contracts::sf2::kInstrument);
         if (!instrument || *instrument >= instrumentSeen_.size() || instrumentSeen_[*instrument] == stamp_) {
             continue;
         }
@@ -38,8 +38,8 @@ const std::vector<uint32_t>& PresetSampleCounter::SamplesOf(uint16_t instrument)
     known.emplace();
     const RecordRange zones = bank_.InstrumentZones(instrument);
     for (uint32_t bag = zones.begin; bag < zones.end; ++bag) {
-        const auto sample = SoundFontBank::FindGenerator(bank_.instrumentGenerators,
-                                                         bank_.InstrumentZoneGenerators(bag), generators::kSampleId);
+        const auto sample = SoundFontBank::FindGenerator(
+            bank_.instrumentGenerators, bank_.InstrumentZoneGenerators(bag), contracts::sf2::kSampleId);
         if (sample && *sample < sampleSeen_.size()) {
             known->push_back(*sample);
         }

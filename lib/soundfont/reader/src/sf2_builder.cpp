@@ -13,35 +13,21 @@ namespace {
 constexpr size_t kSf2SampleHeaderSize = 46;
 constexpr uint32_t kGuardWords = kSf2GuardWords;
 constexpr uint8_t kUnpitched = 255;
-constexpr int kSoundFont1NaturalPitch = 6000; // generator 55 of a sample recorded at 44100 Hz
+constexpr int kSoundFont1NaturalPitch = 6000; // the SoundFont 1 pitch of a sample recorded at 44100 Hz
 constexpr int kMaxCoarseTune = 120;
 constexpr uint16_t kRomSample = 0x8000;
 constexpr uint16_t kCompressedSample = 0x10;
 constexpr const char* kUnnamedBank = "Kestravo";
 
-namespace gen {
-constexpr uint16_t kKeyRange = 43;
-constexpr uint16_t kVelocityRange = 44;
-constexpr uint16_t kCoarseTune = 51;
-constexpr uint16_t kFineTune = 52;
-constexpr uint16_t kSoundFont1Pitch = 55;
-constexpr uint16_t kLast = 58;
-} // namespace gen
+namespace gen = contracts::sf2;
 
-namespace id {
-constexpr FourCC kSnam = FourCC::Of("snam");
-constexpr FourCC kPmod = FourCC::Of("pmod");
-constexpr FourCC kImod = FourCC::Of("imod");
-constexpr FourCC kIsng = FourCC::Of("isng");
-constexpr FourCC kIcrd = FourCC::Of("ICRD");
-constexpr FourCC kIsft = FourCC::Of("ISFT");
-} // namespace id
-
-// The generators SoundFont 2 defines; 41 and 53 end a zone and are written by the builder itself.
+// The generators SoundFont 2 defines; the instrument and the sample end a zone and are written by
+// the builder itself.
 bool KnownToSoundFont2(uint16_t generator) {
-    return generator <= gen::kLast && generator != 14 && (generator < 18 || generator > 20) &&
-           generator != 42 && generator != 49 && generator != gen::kSoundFont1Pitch &&
-           generator != generators::kInstrument && generator != generators::kSampleId;
+    return generator <= gen::kOverridingRootKey && generator != gen::kUnused1 &&
+           (generator < gen::kUnused2 || generator > gen::kUnused4) && generator != gen::kReserved1 &&
+           generator != gen::kReserved2 && generator != gen::kReserved3 && generator != gen::kInstrument &&
+           generator != gen::kSampleId;
 }
 
 std::vector<uint8_t> ChunkBytes(RiffReader& riff, const std::optional<ChunkInfo>& chunk) {
@@ -100,13 +86,13 @@ Extras ReadExtras(RiffReader& riff, const SoundFontBank& bank) {
         }
         if (pdta) {
             extras.presetModulators =
-                ModulatorTable(ChunkBytes(riff, riff.Find(pdta->Children(), id::kPmod)));
+                ModulatorTable(ChunkBytes(riff, riff.Find(pdta->Children(), ids::kPmod)));
             extras.instrumentModulators =
-                ModulatorTable(ChunkBytes(riff, riff.Find(pdta->Children(), id::kImod)));
+                ModulatorTable(ChunkBytes(riff, riff.Find(pdta->Children(), ids::kImod)));
         }
     } else {
         const std::vector<uint8_t> names =
-            ChunkBytes(riff, sdta ? riff.Find(sdta->Children(), id::kSnam) : std::nullopt);
+            ChunkBytes(riff, sdta ? riff.Find(sdta->Children(), ids::kSnam) : std::nullopt);
         for (size_t i = 0; i < extras.samples.size(); ++i) {
             SampleDetails& details = extras.samples[i];
             if ((i + 1) * kSampleNameSize <= names.size()) {
@@ -204,13 +190,13 @@ bool Sf2Builder::AddPreset(Sf2Source& source, uint32_t preset, const std::option
                   ZoneModulators(source, source.extras.presetModulators,
                                  source.extras.presetModulatorZones.Zone(bag))};
         const auto instrument =
-            SoundFontBank::FindGenerator(bank_.presetGenerators, generators, generators::kInstrument);
+            SoundFontBank::FindGenerator(bank_.presetGenerators, generators, gen::kInstrument);
         if (instrument) {
             const auto index = InstrumentIndex(source, *instrument);
             if (!index) {
                 continue;
             }
-            zone.generators.push_back({generators::kInstrument, static_cast<int16_t>(*index)});
+            zone.generators.push_back({gen::kInstrument, static_cast<int16_t>(*index)});
             plays = true;
         } else if (bag != zones.begin) {
             continue; // only the first zone may be a global one
@@ -268,13 +254,13 @@ std::optional<uint16_t> Sf2Builder::InstrumentIndex(Sf2Source& source, uint16_t 
                       ZoneModulators(source, source.extras.instrumentModulators,
                                      source.extras.instrumentModulatorZones.Zone(bag))};
             const auto sample =
-                SoundFontBank::FindGenerator(bank_.instrumentGenerators, generators, generators::kSampleId);
+                SoundFontBank::FindGenerator(bank_.instrumentGenerators, generators, gen::kSampleId);
             if (sample) {
                 const auto sampleIndex = SampleIndex(source, *sample);
                 if (!sampleIndex) {
                     continue;
                 }
-                zone.generators.push_back({generators::kSampleId, static_cast<int16_t>(*sampleIndex)});
+                zone.generators.push_back({gen::kSampleId, static_cast<int16_t>(*sampleIndex)});
                 plays = true;
             } else if (bag != zones.begin) {
                 continue;
@@ -456,13 +442,13 @@ bool Sf2Builder::Write(const Sf2Info& info, ByteSink& sink) const {
     out.WriteChunk(ids::kIfil, version.Data());
     LittleEndianWriter engine;
     engine.Text("EMU8000", 8);
-    out.WriteChunk(id::kIsng, engine.Data());
+    out.WriteChunk(ids::kIsng, engine.Data());
     WriteInfoText(out, ids::kInam, info.name.empty() ? kUnnamedBank : info.name);
     if (!info.created.empty()) {
-        WriteInfoText(out, id::kIcrd, info.created);
+        WriteInfoText(out, ids::kIcrd, info.created);
     }
     if (!info.software.empty()) {
-        WriteInfoText(out, id::kIsft, info.software);
+        WriteInfoText(out, ids::kIsft, info.software);
     }
     out.CloseChunk();
 
@@ -485,7 +471,7 @@ bool Sf2Builder::Write(const Sf2Info& info, ByteSink& sink) const {
     std::vector<std::vector<Generator>> generators;
     std::vector<std::vector<ModulatorRecord>> modulators;
     Split(presetZones_, generators, modulators);
-    WriteBagsAndZones(out, ids::kPbag, id::kPmod, ids::kPgen, generators, modulators);
+    WriteBagsAndZones(out, ids::kPbag, ids::kPmod, ids::kPgen, generators, modulators);
 
     LittleEndianWriter instruments;
     for (const Instrument& instrument : instruments_) {
@@ -499,7 +485,7 @@ bool Sf2Builder::Write(const Sf2Info& info, ByteSink& sink) const {
     generators.clear();
     modulators.clear();
     Split(instrumentZones_, generators, modulators);
-    WriteBagsAndZones(out, ids::kIbag, id::kImod, ids::kIgen, generators, modulators);
+    WriteBagsAndZones(out, ids::kIbag, ids::kImod, ids::kIgen, generators, modulators);
 
     LittleEndianWriter samples;
     for (const Sample& sample : samples_) {
@@ -547,7 +533,8 @@ std::optional<Sf2Pieces> Sf2Builder::TakePieces(const Sf2Info& info) && {
     };
     // The top-level chunks after "RIFF" size "sfbk": INFO, then "LIST" size "sdta" "smpl" size.
     size_t list = 12;
-    while (list + 20 <= bytes.size() && std::memcmp(bytes.data() + list + 8, "sdta", 4) != 0) {
+    while (list + 20 <= bytes.size() &&
+           std::memcmp(bytes.data() + list + 8, ids::kSdta.bytes.data(), 4) != 0) {
         list += 8 + u32(list + 4) + (u32(list + 4) & 1);
     }
     if (list + 20 > bytes.size()) {

@@ -19,13 +19,6 @@ enum class SbkResult : uint32_t {
     ShortRead = 5,  // fewer bytes than the chunk declares could be read (or fit the buffer)
 };
 
-namespace ids {
-inline constexpr FourCC kSfbk = FourCC::Of("sfbk");
-inline constexpr FourCC kPdta = FourCC::Of("pdta");
-inline constexpr FourCC kInfo = FourCC::Of("INFO");
-inline constexpr FourCC kPhdr = FourCC::Of("phdr");
-} // namespace ids
-
 // Finds chunk `chunkId` in the first "LIST" of type `listType` of the first "sfbk" form: Ok with the
 // chunk, else the code of the step that failed. No id (nullopt) matches no chunk.
 SbkResult FindSbkChunk(RiffReader& riff, FourCC listType, std::optional<FourCC> chunkId, ChunkInfo& chunk);

@@ -10,6 +10,7 @@
 // at most the size of the table it points into, so the zones of one table never overlap and never
 // name a record that does not exist. Walking every zone of a table therefore visits each record of
 // the next table at most once.
+#include "contracts/sf2_generators.h"
 #include "soundfont/byte_stream.h"
 #include "soundfont/sbk_reader.h"
 #include "soundfont/sbk_records.h"
@@ -77,24 +78,6 @@ struct SoundFontBank {
 private:
     ZoneIndex presetZones_, presetGenerators_, instrumentZones_, instrumentGenerators_;
 };
-
-namespace ids {
-inline constexpr FourCC kSdta = FourCC::Of("sdta");
-inline constexpr FourCC kSmpl = FourCC::Of("smpl");
-inline constexpr FourCC kInam = FourCC::Of("INAM");
-inline constexpr FourCC kIfil = FourCC::Of("ifil");
-inline constexpr FourCC kPbag = FourCC::Of("pbag");
-inline constexpr FourCC kPgen = FourCC::Of("pgen");
-inline constexpr FourCC kInst = FourCC::Of("inst");
-inline constexpr FourCC kIbag = FourCC::Of("ibag");
-inline constexpr FourCC kIgen = FourCC::Of("igen");
-inline constexpr FourCC kShdr = FourCC::Of("shdr");
-} // namespace ids
-
-namespace generators {
-inline constexpr uint16_t kInstrument = 41;
-inline constexpr uint16_t kSampleId = 53;
-} // namespace generators
 
 // Ok with the bank filled in; otherwise the SBK result code of reading the preset headers, which is
 // also what AWEGETSBKINSTRUMENTS answers for the file: a bank whose preset headers cannot be read
