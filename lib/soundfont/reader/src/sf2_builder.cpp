@@ -182,27 +182,7 @@ bool Sf2Builder::AddPreset(Sf2Source& source, uint32_t preset, const std::option
     const size_t firstZone = presetZones_.size();
     const size_t firstInstrument = instruments_.size();
     const size_t firstSample = samples_.size();
-    bool plays = false;
-    const RecordRange zones = bank_.PresetZones(preset);
-    for (uint32_t bag = zones.begin; bag < zones.end; ++bag) {
-        const RecordRange generators = bank_.PresetZoneGenerators(bag);
-        Zone zone{ZoneGenerators(source, bank_.presetGenerators, generators),
-                  ZoneModulators(source, source.extras.presetModulators,
-                                 source.extras.presetModulatorZones.Zone(bag))};
-        const auto instrument =
-            SoundFontBank::FindGenerator(bank_.presetGenerators, generators, gen::kInstrument);
-        if (instrument) {
-            const auto index = InstrumentIndex(source, *instrument);
-            if (!index) {
-                continue;
-            }
-            zone.generators.push_back({gen::kInstrument, static_cast<int16_t>(*index)});
-            plays = true;
-        } else if (bag != zones.begin) {
-            continue; // only the first zone may be a global one
-        }
-        presetZones_.push_back(std::move(zone));
-    }
+    const bool plays = AddZones(source, ZoneLevel::Preset, bank_.PresetZones(preset));
     if (as && !plays) {
         presetZones_.resize(firstZone); // a preset taken on its own must play
         return false;
@@ -212,6 +192,38 @@ bool Sf2Builder::AddPreset(Sf2Source& source, uint32_t preset, const std::option
     }
     presetHeaders_.push_back(header);
     presets_.push_back({header.name.Text(), header.bank, header.preset});
+    return plays;
+}
+
+bool Sf2Builder::AddZones(Sf2Source& source, ZoneLevel level, RecordRange zones) {
+    const SoundFontBank& bank = source.bank;
+    const bool ofPreset = level == ZoneLevel::Preset;
+    const std::vector<Generator>& table = ofPreset ? bank.presetGenerators : bank.instrumentGenerators;
+    const std::vector<ModulatorRecord>& modulators =
+        ofPreset ? source.extras.presetModulators : source.extras.instrumentModulators;
+    const ZoneIndex& modulatorZones =
+        ofPreset ? source.extras.presetModulatorZones : source.extras.instrumentModulatorZones;
+    const uint16_t link = ofPreset ? gen::kInstrument : gen::kSampleId;
+    std::vector<Zone>& added = ofPreset ? presetZones_ : instrumentZones_;
+    bool plays = false;
+    for (uint32_t bag = zones.begin; bag < zones.end; ++bag) {
+        const RecordRange generators =
+            ofPreset ? bank.PresetZoneGenerators(bag) : bank.InstrumentZoneGenerators(bag);
+        Zone zone{ZoneGenerators(source, table, generators),
+                  ZoneModulators(source, modulators, modulatorZones.Zone(bag))};
+        const auto linked = SoundFontBank::FindGenerator(table, generators, link);
+        if (linked) {
+            const auto index = ofPreset ? InstrumentIndex(source, *linked) : SampleIndex(source, *linked);
+            if (!index) {
+                continue;
+            }
+            zone.generators.push_back({link, static_cast<int16_t>(*index)});
+            plays = true;
+        } else if (bag != zones.begin) {
+            continue; // only the first zone may be a global one
+        }
+        added.push_back(std::move(zone));
+    }
     return plays;
 }
 
@@ -246,28 +258,7 @@ std::optional<uint16_t> Sf2Builder::InstrumentIndex(Sf2Source& source, uint16_t 
     std::optional<uint16_t> index;
     if (instrument < bank_.InstrumentCount()) {
         const size_t firstZone = instrumentZones_.size();
-        bool plays = false;
-        const RecordRange zones = bank_.InstrumentZones(instrument);
-        for (uint32_t bag = zones.begin; bag < zones.end; ++bag) {
-            const RecordRange generators = bank_.InstrumentZoneGenerators(bag);
-            Zone zone{ZoneGenerators(source, bank_.instrumentGenerators, generators),
-                      ZoneModulators(source, source.extras.instrumentModulators,
-                                     source.extras.instrumentModulatorZones.Zone(bag))};
-            const auto sample =
-                SoundFontBank::FindGenerator(bank_.instrumentGenerators, generators, gen::kSampleId);
-            if (sample) {
-                const auto sampleIndex = SampleIndex(source, *sample);
-                if (!sampleIndex) {
-                    continue;
-                }
-                zone.generators.push_back({gen::kSampleId, static_cast<int16_t>(*sampleIndex)});
-                plays = true;
-            } else if (bag != zones.begin) {
-                continue;
-            }
-            instrumentZones_.push_back(std::move(zone));
-        }
-        if (plays) {
+        if (AddZones(source, ZoneLevel::Instrument, bank_.InstrumentZones(instrument))) {
             Instrument record = bank_.instruments[instrument];
             record.bagIndex = static_cast<uint16_t>(firstZone);
             index = static_cast<uint16_t>(instruments_.size());

@@ -109,6 +109,13 @@ private:
     std::vector<ModulatorRecord> ZoneModulators(const Sf2Source& source,
                                                 const std::vector<ModulatorRecord>& table,
                                                 RecordRange range) const;
+    enum class ZoneLevel { Preset, Instrument };
+    // Appends the zones of a preset or an instrument to that level's zones, one walk for both: each
+    // zone's generators and modulators, and the generator that ends it (the instrument of a preset
+    // zone, the sample of an instrument zone) pointed at its new index. A zone whose instrument or
+    // sample plays nothing is left out; only the first zone may be a global one (without it). True
+    // when some zone plays.
+    bool AddZones(Sf2Source& source, ZoneLevel level, RecordRange zones);
     // The new index of an instrument or sample, nullopt when it plays nothing.
     std::optional<uint16_t> InstrumentIndex(Sf2Source& source, uint16_t instrument);
     std::optional<uint16_t> SampleIndex(Sf2Source& source, uint16_t sample);
