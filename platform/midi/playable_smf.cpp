@@ -119,7 +119,7 @@ bool IsWellFormedTrack(Reader track) {
         }
         for (int i = 0; i < dataToRead; ++i) {
             const auto data = track.Byte();
-            if (!data || *data >= 0x80) {
+            if (!data || *data >= contracts::midi::kFirstStatus) {
                 return false;
             }
         }

@@ -1,6 +1,7 @@
 #include "platform/sequencer.h"
 
 #include "../src/ascii_case.h"
+#include "contracts/midi_status.h"
 #include "midi_file_player.h"
 #include "platform/midi.h"
 #include "platform/paths.h"
@@ -71,7 +72,7 @@ public:
         clock_.reset();
         if (outputOpen_) {
             for (uint32_t channel = 0; channel < 16; ++channel) {
-                MidiOutShortMsg(output_, (0xB0 | channel) | (kControlAllNotesOff << 8));
+                MidiOutShortMsg(output_, (contracts::midi::kControlChange | channel) | (kControlAllNotesOff << 8));
             }
             MidiOutClose(output_);
             outputOpen_ = false;

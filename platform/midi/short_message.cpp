@@ -1,13 +1,15 @@
 #include "midi_ports.h"
 
+#include "contracts/midi_status.h"
+
 namespace platform::midi {
 
 int ShortMessageLength(uint8_t status) {
-    switch (status & 0xF0) {
-    case 0xC0: // program change
-    case 0xD0: // channel pressure
+    switch (status & contracts::midi::kKindMask) {
+    case contracts::midi::kProgramChange:
+    case contracts::midi::kChannelPressure:
         return 2;
-    case 0xF0:
+    case contracts::midi::kSysExStart: // the system messages
         // Song position has two data bytes, MTC quarter frame and song select one, the rest none.
         if (status == 0xF2) {
             return 3;
