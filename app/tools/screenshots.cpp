@@ -8,6 +8,7 @@
 // Runs on Qt's offscreen platform in a private home with the simulated card next to the program.
 #include "about_box.h"
 #include "application.h"
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "index_dialogs.h"
 #include "memory_plan_window.h"
@@ -189,9 +190,9 @@ bool SaveKeyboard(kestravo::ui::MainWindow& window, const QDir& output) {
 // "Set Wave Parameters" of a WAV entry, its root key and a parameter chosen.
 bool SaveWaveParameters(kestravo::ui::MainWindow& window, const QDir& output) {
     kestravo::MainModel& model = window.model();
-    const std::string entry = kestravo::MakeEntryText(0, 1, "C:\\WAVES\\KICK.WAV", "22 KHz - Mono", 5);
-    model.bankList.setCurrentIndex(model.bankList.Add(entry));
-    model.waveSets.FindOrCreate(kestravo::EntryParameterSetKey(entry), model.soundFontParameters);
+    const auto entry = kestravo::BankEntry::Make(0, 1, "C:\\WAVES\\KICK.WAV", "22 KHz - Mono", 5);
+    model.bankList.setCurrentIndex(model.bankList.Add(entry.text()));
+    model.waveSets.FindOrCreate(entry.parameterSetKey(), model.soundFontParameters);
     window.RecomputeMenuStates();
     if (QAction* item = window.findChild<QAction*>("poplstBank(5)"))
         item->trigger();
@@ -308,8 +309,9 @@ bool SavePlanning(kestravo::ui::MainWindow& window, const QDir& output) {
 bool SaveMaximisedWithALongBank(kestravo::ui::MainWindow& window, const QDir& output) {
     kestravo::BankListModel& list = window.model().bankList;
     for (int patch = 0; patch < 90; ++patch)
-        list.Add(kestravo::MakeEntryText(patch, patch % 3, "C:\\SOUNDS\\SYNTH.SBK",
-                                         patch % 2 ? "Warm Pad" : "Grand Piano", patch % 2 ? 88 : 0));
+        list.Add(kestravo::BankEntry::Make(patch, patch % 3, "C:\\SOUNDS\\SYNTH.SBK",
+                                           patch % 2 ? "Warm Pad" : "Grand Piano", patch % 2 ? 88 : 0)
+                     .text());
     window.controls().mTab->setCurrentIndex(0);
     window.showMaximized();
     QApplication::processEvents();

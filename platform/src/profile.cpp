@@ -5,6 +5,7 @@
 #include "platform/text_helpers.h"
 #include "profile_file_names.h"
 #include "profile_store.h"
+#include "profile_values.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,18 +19,6 @@ using detail::IniDocument;
 namespace {
 
 constexpr const char* kWinIni = "WIN.INI";
-// The buffer of the profile text reader.
-constexpr uint32_t kProfileTextBuffer = 512;
-
-// Copies `text` as the classic functions do: cut to size-1 characters, always zero-terminated.
-uint32_t CopyText(std::string_view text, char* out, uint32_t size) {
-    const size_t copied = std::min<size_t>(text.size(), size - 1);
-    if (copied != 0) {
-        std::memcpy(out, text.data(), copied);
-    }
-    out[copied] = '\0';
-    return static_cast<uint32_t>(copied);
-}
 
 // Names each followed by a zero, then one more zero. When they do not fit, the list is cut and
 // ends in two zeros, and the result is size-2.
@@ -54,33 +43,8 @@ uint32_t CopyNameList(const std::vector<std::string_view>& names, char* out, uin
     return size - 2;
 }
 
-// A value ends at its first zero byte: callers take it as a zero-terminated text, and that is all
-// any writer can store again.
-std::string_view UpToZero(std::string_view value) {
-    return value.substr(0, value.find('\0'));
-}
-
 bool HasLineBreak(const char* text) {
     return text != nullptr && std::strpbrk(text, "\r\n") != nullptr;
-}
-
-// An empty value gives the default; a value that does not start with a number counts as 0.
-int32_t LeadingNumber(std::string_view text, int32_t def) {
-    size_t at = text.find_first_not_of(" \t");
-    if (at == std::string_view::npos) {
-        return def;
-    }
-    bool negative = false;
-    if (text[at] == '-' || text[at] == '+') {
-        negative = text[at] == '-';
-        ++at;
-    }
-    int64_t value = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-        value = std::min<int64_t>(value * 10 + (text[at] - '0'), int64_t{INT32_MAX} + 1);
-    }
-    value = negative ? -value : std::min<int64_t>(value, INT32_MAX);
-    return static_cast<int32_t>(value);
 }
 
 } // namespace
@@ -92,12 +56,10 @@ uint32_t ReadString(const std::optional<std::filesystem::path>& path, const char
     if (out == nullptr || size == 0) {
         return 0;
     }
-    // The default loses its trailing blanks, as with the classic functions.
-    std::string_view fallback = def == nullptr ? "" : def;
-    fallback = fallback.substr(0, fallback.find_last_not_of(" \t") + 1);
+    const std::string_view fallback = detail::ProfileDefault(def);
     if (!path) {
         return section == nullptr || key == nullptr ? CopyNameList({}, out, size)
-                                                    : CopyText(fallback, out, size);
+                                                    : detail::CopyProfileText(fallback, out, size);
     }
     uint32_t copied = 0;
     uint64_t once = 0;
@@ -111,7 +73,7 @@ uint32_t ReadString(const std::optional<std::filesystem::path>& path, const char
             return;
         }
         const auto value = document == nullptr ? std::nullopt : document->Value(section, key);
-        copied = CopyText(value ? UpToZero(*value) : fallback, out, size);
+        copied = detail::CopyProfileText(value ? detail::UpToZero(*value) : fallback, out, size);
     });
     return copied;
 }
@@ -124,9 +86,7 @@ int32_t ReadInt(const std::optional<std::filesystem::path>& path, const char* se
     int32_t result = def;
     uint64_t once = 0;
     detail::ReadProfile(*path, seen != nullptr ? *seen : once, [&](const IniDocument* document) {
-        if (const auto value = document == nullptr ? std::nullopt : document->Value(section, key)) {
-            result = LeadingNumber(*value, def);
-        }
+        result = detail::ProfileInt(document == nullptr ? std::nullopt : document->Value(section, key), def);
     });
     return result;
 }
@@ -146,8 +106,8 @@ int32_t GetPrivateProfileInt(const char* section, const char* key, int32_t def, 
 ProfileReader::ProfileReader(const char* file) : host_(detail::ProfileHostFile(file)) {}
 
 std::string ProfileReader::Text(const char* section, const char* key, const char* def) const {
-    char buffer[kProfileTextBuffer] = {};
-    const uint32_t copied = ReadString(host_, section, key, def, buffer, kProfileTextBuffer, &seen_);
+    char buffer[detail::kProfileTextBuffer] = {};
+    const uint32_t copied = ReadString(host_, section, key, def, buffer, detail::kProfileTextBuffer, &seen_);
     return std::string(buffer, copied);
 }
 

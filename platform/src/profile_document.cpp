@@ -2,6 +2,9 @@
 
 #include "ini_document.h"
 #include "platform/text_helpers.h"
+#include "profile_file_names.h"
+#include "profile_store.h"
+#include "profile_values.h"
 
 namespace platform {
 
@@ -29,6 +32,32 @@ ProfileDocument::ProfileDocument()
     : document_(std::make_unique<detail::IniDocument>(detail::IniDocument::Parse({}))) {}
 
 ProfileDocument::~ProfileDocument() = default;
+ProfileDocument::ProfileDocument(ProfileDocument&&) noexcept = default;
+ProfileDocument& ProfileDocument::operator=(ProfileDocument&&) noexcept = default;
+
+ProfileDocument ProfileDocument::Read(const char* file) {
+    ProfileDocument read;
+    if (const auto host = detail::ProfileHostFile(file)) {
+        detail::ReadProfile(*host, [&](const detail::IniDocument* document) {
+            if (document != nullptr) {
+                *read.document_ = *document;
+            }
+        });
+    }
+    return read;
+}
+
+std::string ProfileDocument::ReadText(std::string_view section, std::string_view key, const char* def) const {
+    const auto value = document_->Value(section, key);
+    char buffer[detail::kProfileTextBuffer];
+    const uint32_t copied = detail::CopyProfileText(value ? detail::UpToZero(*value) : detail::ProfileDefault(def),
+                                                    buffer, detail::kProfileTextBuffer);
+    return std::string(buffer, copied);
+}
+
+int32_t ProfileDocument::ReadInt(std::string_view section, std::string_view key, int32_t def) const {
+    return detail::ProfileInt(document_->Value(section, key), def);
+}
 
 bool ProfileDocument::Write(std::string_view section, std::string_view key, std::string_view value) {
     if (!OneLine(section) || !OneLine(key) || !OneLine(value) || TrimBlanks(key).empty()) {

@@ -129,6 +129,36 @@ TEST_F(BankFileTest, AutomaticUploadClearsRefreshesAndUploadsInsteadOfChecking) 
     EXPECT_FALSE(talmiron.Called("AWEGETUSERINSTRUMENT(7,0,80)"));
 }
 
+// A file another program or an editor wrote: LF line ends, names in any case, blanks around values,
+// duplicate keys and missing ones read as the profile functions read them.
+TEST_F(BankFileTest, AHandWrittenFileIsReadAsTheProfileFunctionsReadIt) {
+    home.Write("BANKS/HAND.AWB", "[awe]\n"
+                                 "BANK = 3 \n"
+                                 "reverb=2\n"
+                                 "Reverb=5\n"
+                                 "reverbfx=  Big Hall  \n"
+                                 "[INSTRUMENT-LIST]\n"
+                                 "instrument1 =  000:003 - C:\\SND\\[A]\\PIANO.WAV/22 KHz - Mono [005]  \n"
+                                 "INSTRUMENT1=001:003 - C:\\SND\\GM.SBK/Duplicate [001]\n"
+                                 "Instrument2=002:003 - C:\\SND\\GM.SBK/Strings [048]\r\n"
+                                 "[000:003 c:\\snd\\[a]\\piano.wav]\n"
+                                 "filtercutoff = 9000\n"
+                                 "FilterCutoff=1\n");
+    file().LoadBank("C:\\BANKS\\HAND.AWB");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"000:003 - C:\\SND\\[A]\\PIANO.WAV/22 KHz - Mono [005]",
+                                                 "002:003 - C:\\SND\\GM.SBK/Strings [048]"}));
+    ASSERT_EQ(sets.count(), 1);
+    EXPECT_EQ(sets.at(0).values[8], "9000") << "the section found without case, its first key";
+    EXPECT_EQ(sets.at(0).values[17], "0") << "a missing key gives the table's default";
+    EXPECT_EQ(sets.at(0).values[51], "");
+    EXPECT_EQ(peers.calls,
+              (std::vector<std::string>{"UpdateBankList 3", "SelectReverbType 2", "ApplyReverbSet Big Hall",
+                                        "ApplyChorusSet ", "FindSbkFile C:\\SND\\[A]\\PIANO.WAV",
+                                        "FindSbkFile C:\\SND\\GM.SBK", "ShowEntrySource"}))
+        << "no chorus key: no chorus type chosen";
+    EXPECT_FALSE(state.bankChanged);
+}
+
 TEST_F(BankFileTest, LoadingStopsBeforeAnythingChangesWhenItMay) {
     home.Write("BANKS/A.AWB", "[Instrument-List]\r\nInstrument1=000:000 - C:\\SND\\GM.SBK/Piano [000]\r\n");
     Entries({"005:000 - C:\\SND\\GM.SBK/Mine [005]"});

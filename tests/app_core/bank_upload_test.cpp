@@ -2,6 +2,7 @@
 // instrument before each entry, the stop at the first refused entry with the steps after the walk,
 // WAV entries through their converter.
 #include "bank_upload.h"
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "fake_talmiron.h"
 #include "test_fixtures.h"
@@ -49,7 +50,7 @@ protected:
     }
 
     void AddEntry(int patch, const std::string& file, const std::string& name, int number) {
-        list.Add(MakeEntryText(patch, 2, file, name, number));
+        list.Add(BankEntry::Make(patch, 2, file, name, number).text());
     }
 
     TempHome home;
@@ -115,18 +116,18 @@ TEST_F(BankUploadTest, TheWalkStopsAtTheFirstRefusedEntryAndStillChecksEveryEntr
     // After the walk: the emulation again, every entry's marker from the card, the bank list.
     EXPECT_TRUE(fake.Called("AWESETEMULATION(-1)"));
     EXPECT_EQ(fake.CallsStartingWith("AWEGETUSERINSTRUMENT"), 5);
-    EXPECT_EQ(EntryMarker(list.text(0)), '+');
-    EXPECT_EQ(EntryMarker(list.text(1)), '-');
+    EXPECT_EQ(BankEntry(list.text(0)).marker(), '+');
+    EXPECT_EQ(BankEntry(list.text(1)).marker(), '-');
     EXPECT_TRUE(peers.Called("UpdateBankList 2"));
 }
 
 // Each preset reaches the card by its bank and program; one whose bank cannot be named is refused
 // before the card is asked, never loaded as another bank's preset.
 TEST_F(BankUploadTest, PresetsOfOtherBanksAreNamedToTheCardByTheirSourceNumber) {
-    list.Add(MakeEntryText(0, 2, "C:\\SF2\\GM.SF2", "Piano 1", 0));
-    list.Add(MakeEntryText(1, 2, "C:\\SF2\\GM.SF2", "Standard", 0, 128));
-    list.Add(MakeEntryText(2, 2, "C:\\SF2\\GM.SF2", "Detuned EP 1", 4, 8));
-    list.Add(MakeEntryText(3, 2, "C:\\SF2\\ODD.SF2", "Far Away", 1, 300));
+    list.Add(BankEntry::Make(0, 2, "C:\\SF2\\GM.SF2", "Piano 1", 0).text());
+    list.Add(BankEntry::Make(1, 2, "C:\\SF2\\GM.SF2", "Standard", 0, 128).text());
+    list.Add(BankEntry::Make(2, 2, "C:\\SF2\\GM.SF2", "Detuned EP 1", 4, 8).text());
+    list.Add(BankEntry::Make(3, 2, "C:\\SF2\\ODD.SF2", "Far Away", 1, 300).text());
 
     upload.UploadVirtualBank();
 

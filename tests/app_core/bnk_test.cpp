@@ -3,6 +3,7 @@
 // ships imported, exported and imported again to the same entries.
 #include "bnk_export.h"
 #include "bnk_import.h"
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "test_fixtures.h"
 
@@ -210,12 +211,12 @@ TEST_F(BnkFiles, ExportWritesALineTheLoaderReadsPerEntryAndTellsTheEntriesItCann
     home.Write("MY SF/GM.SF2", "font");
     home.Write("SND/KICK.WAV", "wave");
     const std::vector<std::string> entries = {
-        MakeEntryText(0, 1, "C:\\SF\\GM.SF2", "Grand Piano", 0),
-        MakeEntryText(12, 3, "C:\\sf\\gm.sf2", "Marimba", 12),
-        MakeEntryText(4, 1, "C:\\SND\\KICK.WAV", "22 KHz - Mono", 5),
-        MakeEntryText(5, 1, "C:\\MY SF\\GM.SF2", "Piano", 0),
-        MakeEntryText(6, 1, "C:\\SF\\NONE.SF2", "Piano", 0),
-        MakeEntryText(9, 2, "C:\\SF\\GM.SF2", "Standard", 0, 128),
+        BankEntry::Make(0, 1, "C:\\SF\\GM.SF2", "Grand Piano", 0).text(),
+        BankEntry::Make(12, 3, "C:\\sf\\gm.sf2", "Marimba", 12).text(),
+        BankEntry::Make(4, 1, "C:\\SND\\KICK.WAV", "22 KHz - Mono", 5).text(),
+        BankEntry::Make(5, 1, "C:\\MY SF\\GM.SF2", "Piano", 0).text(),
+        BankEntry::Make(6, 1, "C:\\SF\\NONE.SF2", "Piano", 0).text(),
+        BankEntry::Make(9, 2, "C:\\SF\\GM.SF2", "Standard", 0, 128).text(),
     };
     const Export written = BankFileText(entries, "C:\\BANKS\\ROCK.AWB");
     const std::string font = (home.root() / "SF" / "GM.SF2").string();
@@ -307,7 +308,7 @@ TEST_F(ShippedBnkFiles, EveryShippedFileIsReadExportedAndReadBackToTheSameEntrie
         std::vector<std::string> expected;
         for (const std::string& entry : first.entries)
             expected.push_back(entry.substr(0, 10) + "C:\\SF2\\TIMGM6MB.SF2" +
-                               entry.substr(10 + EntryFile(entry).size()));
+                               entry.substr(10 + BankEntry(entry).file().size()));
         EXPECT_EQ(again.entries, expected) << name;
     }
     EXPECT_GT(files, 0);

@@ -1,4 +1,5 @@
 #include "bank_fixture.h"
+#include "bank_entry.h"
 #include "entry_text.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ TEST_F(VirtualBankTest, ANewEntryNeverTakesASlotAnEntryOfItsBankHolds) {
         bank().AddEntries(Choose(kPresets, c.rows), c.withIndex);
         std::vector<std::string> added, keys;
         for (int i = 0; i < list.count(); ++i) {
-            keys.push_back(EntrySlotKey(list.text(i)));
+            keys.push_back(std::string(BankEntry(list.text(i)).slotKey()));
             if (list.selected(i))
                 added.push_back(keys.back());
         }
@@ -112,7 +113,7 @@ TEST_F(VirtualBankTest, RowsOfAFontOfSeveralBanksBecomeEntriesOfTheirOwnPreset) 
 TEST_F(VirtualBankTest, WavEntriesCarryAParameterSetWithTheTableDefaults) {
     bank().AddEntries(Choose(kWaveModes, {"005 - 22 KHz - Mono"}), false);
     ASSERT_EQ(Texts(), std::vector<std::string>{"000:000 - C:\\SND\\PIANO.WAV/22 KHz - Mono [005]"});
-    EXPECT_EQ(EntryDisplayName(list.text(0)), "PIANO.WAV");
+    EXPECT_EQ(BankEntry(list.text(0)).displayName(), "PIANO.WAV");
     ASSERT_EQ(sets.count(), 1);
     EXPECT_EQ(sets.at(0).name, "000:000 C:\\SND\\PIANO.WAV");
     EXPECT_EQ(sets.at(0).values[8], "13500");

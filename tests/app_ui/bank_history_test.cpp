@@ -1,6 +1,7 @@
 // Undo and redo of the virtual bank through the running window: each edit, undone with Ctrl+Z,
 // gives back the saved file byte for byte; redone, the file of the edit; the caption marks the
 // unsaved changes.
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "main_menus.h"
 #include "menu_layout.h"
@@ -82,7 +83,7 @@ TEST_F(BankHistoryTest, EachEditUndoneGivesBackTheSavedFileAndRedoneTheEditedOne
         {"wave parameters", [&] {
              // As the wave parameter dialog's Apply leaves the bank.
              WaveParameterSets& sets = window->model().waveSets;
-             const int set = sets.FindOrCreate(EntryParameterSetKey(window->model().bankList.text(1)),
+             const int set = sets.FindOrCreate(BankEntry(window->model().bankList.text(1)).parameterSetKey(),
                                                window->model().soundFontParameters);
              sets.at(set).values[8] = "9000";
              window->controller().bankChanges().MarkChanged();

@@ -1,6 +1,7 @@
 // The dialogs of the menus, opened through the main window as the user opens them: the about box
 // from the Help menu, the SBK information from the browser's file popup, the patch list from the
 // File menu.
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "main_menus.h"
 #include "menu_layout.h"
@@ -161,7 +162,7 @@ TEST_F(DialogsWiringTest, ExportPatchlistWritesTheBankSelectedInTheBankPanel) {
 
 TEST_F(DialogsWiringTest, FileDialogsStartInTheFolderOfTheBankElseTheDefaultPath) {
     Start();
-    window->model().bankList.Add(MakeEntryText(0, 1, "C:\\SOUNDS\\PIANO.SBK", "Piano", 0));
+    window->model().bankList.Add(BankEntry::Make(0, 1, "C:\\SOUNDS\\PIANO.SBK", "Piano", 0).text());
     window->model().defaultPaths[1] = "C:\\AWB\\";
     const char* items[] = {"mnuFile(1)", "mnuFile(3)", "mnuFile(5)", kExportSf2Item};
     const struct {

@@ -1,4 +1,5 @@
 // The main window as the user meets it: start, tabs, popups, keys, drops and posted messages.
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "main_controls.h"
 #include "main_menus.h"
@@ -399,7 +400,7 @@ TEST_F(MainWindowTest, AddEntriesAfterAnIndexChangedInPlaceTakesAFreeSlot) {
     add();
     std::set<std::string> held;
     for (int i = 0; i < entries.count(); ++i)
-        EXPECT_TRUE(held.insert(EntrySlotKey(entries.text(i))).second) << "two entries on " << entries.text(i);
+        EXPECT_TRUE(held.insert(std::string(BankEntry(entries.text(i)).slotKey())).second) << "two entries on " << entries.text(i);
     EXPECT_EQ(held, (std::set<std::string>{"001:000", "002:000", "003:000", "004:000"}));
 }
 

@@ -2,6 +2,7 @@
 // library: the browser's listing offers the conversion modes of their 16-bit copy, and the SBK file
 // an upload (or the SoundFont 2 export) writes holds the sound at its pitch and the target rate.
 #include "audio_file_builder.h"
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "instrument_list.h"
 #include "platform/paths.h"
@@ -110,7 +111,7 @@ TEST_P(AudioImport, IsListedByItsCopysModesAndUploadedAtItsPitch) {
     const kestravo::WaveParameterSets sets;
     const kestravo::SoundFontParameterTable table;
     kestravo::WaveConversion conversion(sets, table, api, status);
-    const std::string entry = kestravo::MakeEntryText(1, 0, dos, offered->name, c.uploadMode);
+    const std::string entry = kestravo::BankEntry::Make(1, 0, dos, offered->name, c.uploadMode).text();
     const std::filesystem::path sbk = folder.Path() / "OUT.SBK";
     conversion.WriteWaveSbk(entry, platform::DosPathFor(folder.Path()).value() + "\\OUT.SBK");
     const std::vector<float> sample = SbkSample(sbk);

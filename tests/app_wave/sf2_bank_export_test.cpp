@@ -1,6 +1,7 @@
 // The virtual bank's SoundFont 2 export against a recording TALMIRON: each entry at its slot under
 // its instrument's name, WAV entries converted first, entries without their file named and left
 // out, the File menu command's dialog and overwrite question.
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "fake_talmiron.h"
 #include "sf2_export_command.h"
@@ -39,10 +40,10 @@ protected:
 };
 
 TEST_F(Sf2BankExportTest, EveryEntryAtItsSlotAndWavEntriesConvertedFirst) {
-    const std::string piano = MakeEntryText(5, 1, "C:\\SND\\PIANO.SBK", "Grand Piano", 42);
-    const std::string kick = MakeEntryText(6, 2, "C:\\SND\\KICK.WAV", "22 KHz - Mono", 5);
-    const std::string kit = MakeEntryText(7, 2, "C:\\SND\\PIANO.SBK", "Standard", 0, 128);
-    sets.FindOrCreate(EntryParameterSetKey(kick), table);
+    const std::string piano = BankEntry::Make(5, 1, "C:\\SND\\PIANO.SBK", "Grand Piano", 42).text();
+    const std::string kick = BankEntry::Make(6, 2, "C:\\SND\\KICK.WAV", "22 KHz - Mono", 5).text();
+    const std::string kit = BankEntry::Make(7, 2, "C:\\SND\\PIANO.SBK", "Standard", 0, 128).text();
+    sets.FindOrCreate(BankEntry(kick).parameterSetKey(), table);
 
     const Sf2ExportReport report = exporter.Export({piano, kick, kit}, "SONG.AWB", "C:\\OUT.SF2");
 
@@ -57,8 +58,8 @@ TEST_F(Sf2BankExportTest, EveryEntryAtItsSlotAndWavEntriesConvertedFirst) {
 }
 
 TEST_F(Sf2BankExportTest, EntriesWithoutTheirFileAreNamedAndLeftOut) {
-    const std::string piano = MakeEntryText(0, 0, "C:\\SND\\PIANO.SBK", "Grand Piano", 0);
-    const std::string gone = MakeEntryText(1, 0, "C:\\SND\\GONE.SBK", "Gone", 0);
+    const std::string piano = BankEntry::Make(0, 0, "C:\\SND\\PIANO.SBK", "Grand Piano", 0).text();
+    const std::string gone = BankEntry::Make(1, 0, "C:\\SND\\GONE.SBK", "Gone", 0).text();
 
     Sf2ExportReport report = exporter.Export({piano, gone}, "A.AWB", "C:\\OUT.SF2");
     EXPECT_TRUE(report.written);
@@ -79,7 +80,7 @@ TEST_F(Sf2BankExportTest, EntriesWithoutTheirFileAreNamedAndLeftOut) {
 
 TEST_F(Sf2BankExportTest, EntriesOfACompressedSoundFontAreNamedAsSuch) {
     home.Write("SND/MUSE.SF3", "sf3");
-    const std::string oboe = MakeEntryText(0, 68, "C:\\SND\\MUSE.SF3", "Oboe", 68);
+    const std::string oboe = BankEntry::Make(0, 68, "C:\\SND\\MUSE.SF3", "Oboe", 68).text();
     fake.sf2Result = 3;
     fake.sf2PresetResult = 7;
 
@@ -95,7 +96,7 @@ TEST_F(Sf2BankExportTest, EntriesOfACompressedSoundFontAreNamedAsSuch) {
 
 TEST_F(Sf2BankExportTest, TheMenuCommandAsksForTheFileAndBeforeOverwriting) {
     BankListModel list;
-    list.Add(MakeEntryText(0, 0, "C:\\SND\\PIANO.SBK", "Grand Piano", 0));
+    list.Add(BankEntry::Make(0, 0, "C:\\SND\\PIANO.SBK", "Grand Piano", 0).text());
     AppState state;
     state.currentBankFile = "C:\\BANKS\\SONG.AWB";
     const std::string awbFolder = "C:\\BANKS\\";

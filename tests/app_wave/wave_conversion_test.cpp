@@ -1,6 +1,7 @@
 // The conversion of a WAV entry for an upload against a recording TALMIRON: the generator table in
 // ascending number, the SBK file written in a folder of its own and gone afterwards, preset 0 of it
 // loaded into the entry's slot.
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "fake_talmiron.h"
 #include "platform/paths.h"
@@ -26,8 +27,8 @@ protected:
     }
 
     std::string Entry(const std::string& setValue58) {
-        const std::string text = MakeEntryText(7, 3, "c:\\waves\\kick.wav", "11 KHz - Mono", 9);
-        const int position = sets.FindOrCreate(EntryParameterSetKey(text), table);
+        const std::string text = BankEntry::Make(7, 3, "c:\\waves\\kick.wav", "11 KHz - Mono", 9).text();
+        const int position = sets.FindOrCreate(BankEntry(text).parameterSetKey(), table);
         sets.at(position).values[58] = setValue58;
         return text;
     }

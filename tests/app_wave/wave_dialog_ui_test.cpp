@@ -1,6 +1,7 @@
 // "Set Wave Parameters" in the main window on the offscreen platform: opened from the bank list's
 // popup for a WAV entry, the main window takes no input while it is open, Apply writes the entry's
 // set and marks the bank changed, Cancel closes and gives the window back.
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "ui_fixture.h"
 
@@ -18,9 +19,9 @@ class WaveDialogTest : public MainWindowTest {
 protected:
     QDialog* OpenFor(const std::string& file) {
         MainModel& model = window->model();
-        const std::string text = MakeEntryText(4, 0, file, "22 KHz - Mono", 5);
+        const std::string text = BankEntry::Make(4, 0, file, "22 KHz - Mono", 5).text();
         model.bankList.setCurrentIndex(model.bankList.Add(text));
-        model.waveSets.FindOrCreate(EntryParameterSetKey(text), model.soundFontParameters);
+        model.waveSets.FindOrCreate(BankEntry(text).parameterSetKey(), model.soundFontParameters);
         window->RecomputeMenuStates();
         QAction* item = Find<QAction>("poplstBank(5)");
         if (!item->isEnabled())
@@ -88,7 +89,7 @@ TEST_F(MainWindowTest, FileMenuOffersTheSoundFont2ExportAfterTheCakewalkExportFo
     EXPECT_EQ(items.indexOf(sf2), items.indexOf(cakewalk) + 1);
     window->RecomputeMenuStates();
     EXPECT_FALSE(sf2->isEnabled());
-    window->model().bankList.Add(MakeEntryText(0, 0, "C:\\SND\\PIANO.SBK", "Piano", 0));
+    window->model().bankList.Add(BankEntry::Make(0, 0, "C:\\SND\\PIANO.SBK", "Piano", 0).text());
     window->RecomputeMenuStates();
     EXPECT_TRUE(sf2->isEnabled());
 }

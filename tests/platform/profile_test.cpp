@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/profile_document.h"
+#include "platform/text_helpers.h"
 #include "temp_environment.h"
 
 #include <fcntl.h>
@@ -88,8 +89,11 @@ TEST_P(ProfileRead, FollowsTheClassicRules) {
         {"Missing", "OnTop", nullptr, ""},              // no default: empty
         {"", "orphan", "x", "x"},                       // keys before the first section are unseen
     };
+    // A file read whole at once (a virtual bank) answers exactly as the profile functions.
+    const auto whole = platform::ProfileDocument::Read(file.c_str());
     for (const auto& c : cases) {
         EXPECT_EQ(Read(c.section, c.key, c.def, file), c.expected) << c.section << " / " << c.key;
+        EXPECT_EQ(whole.ReadText(c.section, c.key, c.def), c.expected) << "whole: " << c.section << " / " << c.key;
     }
     EXPECT_THAT(ReadList(nullptr, file), ::testing::ElementsAre("Options", "Spaced Section"));
     EXPECT_THAT(ReadList("OPTIONS", file),
@@ -116,10 +120,13 @@ TEST_F(Profile, IntegerReadsTheLeadingDecimalNumber) {
         int32_t expected;
     } cases[] = {{"Clear", 0}, {"Set", -1},    {"Plus", 7},         {"Trailing", 42},   {"Text", 0},
                  {"Blank", 5}, {"Missing", 5}, {"Huge", INT32_MAX}, {"Tiny", INT32_MIN}};
+    const auto whole = platform::ProfileDocument::Read(file.c_str());
     for (const auto& c : cases) {
         EXPECT_EQ(GetPrivateProfileInt("n", c.key, 5, file.c_str()), c.expected) << c.key;
+        EXPECT_EQ(whole.ReadInt("n", c.key, 5), c.expected) << "whole: " << c.key;
     }
     EXPECT_EQ(GetPrivateProfileInt("N", "Set", 5, (home / "NOFILE.INI").c_str()), 5);
+    EXPECT_EQ(platform::ProfileDocument::Read((home / "NOFILE.INI").c_str()).ReadInt("N", "Set", 5), 5);
 }
 
 TEST_F(Profile, MissingFileGivesTheDefaultAndAnEmptyList) {
@@ -141,6 +148,16 @@ TEST_F(Profile, ShortBuffersAreCutAndStayTerminated) {
     EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", list, sizeof list, file.c_str()), 7u);
     EXPECT_EQ(std::string(list, 9), std::string("Alpha\0B\0\0", 9));
     EXPECT_EQ(GetPrivateProfileString("Alpha", "Name", "", value, 0, file.c_str()), 0u);
+
+    // A file read whole answers as the profile text reader: 511 characters, up to a zero byte.
+    const std::string cut = WriteFile("LONG.INI", "[S]\nLong=" + std::string(600, 'v') + "\nZero=ab" +
+                                                      std::string(1, '\0') + "cd\n")
+                                .string();
+    const auto whole = platform::ProfileDocument::Read(cut.c_str());
+    EXPECT_EQ(whole.ReadText("S", "Long", ""), platform::ReadProfileText("S", "Long", "", cut.c_str()));
+    EXPECT_EQ(whole.ReadText("S", "Long", ""), std::string(511, 'v'));
+    EXPECT_EQ(whole.ReadText("S", "Zero", ""), "ab");
+    EXPECT_EQ(whole.ReadText("S", "Zero", ""), platform::ReadProfileText("S", "Zero", "", cut.c_str()));
 }
 
 TEST_F(Profile, WritesKeepExistingLinesAndAppendNewOnesInOrder) {

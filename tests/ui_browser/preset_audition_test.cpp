@@ -1,5 +1,6 @@
 // Audition without a window: which slot is set aside, what is loaded into it and what the keyboard
 // is told, over a recording stand-in for TALMIRON and the keyboard.
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "fake_talmiron.h"
 #include "preset_audition.h"
@@ -33,7 +34,7 @@ const InstrumentRecord kDrumKit{0, 0, "C:\\SF2\\GM.SF2", "Standard", 128, true};
 const InstrumentRecord kWave{5, 5, "C:\\SND\\A.WAV", "22 KHz - Mono", 0, false};
 
 TEST_F(PresetAuditionTest, APresetGoesIntoTheLastFreeSlotByItsSourceBankAndComesOutAtTheEnd) {
-    bankList.Add(MakeEntryText(127, 127, "C:\\SF2\\GM.SF2", "Piano", 0)); // the bank's own slot
+    bankList.Add(BankEntry::Make(127, 127, "C:\\SF2\\GM.SF2", "Piano", 0).text()); // the bank's own slot
     fake.slotNames[{127, 126}] = "Held";                                 // the card's own slot
     PresetAudition audition(api, bankList, waves, keyboard);
     ASSERT_EQ(audition.Play(kDrumKit), AuditionResult::Playing);
@@ -46,7 +47,7 @@ TEST_F(PresetAuditionTest, APresetGoesIntoTheLastFreeSlotByItsSourceBankAndComes
     fake.calls.clear();
     ASSERT_EQ(audition.Play(kWave), AuditionResult::Playing);
     EXPECT_EQ(fake.CallsStartingWith("AWEGETUSERINSTRUMENT"), 0);
-    EXPECT_EQ(waves.entries, (std::vector<std::string>{MakeEntryText(125, 127, kWave.file, kWave.name, 5)}));
+    EXPECT_EQ(waves.entries, (std::vector<std::string>{BankEntry::Make(125, 127, kWave.file, kWave.name, 5).text()}));
 
     keyboard.calls.clear();
     audition.End();
@@ -84,7 +85,7 @@ TEST_F(PresetAuditionTest, WithoutAnAnsweringCardThereIsNoSlotAndTheKeyboardIsLe
 TEST_F(PresetAuditionTest, AnEntryPutOnThePreviewSlotMeanwhileKeepsItAtTheEnd) {
     PresetAudition audition(api, bankList, waves, keyboard);
     ASSERT_EQ(audition.Play(kDrumKit), AuditionResult::Playing);
-    bankList.Add(MakeEntryText(127, 127, "C:\\SF2\\GM.SF2", "Piano", 0));
+    bankList.Add(BankEntry::Make(127, 127, "C:\\SF2\\GM.SF2", "Piano", 0).text());
     audition.End();
     EXPECT_EQ(fake.CallsStartingWith("AWEREFRESHINSTRUMENT"), 0);
     EXPECT_EQ(keyboard.calls.back(), "EndAuditionSlot");

@@ -1,6 +1,7 @@
 // The small dialogs on screen: "Bank Index" and "Instrument Index" opened from the virtual bank popup,
 // and "Update reference to SBK-file" searching while the window stays alive.
 #include "caption_width.h"
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "index_dialogs.h"
 #include "main_menus.h"
@@ -89,7 +90,7 @@ TEST_F(IndexDialogTest, BankIndexActsOnTheSelectionAndItsValueIsLimited) {
         EXPECT_EQ(dialog->height(), 66) << "990 twips";
         EXPECT_GE(dialog->width(), std::max(169, CaptionWidth(dialog))) << "2535 twips, or the caption's width";
         auto* field = dialog->findChild<QLineEdit*>("nBank");
-        EXPECT_EQ(field->text(), QString::number(EntryBankIndex(window->model().bankList.text(1))));
+        EXPECT_EQ(field->text(), QString::number(BankEntry(window->model().bankList.text(1)).bank()));
         EXPECT_EQ(window->model().bankList.selectedCount(), 2) << "the selection stays";
         field->setText(c.typed);
         QTest::mouseClick(dialog->findChild<QPushButton*>("btOK"), Qt::LeftButton);

@@ -1,6 +1,7 @@
 #include "bank_file.h"
 
 #include "awb_layout.h"
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "platform/paths.h"
 #include "platform/profile_document.h"
@@ -107,13 +108,14 @@ bool BankFile::WriteUserBanks(platform::ProfileDocument& document) {
 bool BankFile::WriteEntries(platform::ProfileDocument& document) {
     bool ok = true;
     for (int i = 0; i < m_.list.count(); ++i) {
-        const std::string text = WithMarker(m_.list.text(i), '-');
-        ok = document.Write(awb::kInstrumentList, awb::kInstrumentKeyPrefix + std::to_string(i + 1), text) &&
+        const BankEntry entry = BankEntry(m_.list.text(i)).WithMarker('-');
+        ok = document.Write(awb::kInstrumentList, awb::kInstrumentKeyPrefix + std::to_string(i + 1),
+                            entry.text()) &&
              ok;
-        if (!IsWavFile(EntryFile(text))) {
+        if (!entry.isWave()) {
             continue;
         }
-        const std::string section = EntryParameterSetKey(text);
+        const std::string section = entry.parameterSetKey();
         const WaveParameterSet& set = m_.waveSets.at(m_.waveSets.FindOrCreate(section, m_.parameters));
         for (const SoundFontParameter& record : m_.parameters) {
             if (!record.awbKey.empty() && record.number >= 0 && record.number < kGenerators) {

@@ -1,6 +1,7 @@
 #pragma once
 // The virtual bank as an AWB file: writing it, loading it with the user banks, the effect selections
 // and the wave parameter sets, the repair of references to files that moved, and a new bank.
+#include "bank_entry.h"
 #include "bank_models.h"
 #include "bank_peers.h"
 #include "platform/profile_document.h"
@@ -8,6 +9,7 @@
 #include "user_prompts.h"
 #include "virtual_bank.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,13 +43,13 @@ private:
     bool WriteUserBanks(platform::ProfileDocument& document);
     bool WriteEntries(platform::ProfileDocument& document);
     // True when a user bank's file was found elsewhere or not at all.
-    bool LoadUserBanks(const std::string& file);
-    void LoadEffects(const std::string& file);
+    bool LoadUserBanks(const platform::ProfileDocument& document);
+    void LoadEffects(const platform::ProfileDocument& document);
     // True when an entry was repaired or dropped.
-    bool LoadEntries(const std::string& file);
-    void ReadWaveParameters(const std::string& file, int set, const std::string& section);
-    // The entry text with its file as FindSbkFile gives it; "" when the file cannot be found.
-    std::string UpdateReference(const std::string& text);
+    bool LoadEntries(const platform::ProfileDocument& document);
+    void ReadWaveParameters(const platform::ProfileDocument& document, int set, const std::string& section);
+    // The entry with its file as FindSbkFile gives it; nullopt when the file cannot be found.
+    std::optional<BankEntry> UpdateReference(const BankEntry& entry);
     void ClearAndRefreshBanksIfAutomatic();
 
     BankModels m_;

@@ -1,8 +1,9 @@
 #include "awb_layout.h"
+#include "bank_entry.h"
 #include "bank_file.h"
 #include "entry_text.h"
 #include "platform/paths.h"
-#include "platform/profile.h"
+#include "platform/profile_document.h"
 #include "platform/text_helpers.h"
 
 #include <algorithm>
@@ -12,15 +13,6 @@ namespace kestravo {
 namespace {
 
 constexpr size_t kUserBankPathAt = 5; // "003 - " before the path
-constexpr size_t kFileAt = 10;        // the file starts at position 11 of an entry text
-
-std::string Read(const std::string& file, const char* section, const std::string& key, const char* def = "") {
-    return platform::ReadProfileText(section, key.c_str(), def, file.c_str());
-}
-
-int ReadInt(const std::string& file, const char* key, int def) {
-    return platform::GetPrivateProfileInt(awb::kAwe, key, def, file.c_str());
-}
 
 } // namespace
 
@@ -46,12 +38,14 @@ void BankFile::LoadBank(const std::string& dosPath) {
     {
         StatusScope busy(m_.status, "Loading Virtual Bank");
         ClearAndRefreshBanksIfAutomatic();
+        // Read once, as it is now: the steps below may take a while (a search for a moved file).
+        const platform::ProfileDocument document = platform::ProfileDocument::Read(dosPath.c_str());
         if (m_.options.checked(Option::SaveLoadBank)) {
-            changed = LoadUserBanks(dosPath);
+            changed = LoadUserBanks(document);
         }
-        peers_.synthBanks->UpdateBankList(std::clamp(ReadInt(dosPath, awb::kBank, 0), 0, kLastIndex));
-        LoadEffects(dosPath);
-        changed = LoadEntries(dosPath) || changed;
+        peers_.synthBanks->UpdateBankList(std::clamp(document.ReadInt(awb::kAwe, awb::kBank, 0), 0, kLastIndex));
+        LoadEffects(document);
+        changed = LoadEntries(document) || changed;
 
         m_.state.currentBankFile = dosPath;
         window_.UpdateTitle();
@@ -72,10 +66,10 @@ void BankFile::LoadBank(const std::string& dosPath) {
     RecordStep(peers_);
 }
 
-bool BankFile::LoadUserBanks(const std::string& file) {
+bool BankFile::LoadUserBanks(const platform::ProfileDocument& document) {
     bool changed = false;
     for (int n = 1; n <= kLastIndex; ++n) {
-        const std::string value = Read(file, awb::kUserBanks, awb::kUserKeyPrefix + std::to_string(n));
+        const std::string value = document.ReadText(awb::kUserBanks, awb::kUserKeyPrefix + std::to_string(n), "");
         const int bank = LeadingNumber(value);
         if (bank == 0) {
             break;
@@ -91,75 +85,72 @@ bool BankFile::LoadUserBanks(const std::string& file) {
     return changed;
 }
 
-void BankFile::LoadEffects(const std::string& file) {
+void BankFile::LoadEffects(const platform::ProfileDocument& document) {
     EffectSelection& effects = *peers_.effects;
-    const int reverb = ReadInt(file, awb::kReverb, -1);
+    const int reverb = document.ReadInt(awb::kAwe, awb::kReverb, -1);
     if (reverb >= 0) {
         effects.SelectReverbType(reverb);
     }
-    const int chorus = ReadInt(file, awb::kChorus, -1);
+    const int chorus = document.ReadInt(awb::kAwe, awb::kChorus, -1);
     if (chorus >= 0) {
         effects.SelectChorusType(chorus);
     }
-    effects.ApplyReverbSet(Read(file, awb::kAwe, awb::kReverbFx));
-    effects.ApplyChorusSet(Read(file, awb::kAwe, awb::kChorusFx));
+    effects.ApplyReverbSet(document.ReadText(awb::kAwe, awb::kReverbFx, ""));
+    effects.ApplyChorusSet(document.ReadText(awb::kAwe, awb::kChorusFx, ""));
 }
 
-bool BankFile::LoadEntries(const std::string& file) {
+bool BankFile::LoadEntries(const platform::ProfileDocument& document) {
     m_.waveSets.Clear();
     m_.list.Clear();
     bool changed = false;
     for (int n = 1; n <= awb::kMostEntriesLoaded; ++n) {
-        const std::string stored =
-            Read(file, awb::kInstrumentList, awb::kInstrumentKeyPrefix + std::to_string(n));
+        const std::string stored = document.ReadText(awb::kInstrumentList, awb::kInstrumentKeyPrefix + std::to_string(n), "");
         if (stored.empty()) {
             break;
         }
-        const std::string text = FromOldLayout(stored, std::max(m_.bankCombo.selectedBank(), 0));
-        const std::string entryFile = EntryFile(text);
+        const BankEntry entry = BankEntry::FromStored(stored, std::max(m_.bankCombo.selectedBank(), 0));
         int set = -1;
-        if (IsWavFile(entryFile)) {
+        if (entry.isWave()) {
             // An entry of the old layout keeps the section name it was saved under.
-            const std::string section = stored.substr(0, 8) + entryFile;
+            const std::string section = stored.substr(0, 8) + entry.file();
             set = m_.waveSets.FindOrCreate(section, m_.parameters);
-            ReadWaveParameters(file, set, section);
+            ReadWaveParameters(document, set, section);
         }
-        const std::string repaired = UpdateReference(text);
-        if (repaired != stored) {
+        const std::optional<BankEntry> repaired = UpdateReference(entry);
+        if (!repaired || repaired->text() != stored) {
             changed = true;
-            if (repaired.empty()) {
+            if (!repaired) {
                 m_.waveSets.Remove(set); // the dropped entry's set
             } else {
-                m_.waveSets.Rename(set, EntryParameterSetKey(repaired));
+                m_.waveSets.Rename(set, repaired->parameterSetKey());
             }
         }
-        if (!repaired.empty()) {
-            m_.list.Add(repaired);
+        if (repaired) {
+            m_.list.Add(repaired->text());
         }
     }
     return changed;
 }
 
-void BankFile::ReadWaveParameters(const std::string& file, int set, const std::string& section) {
+void BankFile::ReadWaveParameters(const platform::ProfileDocument& document, int set, const std::string& section) {
     WaveParameterSet& values = m_.waveSets.at(set);
     for (const SoundFontParameter& record : m_.parameters) {
         if (record.number >= 0 && record.number < kGenerators) {
-            values.values[record.number] = TrimBlanks(platform::ReadProfileText(
-                section.c_str(), record.awbKey.c_str(), record.defaultValue.c_str(), file.c_str()));
+            values.values[record.number] =
+                TrimBlanks(document.ReadText(section, record.awbKey, record.defaultValue.c_str()));
         }
     }
 }
 
-std::string BankFile::UpdateReference(const std::string& text) {
-    const std::string file = EntryFile(text);
-    if (file.empty()) {
-        return {}; // an entry without a source file cannot be kept
+std::optional<BankEntry> BankFile::UpdateReference(const BankEntry& entry) {
+    if (entry.file().empty()) {
+        return std::nullopt; // an entry without a source file cannot be kept
     }
-    const std::string found = peers_.finder->FindSbkFile(file);
+    const std::string found = peers_.finder->FindSbkFile(entry.file());
     if (found.empty()) {
-        return {};
+        return std::nullopt;
     }
-    return text.substr(0, kFileAt) + found + text.substr(kFileAt + file.size());
+    return entry.WithFile(found);
 }
 
 } // namespace kestravo

@@ -1,8 +1,8 @@
 #include "bank_upload.h"
 
+#include "bank_entry.h"
 #include "contracts/emulations.h"
 #include "contracts/sbwin_ini.h"
-#include "entry_text.h"
 #include "platform/text_helpers.h"
 #include "virtual_bank.h"
 
@@ -37,7 +37,7 @@ void VirtualBankUpload::Upload(bool selectedOnly) {
         ++k;
         bool loaded = false;
         {
-            StatusScope progress(m_.status, "Loading " + EntryDisplayName(text) + " [" + std::to_string(k) +
+            StatusScope progress(m_.status, "Loading " + BankEntry(text).displayName() + " [" + std::to_string(k) +
                                                 " of " + std::to_string(total) + "]");
             loaded = UploadOneEntry(text);
         }
@@ -57,19 +57,19 @@ void VirtualBankUpload::Upload(bool selectedOnly) {
 }
 
 bool VirtualBankUpload::UploadOneEntry(const std::string& entryText) {
-    const auto patch = static_cast<int16_t>(EntryPatchIndex(entryText));
-    const auto bank = static_cast<int16_t>(EntryBankIndex(entryText));
-    const std::string file = EntryFile(entryText);
+    const BankEntry entry(entryText);
+    const auto patch = static_cast<int16_t>(entry.patch());
+    const auto bank = static_cast<int16_t>(entry.bank());
     const std::string generalMidi = platform::ReadProfileText(
         contracts::sbwin::kAwe32Section, contracts::emulations::kKeys[contracts::emulations::kGeneralMidi],
         "", contracts::sbwin::kFile);
     talmiron_.AWELOADUSERINSTRUMENT(bank, patch, generalMidi.c_str(), 0);
-    if (IsWavFile(file)) {
+    if (entry.isWave()) {
         return waves_.LoadWaveEntry(entryText);
     }
     // A preset whose bank cannot be named to the card is not loaded rather than loaded wrong.
-    const auto source = EntrySourceNumber(entryText);
-    return source && talmiron_.AWELOADUSERINSTRUMENT(bank, patch, file.c_str(), *source) == 0;
+    const auto source = entry.sourceNumber();
+    return source && talmiron_.AWELOADUSERINSTRUMENT(bank, patch, entry.file().c_str(), *source) == 0;
 }
 
 } // namespace kestravo

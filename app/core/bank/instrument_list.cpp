@@ -1,7 +1,9 @@
 #include "instrument_list.h"
 
 #include "awb_layout.h"
+#include "bank_entry.h"
 #include "entry_text.h"
+#include "platform/profile_document.h"
 #include "platform/text_helpers.h"
 #include "wave_for_converter.h"
 
@@ -43,19 +45,18 @@ InstrumentRecords AwbRecords(const std::string& file, int selectedBank) {
     if (awb::TooLargeForABank(file)) {
         return records;
     }
+    const platform::ProfileDocument document = platform::ProfileDocument::Read(file.c_str());
     for (int n = 1; n <= kAwbRecords; ++n) {
-        const std::string key = awb::kInstrumentKeyPrefix + std::to_string(n);
         const std::string value =
-            platform::ReadProfileText(awb::kInstrumentList, key.c_str(), "", file.c_str());
+            document.ReadText(awb::kInstrumentList, awb::kInstrumentKeyPrefix + std::to_string(n), "");
         if (value.empty()) {
             break;
         }
-        const std::string entry = FromOldLayout(value, selectedBank);
+        const BankEntry entry = BankEntry::FromStored(value, selectedBank);
         // A damaged patch index of more digits is kept at what its line shows, so the line finds it.
-        const int listNumber = std::clamp(EntryPatchIndex(entry), 0, kLargestListNumber);
-        records.push_back({static_cast<int16_t>(EntryInstrumentNumber(entry)),
-                           static_cast<int16_t>(listNumber), EntryFile(entry), EntryDisplayName(entry),
-                           static_cast<uint16_t>(EntrySourceBank(entry))});
+        const int listNumber = std::clamp(entry.patch(), 0, kLargestListNumber);
+        records.push_back({static_cast<int16_t>(entry.number()), static_cast<int16_t>(listNumber), entry.file(),
+                           entry.displayName(), static_cast<uint16_t>(entry.sourceBank())});
     }
     return records;
 }

@@ -1,5 +1,6 @@
 #include "virtual_bank.h"
 
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "platform/text_helpers.h"
 
@@ -11,17 +12,6 @@ namespace kestravo {
 namespace {
 
 constexpr uint16_t kSlotNameCapacity = 80;
-constexpr size_t kSlotAndMarker = 10; // "000:000 - "
-
-// The source part of an entry text: file "/" name " [" number "]" (with the source bank where it is
-// not 0).
-std::string SourceText(const InstrumentRecord& record) {
-    return EntrySourceText(record.file, record.name, record.number, record.bank);
-}
-
-std::string From(const std::string& text, size_t position) {
-    return position < text.size() ? text.substr(position) : std::string();
-}
 
 } // namespace
 
@@ -62,10 +52,10 @@ bool VirtualBank::AddOne(const InstrumentRecord& record, bool withIndex) {
         window_.ShowMessage(BankFullMessage(bank));
         return false;
     }
-    const std::string text = ThreeDigits(*patch) + ":" + ThreeDigits(bank) + " - " + SourceText(record);
-    m_.list.setSelected(m_.list.Add(text), true);
-    if (IsWavFile(record.file)) {
-        m_.waveSets.FindOrCreate(EntryParameterSetKey(text), m_.parameters);
+    const BankEntry entry = BankEntry::Make(*patch, bank, record.file, record.name, record.number, record.bank);
+    m_.list.setSelected(m_.list.Add(entry.text()), true);
+    if (entry.isWave()) {
+        m_.waveSets.FindOrCreate(entry.parameterSetKey(), m_.parameters);
     }
     m_.changes.MarkChanged();
     return true;
@@ -86,15 +76,15 @@ void VirtualBank::ReplaceEntries(const InstrumentChoice& choice) {
         if (record == nullptr) {
             continue;
         }
-        const std::string old = m_.list.text(entry);
-        const int oldSet = IsWavFile(EntryFile(old)) ? m_.waveSets.Find(EntryParameterSetKey(old)) : -1;
-        const std::string text = old.substr(0, kSlotAndMarker) + SourceText(*record);
-        m_.list.Replace(entry, text);
-        if (IsWavFile(record->file)) {
+        const BankEntry old(m_.list.text(entry));
+        const int oldSet = old.isWave() ? m_.waveSets.Find(old.parameterSetKey()) : -1;
+        const BankEntry replaced = old.WithSource(record->file, record->name, record->number, record->bank);
+        m_.list.Replace(entry, replaced.text());
+        if (replaced.isWave()) {
             if (oldSet >= 0) {
-                m_.waveSets.Rename(oldSet, EntryParameterSetKey(text));
+                m_.waveSets.Rename(oldSet, replaced.parameterSetKey());
             } else {
-                m_.waveSets.FindOrCreate(EntryParameterSetKey(text), m_.parameters);
+                m_.waveSets.FindOrCreate(replaced.parameterSetKey(), m_.parameters);
             }
         } else {
             m_.waveSets.Remove(oldSet);
@@ -119,11 +109,10 @@ void VirtualBank::InstrumentRowActivated(const InstrumentChoice& choice) {
     }
 }
 
-void VirtualBank::RefreshSlotIfAutomatic(const std::string& text) {
+void VirtualBank::RefreshSlotIfAutomatic(const BankEntry& entry) {
     if (automatic()) {
         // A failure is ignored: the list changes in any case.
-        talmiron_.AWEREFRESHINSTRUMENT(static_cast<int16_t>(EntryBankIndex(text)),
-                                       static_cast<int16_t>(EntryPatchIndex(text)));
+        talmiron_.AWEREFRESHINSTRUMENT(static_cast<int16_t>(entry.bank()), static_cast<int16_t>(entry.patch()));
     }
 }
 
@@ -135,9 +124,9 @@ void VirtualBank::DeleteEntries() {
             ++position;
             continue;
         }
-        const std::string text = m_.list.text(position);
-        RefreshSlotIfAutomatic(text);
-        m_.waveSets.Remove(m_.waveSets.Find(EntryParameterSetKey(text)));
+        const BankEntry entry(m_.list.text(position));
+        RefreshSlotIfAutomatic(entry);
+        m_.waveSets.Remove(m_.waveSets.Find(entry.parameterSetKey()));
         m_.list.Remove(position);
         m_.changes.MarkChanged();
     }
@@ -158,36 +147,35 @@ void VirtualBank::SetPatchIndex(int value) {
     if (current < 0) {
         return;
     }
-    const std::string old = m_.list.text(current);
-    const std::string text = ThreeDigits(std::clamp(value, 0, kLastIndex)) + From(old, 3);
-    if (!SlotFree(text)) {
+    const BankEntry old(m_.list.text(current));
+    const BankEntry moved = old.WithPatch(value);
+    if (!SlotFree(moved)) {
         return;
     }
-    const int set = m_.waveSets.Find(EntryParameterSetKey(old));
+    const int set = m_.waveSets.Find(old.parameterSetKey());
     RefreshSlotIfAutomatic(old);
-    m_.list.Replace(current, text);
-    m_.waveSets.Rename(set, EntryParameterSetKey(text));
+    m_.list.Replace(current, moved.text());
+    m_.waveSets.Rename(set, moved.parameterSetKey());
     m_.changes.MarkChanged();
     RecordStep(peers_);
     window_.RequestAutomaticUpload();
 }
 
 void VirtualBank::SetBankIndex(int value) {
-    const std::string bank = ThreeDigits(std::clamp(value, 0, kLastIndex));
     bool changed = false;
     for (int i = 0; i < m_.list.count(); ++i) {
-        const std::string old = m_.list.text(i);
-        if (!m_.list.selected(i) || old.size() < 7) {
-            continue; // a text too short has no bank index to set
-        }
-        const std::string text = old.substr(0, 4) + bank + From(old, 7);
-        if (!SlotFree(text)) {
+        if (!m_.list.selected(i)) {
             continue;
         }
-        const int set = m_.waveSets.Find(EntryParameterSetKey(old));
+        const BankEntry old(m_.list.text(i));
+        const auto moved = old.WithBank(value);
+        if (!moved || !SlotFree(*moved)) {
+            continue; // a text too short has no bank index to set
+        }
+        const int set = m_.waveSets.Find(old.parameterSetKey());
         RefreshSlotIfAutomatic(old);
-        m_.list.Replace(i, text);
-        m_.waveSets.Rename(set, EntryParameterSetKey(text));
+        m_.list.Replace(i, moved->text());
+        m_.waveSets.Rename(set, moved->parameterSetKey());
         m_.changes.MarkChanged();
         changed = true;
     }
@@ -201,18 +189,17 @@ void VirtualBank::CheckLoadedInstruments() {
     StatusScope busy(m_.status, "Check loaded instruments");
     bool changed = false;
     for (int i = 0; i < m_.list.count(); ++i) {
-        const std::string& text = m_.list.text(i);
+        const BankEntry entry(m_.list.text(i));
         std::array<char, kSlotNameCapacity + 1> name;
         name.fill(' ');
         name.back() = '\0';
-        talmiron_.AWEGETUSERINSTRUMENT(static_cast<int16_t>(EntryBankIndex(text)),
-                                       static_cast<int16_t>(EntryPatchIndex(text)), name.data(),
-                                       kSlotNameCapacity);
+        talmiron_.AWEGETUSERINSTRUMENT(static_cast<int16_t>(entry.bank()), static_cast<int16_t>(entry.patch()),
+                                       name.data(), kSlotNameCapacity);
         name.back() = '\0';
         const std::string held = TrimBlanks(platform::ZeroCut(name.data()));
-        const std::string marked = WithMarker(text, held == EntryDisplayName(text) ? '+' : '-');
-        if (marked != text) {
-            m_.list.Replace(i, marked);
+        const BankEntry marked = entry.WithMarker(held == entry.displayName() ? '+' : '-');
+        if (marked.text() != entry.text()) {
+            m_.list.Replace(i, marked.text());
             changed = true;
         }
     }
@@ -226,8 +213,8 @@ void VirtualBank::CheckLoadedInstruments() {
 void VirtualBank::EntryChosen() {
     const int current = m_.list.currentIndex();
     if (current >= 0) {
-        const std::string& text = m_.list.text(current);
-        peers_.keyboard->SelectKeyboardInstrument(EntryPatchIndex(text), EntryBankIndex(text));
+        const BankEntry entry(m_.list.text(current));
+        peers_.keyboard->SelectKeyboardInstrument(entry.patch(), entry.bank());
     }
 }
 
@@ -241,13 +228,13 @@ int VirtualBank::NextFreePatchIndex() const {
     if (m_.list.empty()) {
         return 0;
     }
-    const int last = EntryPatchIndex(m_.list.text(m_.list.count() - 1));
+    const int last = BankEntry(m_.list.text(m_.list.count() - 1)).patch();
     if (last < kLastIndex) {
         return last + 1;
     }
     std::array<bool, kLastIndex + 1> used{};
     for (int i = 0; i < m_.list.count(); ++i) {
-        const int patch = EntryPatchIndex(m_.list.text(i));
+        const int patch = BankEntry(m_.list.text(i)).patch();
         if (patch <= kLastIndex) {
             used[patch] = true;
         }
@@ -263,9 +250,9 @@ int VirtualBank::NextFreePatchIndex() const {
 std::optional<int> VirtualBank::FreePatchIndex(int bank, int wanted) const {
     std::array<bool, kLastIndex + 1> held{};
     for (int i = 0; i < m_.list.count(); ++i) {
-        const std::string& text = m_.list.text(i);
-        const int patch = EntryPatchIndex(text);
-        if (EntryBankIndex(text) == bank && patch >= 0 && patch <= kLastIndex) {
+        const BankEntry entry(m_.list.text(i));
+        const int patch = entry.patch();
+        if (entry.bank() == bank && patch >= 0 && patch <= kLastIndex) {
             held[patch] = true;
         }
     }
@@ -286,10 +273,10 @@ std::string BankFullMessage(int bank) {
     return "Bank " + ThreeDigits(bank) + " is full: every patch index from 000 to 127 is taken !";
 }
 
-bool VirtualBank::SlotFree(const std::string& text) const {
-    const std::string key = EntrySlotKey(text);
+bool VirtualBank::SlotFree(const BankEntry& entry) const {
+    const std::string_view key = entry.slotKey();
     for (int i = 0; i < m_.list.count(); ++i) {
-        if (EntrySlotKey(m_.list.text(i)) == key) {
+        if (BankEntry(m_.list.text(i)).slotKey() == key) {
             return false;
         }
     }

@@ -2,6 +2,7 @@
 // The operations on the virtual bank list lstBank: add, add with index, replace, delete, set patch
 // index, set bank index, the check of loaded instruments, and the clicks on an entry. Every change
 // sets the bank changed flag unless said otherwise.
+#include "bank_entry.h"
 #include "bank_models.h"
 #include "bank_peers.h"
 #include "instrument_list.h"
@@ -54,13 +55,13 @@ public:
     // The patch index a new entry of `bank` takes: `wanted` when no entry of that bank holds it,
     // else the first free one above, else the highest free one below; nullopt when the bank is full.
     std::optional<int> FreePatchIndex(int bank, int wanted) const;
-    // False when an entry has the same first seven characters (slot key).
-    bool SlotFree(const std::string& text) const;
+    // False when an entry has the same slot key (its first seven characters).
+    bool SlotFree(const BankEntry& entry) const;
 
 private:
     // False when the bank has no free patch index left (the user was told).
     bool AddOne(const InstrumentRecord& record, bool withIndex);
-    void RefreshSlotIfAutomatic(const std::string& text);
+    void RefreshSlotIfAutomatic(const BankEntry& entry);
     bool automatic() const;
 
     BankModels m_;

@@ -1,5 +1,6 @@
 #include "bnk_export.h"
 
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "platform/paths.h"
 
@@ -15,7 +16,8 @@ bool LoaderCanName(const std::string& hostPath) {
 } // namespace
 
 Preset EntrySource(const std::string& entryText) {
-    return {EntryInstrumentNumber(entryText), EntrySourceBank(entryText), kAny};
+    const BankEntry entry(entryText);
+    return {entry.number(), entry.sourceBank(), kAny};
 }
 
 Export BankFileText(const std::vector<std::string>& entries, const std::string& currentBankFile) {
@@ -23,10 +25,11 @@ Export BankFileText(const std::vector<std::string>& entries, const std::string& 
     result.text = "# Virtual bank " + currentBankFile +
                   ", written by KESTRAVO\n"
                   "# font preset/bank : card preset/bank : font, name\n";
-    for (const std::string& entry : entries) {
-        const std::string file = EntryFile(entry);
-        auto leave = [&](const std::string& reason) { result.left.push_back(entry + " - " + reason); };
-        if (IsWavFile(file)) {
+    for (const std::string& text : entries) {
+        const BankEntry entry(text);
+        const std::string& file = entry.file();
+        auto leave = [&](const std::string& reason) { result.left.push_back(text + " - " + reason); };
+        if (entry.isWave()) {
             leave("a WAV file, which the loader does not take");
             continue;
         }
@@ -39,9 +42,9 @@ Export BankFileText(const std::vector<std::string>& entries, const std::string& 
             leave("the loader cannot read a font path with a blank, \":\" or \"#\"");
             continue;
         }
-        const Preset map{EntryPatchIndex(entry), EntryBankIndex(entry), kAny};
-        std::string line = PresetText(EntrySource(entry)) + ":" + PresetText(map) + ":" + host->string();
-        if (const std::string name = EntryDisplayName(entry); !name.empty())
+        const Preset map{entry.patch(), entry.bank(), kAny};
+        std::string line = PresetText(EntrySource(text)) + ":" + PresetText(map) + ":" + host->string();
+        if (const std::string& name = entry.displayName(); !name.empty())
             line += " " + name;
         result.text += line + "\n";
     }

@@ -1,5 +1,6 @@
 #include "bnk_import.h"
 
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "platform/paths.h"
 #include "text_case.h"
@@ -137,7 +138,7 @@ private:
             tell(reason);
             return;
         }
-        const std::string slot = EntrySlotKey(entry);
+        const std::string slot(BankEntry(entry).slotKey());
         if (const auto taken = slots_.find(slot); taken != slots_.end()) {
             tell("the slot is taken by line " + std::to_string(taken->second.line) + " of " +
                  taken->second.file);
@@ -232,7 +233,7 @@ EntryOrReason EntryForMapping(const Line& mapping, const std::string& font, cons
     // An entry names its preset to the card by bank and program in a byte each.
     if (source.bank > kLargestSourceBank)
         return {"", "the font's bank " + std::to_string(source.bank) + " is beyond 255"};
-    return {MakeEntryText(map.preset, map.bank, font, name, source.preset, source.bank), ""};
+    return {BankEntry::Make(map.preset, map.bank, font, name, source.preset, source.bank).text(), ""};
 }
 
 std::string EntryName(const Line& mapping, const InstrumentRecords& fontPresets) {

@@ -1,5 +1,6 @@
 #include "awe32_panel.h"
 
+#include "bank_entry.h"
 #include "bank_lines.h"
 #include "contracts/emulations.h"
 #include "contracts/sbwin_ini.h"
@@ -66,9 +67,9 @@ void Awe32Panel::UpdateBankList(int bank) {
     StatusScope status(m_.status, "Updating Bank list");
     std::array<bool, kBanks> holdsLoadedEntries{};
     for (int i = 0; i < m_.entries.count(); ++i) {
-        const std::string& entry = m_.entries.text(i);
-        const int entryBank = EntryBankIndex(entry);
-        if (EntryMarker(entry) == '+' && InRange(entryBank)) {
+        const BankEntry entry(m_.entries.text(i));
+        const int entryBank = entry.bank();
+        if (entry.loaded() && InRange(entryBank)) {
             holdsLoadedEntries[entryBank] = true;
         }
     }
@@ -90,10 +91,10 @@ void Awe32Panel::ShowBankInformation(int bank) {
     // The names the virtual bank gives each slot of this bank, for the marks.
     std::array<std::vector<std::string>, kInstruments> entryNames;
     for (int i = 0; i < m_.entries.count(); ++i) {
-        const std::string& entry = m_.entries.text(i);
-        const int patch = EntryPatchIndex(entry);
-        if (EntryBankIndex(entry) == bank && patch >= 0 && patch < kInstruments) {
-            entryNames[patch].push_back(EntryDisplayName(entry));
+        const BankEntry entry(m_.entries.text(i));
+        const int patch = entry.patch();
+        if (entry.bank() == bank && patch >= 0 && patch < kInstruments) {
+            entryNames[patch].push_back(entry.displayName());
         }
     }
     const bool usedOnly = m_.options.checked(Option::DisplayUsed);

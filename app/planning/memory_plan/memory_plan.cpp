@@ -1,5 +1,6 @@
 #include "memory_plan.h"
 
+#include "bank_entry.h"
 #include "entry_text.h"
 
 #include <algorithm>
@@ -58,20 +59,20 @@ private:
 };
 
 // What the entry puts into its slot; nullopt when the card will refuse it for its file.
-std::optional<SlotHolding> HoldingOf(const std::string& text, SampleCatalog& catalog) {
-    const std::string file = EntryFile(text);
-    if (IsWavFile(file)) {
+std::optional<SlotHolding> HoldingOf(const BankEntry& entry, SampleCatalog& catalog) {
+    const std::string& file = entry.file();
+    if (entry.isWave()) {
         // A sound file is converted whatever it holds (one the converter cannot take gives an
         // instrument without samples), so it never stops the walk; its words are known for the
         // WAV files the converter reads, else counted as none.
         const auto wave = catalog.WaveFile(file);
-        const int mode = EntryInstrumentNumber(text);
+        const int mode = entry.number();
         if (!wave || mode < 0 || mode >= kConversionModes || !wave->byMode[static_cast<size_t>(mode)]) {
             return SlotHolding{"", {}, 0, false};
         }
         return SlotHolding{"", {}, *wave->byMode[static_cast<size_t>(mode)], true};
     }
-    const auto source = EntrySourceNumber(text);
+    const auto source = entry.sourceNumber();
     const auto bank = catalog.BankFile(file);
     const PresetSamples* preset = bank && source ? bank->Find(*source) : nullptr;
     if (preset == nullptr) {
@@ -95,18 +96,21 @@ MemoryPlan PlanUpload(const std::vector<std::string>& entryTexts, CardMemory car
     plan.totalWords = uint64_t{card.totalKilobytes} * kWordsPerKilobyte;
     plan.freeWords = std::min<uint64_t>(uint64_t{card.freeKilobytes} * kWordsPerKilobyte, plan.totalWords);
 
+    std::vector<BankEntry> entries;
     std::vector<std::optional<SlotHolding>> holdings;
+    entries.reserve(entryTexts.size());
     holdings.reserve(entryTexts.size());
     for (const std::string& text : entryTexts) {
-        holdings.push_back(HoldingOf(text, catalog));
+        entries.emplace_back(text);
+        holdings.push_back(HoldingOf(entries.back(), catalog));
     }
 
     // The slots as the card holds them now, as far as its answers tell: the marked entries (the
     // last one of a slot in list order, as the last upload left it).
     std::map<std::string, SlotHolding> slots;
     for (size_t i = 0; i < entryTexts.size(); ++i) {
-        if (EntryMarker(entryTexts[i]) == '+' && holdings[i]) {
-            slots[EntrySlotKey(entryTexts[i])] = *holdings[i];
+        if (entries[i].loaded() && holdings[i]) {
+            slots[std::string(entries[i].slotKey())] = *holdings[i];
         }
     }
     MemoryCount count;
@@ -132,7 +136,7 @@ MemoryPlan PlanUpload(const std::vector<std::string>& entryTexts, CardMemory car
         } else if (!holding) {
             entry.fit = EntryFit::Unreadable;
         } else {
-            const std::string key = EntrySlotKey(entry.text);
+            const std::string key(entries[i].slotKey());
             const auto old = slots.find(key);
             if (old != slots.end()) {
                 count.Remove(old->second);
@@ -166,7 +170,7 @@ std::string KilobyteText(uint64_t words) {
 std::string UploadQuestion(const MemoryPlan& plan) {
     const PlannedEntry& first = plan.entries.at(static_cast<size_t>(plan.firstRefused));
     const size_t after = plan.entries.size() - static_cast<size_t>(plan.firstRefused) - 1;
-    std::string text = "The upload will stop at " + EntryDisplayName(first.text) + " [" +
+    std::string text = "The upload will stop at " + BankEntry(first.text).displayName() + " [" +
                        std::to_string(plan.firstRefused + 1) + " of " + std::to_string(plan.entries.size()) + "]";
     if (first.fit == EntryFit::Unreadable) {
         text += ": its file cannot be read or holds no such instrument.";

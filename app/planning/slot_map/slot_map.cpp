@@ -1,5 +1,6 @@
 #include "slot_map.h"
 
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "memory_plan.h"
 
@@ -14,18 +15,18 @@ const PresetSamples* FilePreset(const std::shared_ptr<const BankFileSamples>& fi
     return file ? file->Find(program) : nullptr;
 }
 
-std::optional<uint64_t> EntryWords(const std::string& text, SampleCatalog& catalog) {
-    const std::string file = EntryFile(text);
-    if (IsWavFile(file)) {
+std::optional<uint64_t> EntryWords(const BankEntry& entry, SampleCatalog& catalog) {
+    const std::string& file = entry.file();
+    if (entry.isWave()) {
         const auto wave = catalog.WaveFile(file);
-        const int mode = EntryInstrumentNumber(text);
+        const int mode = entry.number();
         if (wave && mode >= 0 && mode < kConversionModes) {
             return wave->byMode[static_cast<size_t>(mode)];
         }
         return std::nullopt;
     }
     const auto bank = catalog.BankFile(file);
-    const auto source = EntrySourceNumber(text);
+    const auto source = entry.sourceNumber();
     const PresetSamples* preset = bank && source ? bank->Find(*source) : nullptr;
     return preset ? std::optional<uint64_t>(preset->Words()) : std::nullopt;
 }
@@ -34,9 +35,10 @@ std::optional<uint64_t> EntryWords(const std::string& text, SampleCatalog& catal
 
 SlotMap SlotMap::Build(CardSlots& card, const std::vector<std::string>& entryTexts, SampleCatalog& catalog) {
     SlotMap map;
+    const std::vector<BankEntry> list(entryTexts.begin(), entryTexts.end());
     std::array<std::vector<int>, kMapBanks> entriesOfBank;
-    for (size_t i = 0; i < entryTexts.size(); ++i) {
-        const int bank = EntryBankIndex(entryTexts[i]);
+    for (size_t i = 0; i < list.size(); ++i) {
+        const int bank = list[i].bank();
         if (bank >= 0 && bank < kMapBanks) {
             entriesOfBank[static_cast<size_t>(bank)].push_back(static_cast<int>(i));
         }
@@ -54,7 +56,7 @@ SlotMap SlotMap::Build(CardSlots& card, const std::vector<std::string>& entryTex
         // Entries by slot in list order: the last one is what an upload leaves there.
         std::array<std::vector<int>, kMapPrograms> ofSlot;
         for (int index : entries) {
-            const int program = EntryPatchIndex(entryTexts[static_cast<size_t>(index)]);
+            const int program = list[static_cast<size_t>(index)].patch();
             if (program >= 0 && program < kMapPrograms) {
                 ofSlot[static_cast<size_t>(program)].push_back(index);
             }
@@ -63,7 +65,7 @@ SlotMap SlotMap::Build(CardSlots& card, const std::vector<std::string>& entryTex
             SlotCell& cell = map.At(bank, program);
             const std::string held = card.InstrumentName(bank, program);
             const auto& here = ofSlot[static_cast<size_t>(program)];
-            const bool entryHeld = !here.empty() && EntryMarker(entryTexts[static_cast<size_t>(here.back())]) == '+';
+            const bool entryHeld = !here.empty() && list[static_cast<size_t>(here.back())].loaded();
             // What answers without the virtual bank's entries.
             SlotCell under;
             if (const PresetSamples* preset = FilePreset(file, program)) {
@@ -85,14 +87,14 @@ SlotMap SlotMap::Build(CardSlots& card, const std::vector<std::string>& entryTex
                 }
             } else {
                 const int index = here.back();
-                const std::string& text = entryTexts[static_cast<size_t>(index)];
+                const BankEntry& entry = list[static_cast<size_t>(index)];
                 cell.source = entryHeld ? SlotSource::EntryUploaded : SlotSource::EntryPending;
-                cell.name = EntryDisplayName(text);
-                cell.file = EntryFile(text);
-                cell.words = EntryWords(text, catalog);
+                cell.name = entry.displayName();
+                cell.file = entry.file();
+                cell.words = EntryWords(entry, catalog);
                 cell.entry = index;
                 if (here.size() > 1) {
-                    cell.hides = "the entry " + EntryDisplayName(entryTexts[static_cast<size_t>(here[here.size() - 2])]) +
+                    cell.hides = "the entry " + list[static_cast<size_t>(here[here.size() - 2])].displayName() +
                                  " of the same slot";
                 } else if (under.source == SlotSource::EmulationFont) {
                     cell.hides = "the emulation's " + (under.name.empty() ? std::string("preset") : under.name);

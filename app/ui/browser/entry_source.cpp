@@ -1,6 +1,6 @@
 #include "entry_source.h"
 
-#include "entry_text.h"
+#include "bank_entry.h"
 
 namespace kestravo {
 
@@ -16,7 +16,7 @@ void BrowserEntrySource::ShowEntrySource() {
         change = browser_.ShowEntrySource(entry);
     }
     if (change != FolderChange::Shown) {
-        prompts_.ShowMessage(FolderChangeMessage(change, FolderPart(EntryFile(entry))));
+        prompts_.ShowMessage(FolderChangeMessage(change, FolderPart(BankEntry(entry).file())));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "preset_audition.h"
 
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "platform/text_helpers.h"
 
@@ -15,7 +16,7 @@ constexpr uint16_t kNameCapacity = 60;
 std::set<std::string> SlotsOfBank(const BankListModel& bankList) {
     std::set<std::string> slots;
     for (int i = 0; i < bankList.count(); ++i) {
-        slots.insert(EntrySlotKey(bankList.text(i)));
+        slots.insert(std::string(BankEntry(bankList.text(i)).slotKey()));
     }
     return slots;
 }
@@ -91,13 +92,13 @@ AuditionResult PresetAudition::Play(const InstrumentRecord& record) {
 }
 
 bool PresetAudition::Load(const InstrumentRecord& record, AuditionResult& failure) {
-    const std::string text =
-        MakeEntryText(slot_->program, slot_->bank, record.file, record.name, record.number, record.bank);
-    if (IsWavFile(record.file)) {
-        failure = waves_.LoadWaveEntry(text) ? AuditionResult::Playing : AuditionResult::NotLoaded;
+    const BankEntry entry =
+        BankEntry::Make(slot_->program, slot_->bank, record.file, record.name, record.number, record.bank);
+    if (entry.isWave()) {
+        failure = waves_.LoadWaveEntry(entry.text()) ? AuditionResult::Playing : AuditionResult::NotLoaded;
         return failure == AuditionResult::Playing;
     }
-    const auto source = EntrySourceNumber(text);
+    const auto source = entry.sourceNumber();
     if (!source) {
         failure = AuditionResult::NotNamed;
         return false;

@@ -1,5 +1,6 @@
 #include "sound_file_browser.h"
 
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "platform/paths.h"
 #include "platform/text_helpers.h"
@@ -171,7 +172,8 @@ void SoundFileBrowser::ChooseFile(int index) {
 }
 
 FolderChange SoundFileBrowser::ShowEntrySource(const std::string& entryText) {
-    const std::string file = EntryFile(entryText);
+    const BankEntry entry(entryText);
+    const std::string& file = entry.file();
     const std::string folder = FolderPart(file);
     const FolderChange change = ShowFolder(folder);
     if (change != FolderChange::Shown) {
@@ -188,8 +190,8 @@ FolderChange SoundFileBrowser::ShowEntrySource(const std::string& entryText) {
         return FolderChange::Shown;
     }
     ChooseFile(static_cast<int>(match - files_.begin()));
-    const int number = EntryInstrumentNumber(entryText);
-    const int bank = EntrySourceBank(entryText);
+    const int number = entry.number();
+    const int bank = entry.sourceBank();
     for (int row = 0; row < instrumentRows_.count(); ++row) {
         if (LineShowsPreset(instrumentRows_.text(row), bank, number)) {
             instrumentRows_.SelectAll(false);

@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "bank_combo_model.h"
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "menu_layout.h"
 #include "sorted_list_model.h"
@@ -60,7 +61,7 @@ MenuStates ComputeMenuStates(const MenuInputs& in) {
     states["poplstBank(2)"].enabled = in.bankSelected > 0;
     states["poplstBank(3)"].enabled = hasEntries && hasCurrent;
     states["poplstBank(4)"].enabled = hasEntries && hasCurrent;
-    states["poplstBank(5)"].enabled = hasCurrent && IsWavFile(EntryFile(in.currentEntryText));
+    states["poplstBank(5)"].enabled = hasCurrent && BankEntry(in.currentEntryText).isWave();
 
     // The instrument popup.
     const bool instruments = in.instrumentsSelected > 0;

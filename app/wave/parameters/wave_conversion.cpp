@@ -1,5 +1,6 @@
 #include "wave_conversion.h"
 
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "platform/text_helpers.h"
 #include "private_temp_folder.h"
@@ -22,7 +23,7 @@ WaveConversion::WaveConversion(const WaveParameterSets& sets, const SoundFontPar
 
 void WaveConversion::FillGeneratorTable(const std::string& entryText) {
     talmiron_.AWESETGENTABLE(-1, 0);
-    const int position = sets_.Find(EntryParameterSetKey(entryText));
+    const int position = sets_.Find(BankEntry(entryText).parameterSetKey());
     if (position < 0) {
         return;
     }
@@ -41,10 +42,11 @@ void WaveConversion::FillGeneratorTable(const std::string& entryText) {
 int16_t WaveConversion::WriteWaveSbk(const std::string& entryText, const std::string& sbkPath) {
     StatusScope scope(status_, "Converting Wave-file");
     FillGeneratorTable(entryText);
-    const std::string sourceFile = EntryFile(entryText);
+    const BankEntry entry(entryText);
+    const std::string& sourceFile = entry.file();
     // Named after the entry's own file, whatever file the converter reads.
     const std::string presetName = UpperCase(platform::FileTitle(sourceFile));
-    const auto mode = static_cast<int16_t>(EntryInstrumentNumber(entryText));
+    const auto mode = static_cast<int16_t>(entry.number());
     const WaveForConverter wave(sourceFile);
     return talmiron_.AWEWRITESBK(sbkPath.c_str(), wave.path().c_str(), presetName.c_str(), mode);
 }
@@ -56,8 +58,9 @@ bool WaveConversion::LoadWaveEntry(const std::string& entryText) {
     }
     const std::string sbk = temporary.PathOf("TEMP.TMP");
     WriteWaveSbk(entryText, sbk);
-    const auto patch = static_cast<int16_t>(EntryPatchIndex(entryText));
-    const auto bank = static_cast<int16_t>(EntryBankIndex(entryText));
+    const BankEntry entry(entryText);
+    const auto patch = static_cast<int16_t>(entry.patch());
+    const auto bank = static_cast<int16_t>(entry.bank());
     return talmiron_.AWELOADUSERINSTRUMENT(bank, patch, sbk.c_str(), 0) == 0;
 }
 

@@ -1,5 +1,6 @@
 #include "sf2_bank_export.h"
 
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "platform/paths.h"
 #include "private_temp_folder.h"
@@ -33,39 +34,39 @@ Sf2ExportReport Sf2BankExport::Export(const std::vector<std::string>& entries, c
     // The texts the presets point at must live until the library has read them.
     std::vector<std::string> files;
     std::vector<std::string> names;
-    std::vector<std::string> taken;
+    std::vector<BankEntry> taken;
     files.reserve(entries.size());
     names.reserve(entries.size());
-    for (const std::string& entry : entries) {
-        const std::string file = EntryFile(entry);
+    for (const std::string& text : entries) {
+        const BankEntry entry(text);
+        const std::string& file = entry.file();
         if (file.empty() || !platform::FileExists(file)) {
-            report.leftOut.push_back(entry);
+            report.leftOut.push_back(text);
             continue;
         }
-        if (!EntrySourceNumber(entry)) {
-            report.leftOut.push_back(entry); // a preset of a bank no source number names
+        if (!entry.sourceNumber()) {
+            report.leftOut.push_back(text); // a preset of a bank no source number names
             continue;
         }
-        if (IsWavFile(file)) {
+        if (entry.isWave()) {
             const std::string sbk = converted.PathOf("WAVE" + std::to_string(files.size()) + ".SBK");
-            if (!converted.ok() || waves_.WriteWaveSbk(entry, sbk) != 0) {
-                report.leftOut.push_back(entry);
+            if (!converted.ok() || waves_.WriteWaveSbk(text, sbk) != 0) {
+                report.leftOut.push_back(text);
                 continue;
             }
             files.push_back(sbk);
         } else {
             files.push_back(file);
         }
-        names.push_back(EntryDisplayName(entry));
+        names.push_back(entry.displayName());
         taken.push_back(entry);
     }
     std::vector<AWESF2PRESET> presets;
     for (size_t i = 0; i < taken.size(); ++i) {
-        const bool wav = IsWavFile(EntryFile(taken[i]));
+        const bool wav = taken[i].isWave();
         // A converted WAV file's instrument and samples carry its name, not the conversion's own.
-        presets.push_back({static_cast<int16_t>(EntryBankIndex(taken[i])),
-                           static_cast<int16_t>(EntryPatchIndex(taken[i])),
-                           static_cast<int16_t>(wav ? 0 : *EntrySourceNumber(taken[i])), files[i].c_str(),
+        presets.push_back({static_cast<int16_t>(taken[i].bank()), static_cast<int16_t>(taken[i].patch()),
+                           static_cast<int16_t>(wav ? 0 : *taken[i].sourceNumber()), files[i].c_str(),
                            names[i].c_str(), wav ? names[i].c_str() : nullptr});
     }
     std::vector<int16_t> results(presets.size(), 0);
@@ -76,10 +77,10 @@ Sf2ExportReport Sf2BankExport::Export(const std::vector<std::string>& entries, c
     std::vector<std::string> compressed;
     for (size_t i = 0; i < taken.size(); ++i) {
         if (results[i] != 0) {
-            report.leftOut.push_back(taken[i]);
+            report.leftOut.push_back(taken[i].text());
         }
         if (results[i] == kPresetCompressed) {
-            compressed.push_back(taken[i]);
+            compressed.push_back(taken[i].text());
         }
     }
     report.written = result == kWritten;

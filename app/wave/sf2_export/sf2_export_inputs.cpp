@@ -1,5 +1,6 @@
 #include "sf2_export_inputs.h"
 
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "platform/paths.h"
 
@@ -41,7 +42,7 @@ std::optional<std::string> OutputIsAnInput(const std::string& outFile, const std
     }
     std::set<std::string> looked; // a bank holds many presets of one file
     for (const std::string& entry : entries) {
-        const std::string file = EntryFile(entry);
+        const std::string file = BankEntry(entry).file();
         if (looked.insert(file).second && IdentityOf(file) == output) {
             return file;
         }

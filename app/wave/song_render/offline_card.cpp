@@ -1,5 +1,6 @@
 #include "offline_card.h"
 
+#include "bank_entry.h"
 #include "contracts/emulations.h"
 #include "contracts/sbwin_ini.h"
 #include "entry_text.h"
@@ -18,14 +19,15 @@ OfflineCard::OfflineCard(int cpuCores) {
 }
 
 bool OfflineCard::LoadEntry(const std::string& entryText, WaveConversion& waves) {
-    const int patch = EntryPatchIndex(entryText);
-    const int bank = EntryBankIndex(entryText);
-    const std::string file = EntryFile(entryText);
+    const BankEntry entry(entryText);
+    const int patch = entry.patch();
+    const int bank = entry.bank();
+    const std::string& file = entry.file();
     const std::string generalMidi = platform::ReadProfileText(
         contracts::sbwin::kAwe32Section, contracts::emulations::kKeys[contracts::emulations::kGeneralMidi],
         "", contracts::sbwin::kFile);
     model_.LoadInstrument(bank, patch, generalMidi, 0);
-    if (IsWavFile(file)) {
+    if (entry.isWave()) {
         if (!converted_.ok()) {
             return false;
         }
@@ -33,7 +35,7 @@ bool OfflineCard::LoadEntry(const std::string& entryText, WaveConversion& waves)
         waves.WriteWaveSbk(entryText, sbk);
         return model_.LoadInstrument(bank, patch, sbk, 0) == card::kSuccess;
     }
-    const auto source = EntrySourceNumber(entryText);
+    const auto source = entry.sourceNumber();
     return source && model_.LoadInstrument(bank, patch, file, *source) == card::kSuccess;
 }
 

@@ -1,7 +1,7 @@
 // libFuzzer target: any byte string as the AWB, SBK and WAV file whose instruments the browser lists,
 // read as the program reads them: the AWB file through the profile functions, the SBK and WAV files
-// through TALMIRON's engine, then every record taken apart as an entry text.
-#include "entry_text.h"
+// through TALMIRON's engine, then every record made into an entry and its line read back.
+#include "bank_entry.h"
 #include "input_file.h"
 #include "instrument_list.h"
 #include "soundfont/sbk_files.h"
@@ -21,17 +21,14 @@ TalmironApi Engine() {
 
 void TakeApart(const InstrumentRecords& records) {
     for (const auto& record : records) {
-        const std::string entry =
-            MakeEntryText(record.listNumber, 0, record.file, record.name, record.number, record.bank);
-        EntryPatchIndex(entry);
-        EntryBankIndex(entry);
-        EntryInstrumentNumber(entry);
-        EntryFile(entry);
-        EntryDisplayName(entry);
-        EntryParameterSetKey(entry);
-        WithMarker(entry, '+');
-        fuzzing::Check(EntrySourceBank(entry) == std::min<int>(record.bank, 999),
-                       "an entry keeps its source bank");
+        const BankEntry made =
+            BankEntry::Make(record.listNumber, 0, record.file, record.name, record.number, record.bank);
+        const BankEntry entry(made.text());
+        entry.parameterSetKey();
+        const BankEntry marked = entry.WithMarker('+');
+        fuzzing::Check(BankEntry(marked.text()).loaded() && marked.file() == entry.file(),
+                       "a marked entry reads back as marked, with its file");
+        fuzzing::Check(entry.sourceBank() == std::min<int>(record.bank, 999), "an entry keeps its source bank");
         const InstrumentRecord* found = RecordForLine(records, InstrumentLine(record));
         fuzzing::Check(found != nullptr && found->listNumber == record.listNumber,
                        "a record's line finds a record of its list number");

@@ -1,5 +1,6 @@
 #include "memory_plan_window.h"
 
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "instrument_list.h"
 
@@ -125,14 +126,15 @@ void MemoryPlanWindow::Refresh() {
 void MemoryPlanWindow::ShowWaveModes() {
     const int row = table_->currentRow();
     waveModes_->setRowCount(0);
-    if (row < 0 || row >= static_cast<int>(plan_.entries.size()) ||
-        !IsWavFile(EntryFile(plan_.entries[static_cast<size_t>(row)].text))) {
+    const BankEntry entry(row < 0 || row >= static_cast<int>(plan_.entries.size())
+                              ? std::string()
+                              : plan_.entries[static_cast<size_t>(row)].text);
+    if (!entry.isWave()) {
         waveTitle_->setText("Select a WAV entry to see what each conversion mode takes.");
         return;
     }
-    const std::string& text = plan_.entries[static_cast<size_t>(row)].text;
-    waveTitle_->setText(QString::fromStdString("What if " + EntryDisplayName(text) + " were converted with:"));
-    const auto words = catalog_.WaveFile(EntryFile(text));
+    waveTitle_->setText(QString::fromStdString("What if " + entry.displayName() + " were converted with:"));
+    const auto words = catalog_.WaveFile(entry.file());
     if (!words) {
         return;
     }
@@ -144,7 +146,7 @@ void MemoryPlanWindow::ShowWaveModes() {
         const int at = waveModes_->rowCount();
         waveModes_->insertRow(at);
         std::string name = ConversionModeName(mode);
-        if (mode == EntryInstrumentNumber(text)) {
+        if (mode == entry.number()) {
             name += " (its mode)";
         }
         waveModes_->setItem(at, 0, new QTableWidgetItem(QString::fromStdString(name)));

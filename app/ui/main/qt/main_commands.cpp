@@ -4,6 +4,7 @@
 #include "bnk_commands.h"
 #include "contracts/sbwin_ini.h"
 #include "desktop_mixer.h"
+#include "bank_entry.h"
 #include "entry_text.h"
 #include "external_program.h"
 #include "index_dialogs.h"
@@ -137,11 +138,11 @@ void ConnectUtilitiesAndHelp(MainContext& c) {
 // window stays disabled while the dialog is open, and a change is an upload request.
 void OpenWaveParameters(MainContext& c) {
     BankListModel& list = c.model.bankList;
-    if (list.currentIndex() < 0 || !IsWavFile(EntryFile(list.text(list.currentIndex()))))
+    if (list.currentIndex() < 0 || !BankEntry(list.text(list.currentIndex())).isWave())
         return;
     list.ReduceSelectionToCurrent();
     c.model.status.SetStatus("", false);
-    WaveParameterEditor editor(c.model.waveSets, EntryParameterSetKey(list.text(list.currentIndex())),
+    WaveParameterEditor editor(c.model.waveSets, BankEntry(list.text(list.currentIndex())).parameterSetKey(),
                                c.model.soundFontParameters);
     WaveDialogActions actions;
     actions.applied = [&c] { c.controller.bank().WaveParametersApplied(); };
@@ -169,14 +170,14 @@ void ConnectBankPopups(MainContext& c) {
         c.model.bankList.ReduceSelectionToCurrent();
         if (c.model.bankList.currentIndex() < 0)
             return;
-        const int patch = EntryPatchIndex(c.model.bankList.text(c.model.bankList.currentIndex()));
+        const int patch = BankEntry(c.model.bankList.text(c.model.bankList.currentIndex())).patch();
         IndexDialog::Open(IndexKind::Instrument, patch, c.dialogOwner,
                           [&bank](int16_t value) { bank.SetPatchIndex(value); });
     });
     menus.OnTriggered("poplstBank(4)", [&c, &bank] {
         if (c.model.bankList.currentIndex() < 0)
             return;
-        const int index = EntryBankIndex(c.model.bankList.text(c.model.bankList.currentIndex()));
+        const int index = BankEntry(c.model.bankList.text(c.model.bankList.currentIndex())).bank();
         IndexDialog::Open(IndexKind::Bank, index, c.dialogOwner,
                           [&bank](int16_t value) { bank.SetBankIndex(value); });
     });
