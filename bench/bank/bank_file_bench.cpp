@@ -4,9 +4,10 @@
 // afresh (the profile cache is emptied first).
 // Then the save against its anchor in the same run: Python's configparser writing the same file,
 // syncing it and replacing the old one (configparser_write.py), in interleaved rounds; the ratio of
-// the medians is printed (goal <= 0.5). Skipped with a reason where python3 is absent.
+// the medians is printed (goal <= 0.5). The load likewise against configparser reading the same file
+// and taking every value (configparser_read.py). Skipped with a reason where python3 is absent.
+#include "bank_entry.h"
 #include "bank_file.h"
-#include "entry_text.h"
 #include "headless_bank.h"
 #include "platform/profile.h"
 #include "run_program.h"
@@ -61,11 +62,11 @@ struct LargeBank {
             const std::string file = "SOUND" + std::to_string(i) + (wave ? ".WAV" : ".SBK");
             std::ofstream(root / "SND" / file) << "RIFF";
             list.Add(
-                MakeEntryText(i % 128, i / 128, "C:\\SND\\" + file, wave ? "22 KHz - Mono" : "Piano", 5));
+                BankEntry::Make(i % 128, i / 128, "C:\\SND\\" + file, wave ? "22 KHz - Mono" : "Piano", 5).text());
         }
         for (int i = 0; i < list.count(); ++i) {
-            if (IsWavFile(EntryFile(list.text(i)))) {
-                sets.FindOrCreate(EntryParameterSetKey(list.text(i)), parameters);
+            if (const BankEntry entry(list.text(i)); entry.isWave()) {
+                sets.FindOrCreate(entry.parameterSetKey(), parameters);
             }
         }
     }
@@ -170,6 +171,71 @@ size_t KeyCount(const fs::path& file) {
     return keys;
 }
 
+// One round of our loads, each from the disk: the median in ms, negative when the bank did not load.
+double LoadRound(BankFile& file, LargeBank& b) {
+    std::vector<double> times;
+    for (int i = 0; i < kSavesPerRound; ++i) {
+        b.state.currentBankFile = kNewBankFile;
+        platform::ForgetCachedProfiles();
+        const auto start = std::chrono::steady_clock::now();
+        file.LoadBank("C:\\BANKS\\LARGE.AWB");
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (b.list.count() != kEntries || b.sets.count() != kWaveEntries) {
+            return -1.0;
+        }
+    }
+    return Median(times);
+}
+
+// One round of configparser reads of the same file: the median in ms, negative on failure.
+double ConfigparserReadRound(const fs::path& source, size_t expectedKeys) {
+    const fs::path output = source.parent_path() / "configparser-read.out";
+    const int status = testsupport::RunProgram(
+        {"python3", CONFIGPARSER_READ_SCRIPT, source.string(), std::to_string(kSavesPerRound)}, output);
+    double milliseconds = -1.0;
+    size_t keys = 0;
+    std::ifstream in(output);
+    if (status != 0 || !(in >> milliseconds >> keys) || keys != expectedKeys) {
+        return -1.0;
+    }
+    return milliseconds;
+}
+
+int CompareLoadWithConfigparser() {
+    if (!testsupport::FindProgram("python3")) {
+        std::printf("bank load vs configparser: skipped, python3 is not installed\n");
+        return 0;
+    }
+    LargeBank& b = Bank();
+    const BankPeers peers = b.quiet.All();
+    VirtualBank bank(b.Models(), b.talmiron, peers, b.quiet);
+    BankFile file(b.Models(), b.talmiron, peers, b.quiet, b.quiet, bank);
+    const fs::path ours = b.root / "BANKS" / "LARGE.AWB";
+    if (!file.WriteBankFile("C:\\BANKS\\LARGE.AWB")) {
+        std::fprintf(stderr, "bank load vs configparser: the bank was not saved\n");
+        return 1;
+    }
+    const size_t keys = KeyCount(ours);
+    std::vector<double> own;
+    std::vector<double> anchor;
+    for (int round = 0; round < kRounds; ++round) {
+        own.push_back(LoadRound(file, b));
+        anchor.push_back(ConfigparserReadRound(ours, keys));
+        if (own.back() < 0 || anchor.back() < 0) {
+            std::fprintf(stderr, "bank load vs configparser: round %d failed\n", round + 1);
+            return 1;
+        }
+    }
+    std::printf("bank load vs configparser: %zu keys (%d entries, %d wave sections), %d interleaved rounds "
+                "of %d loads, medians\n",
+                keys, kEntries, kWaveEntries, kRounds, kSavesPerRound);
+    std::printf("  ours (LoadBank, read from the disk):         %8.3f ms\n", Median(own));
+    std::printf("  configparser read + every value:             %8.3f ms\n", Median(anchor));
+    std::printf("  ratio ours / configparser: %.3f\n", Median(own) / Median(anchor));
+    return 0;
+}
+
 int CompareSaveWithConfigparser() {
     if (!testsupport::FindProgram("python3")) {
         std::printf("bank save vs configparser: skipped, python3 is not installed\n");
@@ -215,5 +281,6 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return CompareSaveWithConfigparser();
+    const int saved = CompareSaveWithConfigparser();
+    return CompareLoadWithConfigparser() != 0 ? 1 : saved;
 }

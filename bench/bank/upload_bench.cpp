@@ -3,7 +3,7 @@
 // WAV entries of 1 MB each, converted with their wave parameter sets (goal: 0.5 s). The card has
 // room for all of it; the slots are loaded afresh on every run.
 #include "bank_upload.h"
-#include "entry_text.h"
+#include "bank_entry.h"
 #include "headless_bank.h"
 #include "platform/paths.h"
 #include "sbk_builder.h"
@@ -95,7 +95,7 @@ void BM_UploadSbkPresets(benchmark::State& state) {
     Bank bank(Library().api());
     bank.upload.setVirtualBank(&bank.bank);
     for (int i = 0; i < kSbkEntries; ++i)
-        bank.list.Add(MakeEntryText(i, 1, "C:\\BIG.SBK", "Preset " + std::to_string(i), i));
+        bank.list.Add(BankEntry::Make(i, 1, "C:\\BIG.SBK", "Preset " + std::to_string(i), i).text());
     for (auto _ : state)
         bank.Upload();
     state.counters["entries"] = kSbkEntries;
@@ -113,9 +113,9 @@ void BM_UploadWavEntries(benchmark::State& state) {
     for (int i = 0; i < kWavEntries; ++i) {
         const std::string name = "W" + std::to_string(i) + ".WAV";
         testsupport::WriteBytes((home.root / name).string(), wav);
-        const std::string text = MakeEntryText(i, 2, "C:\\" + name, "22 KHz - Mono", 5);
-        bank.list.Add(text);
-        bank.waveSets.FindOrCreate(EntryParameterSetKey(text), bank.parameters);
+        const BankEntry entry = BankEntry::Make(i, 2, "C:\\" + name, "22 KHz - Mono", 5);
+        bank.list.Add(entry.text());
+        bank.waveSets.FindOrCreate(entry.parameterSetKey(), bank.parameters);
     }
     for (auto _ : state)
         bank.Upload();
