@@ -24,8 +24,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QTableWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>

@@ -62,7 +62,8 @@ struct LargeBank {
             const std::string file = "SOUND" + std::to_string(i) + (wave ? ".WAV" : ".SBK");
             std::ofstream(root / "SND" / file) << "RIFF";
             list.Add(
-                BankEntry::Make(i % 128, i / 128, "C:\\SND\\" + file, wave ? "22 KHz - Mono" : "Piano", 5).text());
+                BankEntry::Make(i % 128, i / 128, "C:\\SND\\" + file, wave ? "22 KHz - Mono" : "Piano", 5)
+                    .text());
         }
         for (int i = 0; i < list.count(); ++i) {
             if (const BankEntry entry(list.text(i)); entry.isWave()) {

@@ -2,8 +2,8 @@
 // simulated card, end to end: 128 entries of SBK presets from one 30 MB file (goal: 100 ms), and 32
 // WAV entries of 1 MB each, converted with their wave parameter sets (goal: 0.5 s). The card has
 // room for all of it; the slots are loaded afresh on every run.
-#include "bank_upload.h"
 #include "bank_entry.h"
+#include "bank_upload.h"
 #include "headless_bank.h"
 #include "platform/paths.h"
 #include "sbk_builder.h"

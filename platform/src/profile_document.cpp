@@ -50,8 +50,8 @@ ProfileDocument ProfileDocument::Read(const char* file) {
 std::string ProfileDocument::ReadText(std::string_view section, std::string_view key, const char* def) const {
     const auto value = document_->Value(section, key);
     char buffer[detail::kProfileTextBuffer];
-    const uint32_t copied = detail::CopyProfileText(value ? detail::UpToZero(*value) : detail::ProfileDefault(def),
-                                                    buffer, detail::kProfileTextBuffer);
+    const uint32_t copied = detail::CopyProfileText(
+        value ? detail::UpToZero(*value) : detail::ProfileDefault(def), buffer, detail::kProfileTextBuffer);
     return std::string(buffer, copied);
 }
 

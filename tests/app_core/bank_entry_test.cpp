@@ -60,7 +60,8 @@ TEST(BankEntry, NewEntriesMarkersAndTheOldLayout) {
     EXPECT_EQ(BankEntry("007:002").marker(), '\0');
 
     EXPECT_TRUE(BankEntry::IsOldLayout("012 - C:\\A.SBK/Piano [012]"));
-    EXPECT_EQ(BankEntry::FromStored("012 - C:\\A.SBK/Piano [012]", 3).text(), "012:003 - C:\\A.SBK/Piano [012]");
+    EXPECT_EQ(BankEntry::FromStored("012 - C:\\A.SBK/Piano [012]", 3).text(),
+              "012:003 - C:\\A.SBK/Piano [012]");
     EXPECT_EQ(BankEntry::FromStored("012:001 - C:\\A.SBK/Piano [012]", 3).text(),
               "012:001 - C:\\A.SBK/Piano [012]");
     EXPECT_EQ(BankEntry::FromStored("012 -", 3).text(), "012:003 - ");

@@ -1,8 +1,8 @@
 // The upload walk against a recording TALMIRON: progress texts and counts, the General MIDI
 // instrument before each entry, the stop at the first refused entry with the steps after the walk,
 // WAV entries through their converter.
-#include "bank_upload.h"
 #include "bank_entry.h"
+#include "bank_upload.h"
 #include "entry_text.h"
 #include "fake_talmiron.h"
 #include "test_fixtures.h"

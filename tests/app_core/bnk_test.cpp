@@ -1,9 +1,9 @@
 // The virtual bank files of the Linux SoundFont loader: lines parsed, mappings made entries or told
 // with their reason, fonts and included files found as the loader finds them, every file awesfx
 // ships imported, exported and imported again to the same entries.
+#include "bank_entry.h"
 #include "bnk_export.h"
 #include "bnk_import.h"
-#include "bank_entry.h"
 #include "entry_text.h"
 #include "test_fixtures.h"
 

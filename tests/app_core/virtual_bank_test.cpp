@@ -1,5 +1,5 @@
-#include "bank_fixture.h"
 #include "bank_entry.h"
+#include "bank_fixture.h"
 #include "entry_text.h"
 
 #include <algorithm>

@@ -400,7 +400,8 @@ TEST_F(MainWindowTest, AddEntriesAfterAnIndexChangedInPlaceTakesAFreeSlot) {
     add();
     std::set<std::string> held;
     for (int i = 0; i < entries.count(); ++i)
-        EXPECT_TRUE(held.insert(std::string(BankEntry(entries.text(i)).slotKey())).second) << "two entries on " << entries.text(i);
+        EXPECT_TRUE(held.insert(std::string(BankEntry(entries.text(i)).slotKey())).second)
+            << "two entries on " << entries.text(i);
     EXPECT_EQ(held, (std::set<std::string>{"001:000", "002:000", "003:000", "004:000"}));
 }
 

@@ -93,7 +93,8 @@ TEST_P(ProfileRead, FollowsTheClassicRules) {
     const auto whole = platform::ProfileDocument::Read(file.c_str());
     for (const auto& c : cases) {
         EXPECT_EQ(Read(c.section, c.key, c.def, file), c.expected) << c.section << " / " << c.key;
-        EXPECT_EQ(whole.ReadText(c.section, c.key, c.def), c.expected) << "whole: " << c.section << " / " << c.key;
+        EXPECT_EQ(whole.ReadText(c.section, c.key, c.def), c.expected)
+            << "whole: " << c.section << " / " << c.key;
     }
     EXPECT_THAT(ReadList(nullptr, file), ::testing::ElementsAre("Options", "Spaced Section"));
     EXPECT_THAT(ReadList("OPTIONS", file),

@@ -47,7 +47,8 @@ TEST_F(PresetAuditionTest, APresetGoesIntoTheLastFreeSlotByItsSourceBankAndComes
     fake.calls.clear();
     ASSERT_EQ(audition.Play(kWave), AuditionResult::Playing);
     EXPECT_EQ(fake.CallsStartingWith("AWEGETUSERINSTRUMENT"), 0);
-    EXPECT_EQ(waves.entries, (std::vector<std::string>{BankEntry::Make(125, 127, kWave.file, kWave.name, 5).text()}));
+    EXPECT_EQ(waves.entries,
+              (std::vector<std::string>{BankEntry::Make(125, 127, kWave.file, kWave.name, 5).text()}));
 
     keyboard.calls.clear();
     audition.End();

@@ -1,7 +1,7 @@
 // The small dialogs on screen: "Bank Index" and "Instrument Index" opened from the virtual bank popup,
 // and "Update reference to SBK-file" searching while the window stays alive.
-#include "caption_width.h"
 #include "bank_entry.h"
+#include "caption_width.h"
 #include "entry_text.h"
 #include "index_dialogs.h"
 #include "main_menus.h"
@@ -10,7 +10,6 @@
 #include "ui_fixture.h"
 #include "wait_until_events.h"
 
-#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -18,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 namespace kestravo::ui::testing {

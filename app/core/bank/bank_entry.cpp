@@ -134,10 +134,12 @@ std::optional<BankEntry> BankEntry::WithBank(int bank) const {
     if (text_.size() < kSlotKeyLength) {
         return std::nullopt;
     }
-    return BankEntry(text_.substr(0, kBankAt) + ThreeDigits(Index(bank)) + std::string(Part(text_, kSlotKeyLength)));
+    return BankEntry(text_.substr(0, kBankAt) + ThreeDigits(Index(bank)) +
+                     std::string(Part(text_, kSlotKeyLength)));
 }
 
-BankEntry BankEntry::WithSource(std::string_view file, std::string_view name, int number, int sourceBank) const {
+BankEntry BankEntry::WithSource(std::string_view file, std::string_view name, int number,
+                                int sourceBank) const {
     return BankEntry(text_.substr(0, kFileAt) + SourceText(file, name, number, sourceBank));
 }
 

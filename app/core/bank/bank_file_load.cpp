@@ -43,7 +43,8 @@ void BankFile::LoadBank(const std::string& dosPath) {
         if (m_.options.checked(Option::SaveLoadBank)) {
             changed = LoadUserBanks(document);
         }
-        peers_.synthBanks->UpdateBankList(std::clamp(document.ReadInt(awb::kAwe, awb::kBank, 0), 0, kLastIndex));
+        peers_.synthBanks->UpdateBankList(
+            std::clamp(document.ReadInt(awb::kAwe, awb::kBank, 0), 0, kLastIndex));
         LoadEffects(document);
         changed = LoadEntries(document) || changed;
 
@@ -69,7 +70,8 @@ void BankFile::LoadBank(const std::string& dosPath) {
 bool BankFile::LoadUserBanks(const platform::ProfileDocument& document) {
     bool changed = false;
     for (int n = 1; n <= kLastIndex; ++n) {
-        const std::string value = document.ReadText(awb::kUserBanks, awb::kUserKeyPrefix + std::to_string(n), "");
+        const std::string value =
+            document.ReadText(awb::kUserBanks, awb::kUserKeyPrefix + std::to_string(n), "");
         const int bank = LeadingNumber(value);
         if (bank == 0) {
             break;
@@ -104,7 +106,8 @@ bool BankFile::LoadEntries(const platform::ProfileDocument& document) {
     m_.list.Clear();
     bool changed = false;
     for (int n = 1; n <= awb::kMostEntriesLoaded; ++n) {
-        const std::string stored = document.ReadText(awb::kInstrumentList, awb::kInstrumentKeyPrefix + std::to_string(n), "");
+        const std::string stored =
+            document.ReadText(awb::kInstrumentList, awb::kInstrumentKeyPrefix + std::to_string(n), "");
         if (stored.empty()) {
             break;
         }
@@ -132,7 +135,8 @@ bool BankFile::LoadEntries(const platform::ProfileDocument& document) {
     return changed;
 }
 
-void BankFile::ReadWaveParameters(const platform::ProfileDocument& document, int set, const std::string& section) {
+void BankFile::ReadWaveParameters(const platform::ProfileDocument& document, int set,
+                                  const std::string& section) {
     WaveParameterSet& values = m_.waveSets.at(set);
     for (const SoundFontParameter& record : m_.parameters) {
         if (record.number >= 0 && record.number < kGenerators) {

@@ -37,8 +37,8 @@ void VirtualBankUpload::Upload(bool selectedOnly) {
         ++k;
         bool loaded = false;
         {
-            StatusScope progress(m_.status, "Loading " + BankEntry(text).displayName() + " [" + std::to_string(k) +
-                                                " of " + std::to_string(total) + "]");
+            StatusScope progress(m_.status, "Loading " + BankEntry(text).displayName() + " [" +
+                                                std::to_string(k) + " of " + std::to_string(total) + "]");
             loaded = UploadOneEntry(text);
         }
         if (!loaded) {

@@ -55,8 +55,8 @@ InstrumentRecords AwbRecords(const std::string& file, int selectedBank) {
         const BankEntry entry = BankEntry::FromStored(value, selectedBank);
         // A damaged patch index of more digits is kept at what its line shows, so the line finds it.
         const int listNumber = std::clamp(entry.patch(), 0, kLargestListNumber);
-        records.push_back({static_cast<int16_t>(entry.number()), static_cast<int16_t>(listNumber), entry.file(),
-                           entry.displayName(), static_cast<uint16_t>(entry.sourceBank())});
+        records.push_back({static_cast<int16_t>(entry.number()), static_cast<int16_t>(listNumber),
+                           entry.file(), entry.displayName(), static_cast<uint16_t>(entry.sourceBank())});
     }
     return records;
 }

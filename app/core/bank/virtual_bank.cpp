@@ -52,7 +52,8 @@ bool VirtualBank::AddOne(const InstrumentRecord& record, bool withIndex) {
         window_.ShowMessage(BankFullMessage(bank));
         return false;
     }
-    const BankEntry entry = BankEntry::Make(*patch, bank, record.file, record.name, record.number, record.bank);
+    const BankEntry entry =
+        BankEntry::Make(*patch, bank, record.file, record.name, record.number, record.bank);
     m_.list.setSelected(m_.list.Add(entry.text()), true);
     if (entry.isWave()) {
         m_.waveSets.FindOrCreate(entry.parameterSetKey(), m_.parameters);
@@ -112,7 +113,8 @@ void VirtualBank::InstrumentRowActivated(const InstrumentChoice& choice) {
 void VirtualBank::RefreshSlotIfAutomatic(const BankEntry& entry) {
     if (automatic()) {
         // A failure is ignored: the list changes in any case.
-        talmiron_.AWEREFRESHINSTRUMENT(static_cast<int16_t>(entry.bank()), static_cast<int16_t>(entry.patch()));
+        talmiron_.AWEREFRESHINSTRUMENT(static_cast<int16_t>(entry.bank()),
+                                       static_cast<int16_t>(entry.patch()));
     }
 }
 
@@ -193,8 +195,8 @@ void VirtualBank::CheckLoadedInstruments() {
         std::array<char, kSlotNameCapacity + 1> name;
         name.fill(' ');
         name.back() = '\0';
-        talmiron_.AWEGETUSERINSTRUMENT(static_cast<int16_t>(entry.bank()), static_cast<int16_t>(entry.patch()),
-                                       name.data(), kSlotNameCapacity);
+        talmiron_.AWEGETUSERINSTRUMENT(static_cast<int16_t>(entry.bank()),
+                                       static_cast<int16_t>(entry.patch()), name.data(), kSlotNameCapacity);
         name.back() = '\0';
         const std::string held = TrimBlanks(platform::ZeroCut(name.data()));
         const BankEntry marked = entry.WithMarker(held == entry.displayName() ? '+' : '-');

@@ -171,7 +171,8 @@ std::string UploadQuestion(const MemoryPlan& plan) {
     const PlannedEntry& first = plan.entries.at(static_cast<size_t>(plan.firstRefused));
     const size_t after = plan.entries.size() - static_cast<size_t>(plan.firstRefused) - 1;
     std::string text = "The upload will stop at " + BankEntry(first.text).displayName() + " [" +
-                       std::to_string(plan.firstRefused + 1) + " of " + std::to_string(plan.entries.size()) + "]";
+                       std::to_string(plan.firstRefused + 1) + " of " + std::to_string(plan.entries.size()) +
+                       "]";
     if (first.fit == EntryFit::Unreadable) {
         text += ": its file cannot be read or holds no such instrument.";
     } else {

@@ -94,7 +94,8 @@ SlotMap SlotMap::Build(CardSlots& card, const std::vector<std::string>& entryTex
                 cell.words = EntryWords(entry, catalog);
                 cell.entry = index;
                 if (here.size() > 1) {
-                    cell.hides = "the entry " + list[static_cast<size_t>(here[here.size() - 2])].displayName() +
+                    cell.hides = "the entry " +
+                                 list[static_cast<size_t>(here[here.size() - 2])].displayName() +
                                  " of the same slot";
                 } else if (under.source == SlotSource::EmulationFont) {
                     cell.hides = "the emulation's " + (under.name.empty() ? std::string("preset") : under.name);

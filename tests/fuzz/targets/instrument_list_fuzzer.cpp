@@ -28,7 +28,8 @@ void TakeApart(const InstrumentRecords& records) {
         const BankEntry marked = entry.WithMarker('+');
         fuzzing::Check(BankEntry(marked.text()).loaded() && marked.file() == entry.file(),
                        "a marked entry reads back as marked, with its file");
-        fuzzing::Check(entry.sourceBank() == std::min<int>(record.bank, 999), "an entry keeps its source bank");
+        fuzzing::Check(entry.sourceBank() == std::min<int>(record.bank, 999),
+                       "an entry keeps its source bank");
         const InstrumentRecord* found = RecordForLine(records, InstrumentLine(record));
         fuzzing::Check(found != nullptr && found->listNumber == record.listNumber,
                        "a record's line finds a record of its list number");

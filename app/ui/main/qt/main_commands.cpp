@@ -1,10 +1,10 @@
 #include "main_commands.h"
 
 #include "about_box.h"
+#include "bank_entry.h"
 #include "bnk_commands.h"
 #include "contracts/sbwin_ini.h"
 #include "desktop_mixer.h"
-#include "bank_entry.h"
 #include "entry_text.h"
 #include "external_program.h"
 #include "index_dialogs.h"
