@@ -156,7 +156,7 @@ TEST_F(BankFileTest, AHandWrittenFileIsReadAsTheProfileFunctionsReadIt) {
                                         "ApplyChorusSet ", "FindSbkFile C:\\SND\\[A]\\PIANO.WAV",
                                         "FindSbkFile C:\\SND\\GM.SBK", "ShowEntrySource"}))
         << "no chorus key: no chorus type chosen";
-    EXPECT_FALSE(state.bankChanged);
+    EXPECT_FALSE(changes.changed());
 }
 
 TEST_F(BankFileTest, LoadingStopsBeforeAnythingChangesWhenItMay) {
