@@ -291,4 +291,11 @@ void VirtualBank::WaveParametersApplied() {
     window_.RequestAutomaticUpload();
 }
 
+void VirtualBank::EntryShownOnMap(int entry) {
+    m_.list.SelectAll(false);
+    m_.list.setSelected(entry, true);
+    m_.list.setCurrentIndex(entry);
+    EntryChosen();
+}
+
 } // namespace kestravo

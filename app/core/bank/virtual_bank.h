@@ -48,6 +48,8 @@ public:
     void CheckLoadedInstruments();
     // A click on lstBank with a current entry: the keyboard plays that entry's slot.
     void EntryChosen();
+    // An entry chosen on the slot map: it becomes the only selected and the current entry, as clicked.
+    void EntryShownOnMap(int entry);
     // A double click on an entry: the browser shows where it comes from (not while adding).
     void EntryDoubleClicked();
 

@@ -25,6 +25,9 @@ MainMenus::MainMenus(QMenuBar* menuBar, QWidget* owner) : QObject(owner) {
     // The emulation submenu hangs under its popup item.
     if (QAction* emulation = Item("poplstAWE(5)"))
         emulation->setMenu(Menu("poplstAWEem"));
+    // Redo is also Ctrl+Shift+Z, as on most desktops.
+    if (QAction* redo = Item(kRedoItem))
+        redo->setShortcuts({redo->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 }
 
 QMenu* MainMenus::BuildMenu(const MenuDescription& description, QWidget* parent) {

@@ -2,6 +2,7 @@
 
 #include "audition_view.h"
 #include "browser_view.h"
+#include "command_windows.h"
 #include "growing_layout.h"
 #include "instrument_filter_view.h"
 #include "keyboard_preview.h"
@@ -85,7 +86,10 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
     auditionView_ = new AuditionView(controls_.chkAudition, controls_.lstInstr, browser_, audition_, talmiron, prompts);
     new Awe32View(controller_.awe32(), model_.bankCombo, model_.awe32, controls_.awe32);
     new FxView(controller_.fx().types(), controller_.fx().factory(), model_.fx, controls_.fx);
-    ConnectMenuCommands(*context_);
+    commandWindows_ = std::make_unique<QtCommandWindows>(*this, talmiron);
+    commands_ = std::make_unique<MenuCommands>(
+        CommandParts{model_, controller_, talmiron, prompts, help, parts_, finder_, *commandWindows_});
+    BindMenuCommands(*menus_, *commands_);
     menus_->SetBeforeOpen([this] { RecomputeMenuStates(); });
     new ListMouseActions(*context_);
     keyboardPreview_ = new KeyboardPreview(*context_);
@@ -137,6 +141,7 @@ void MainWindow::RecomputeMenuStates() {
     inputs.instrumentsSelected = browser_.instrumentRows().selectedCount();
     inputs.browserFile = browser_.CurrentFile();
     inputs.drives = browser_.Drives();
+    commands_->SetShownDrives(inputs.drives);
     inputs.fxSetsListed = static_cast<int>(model_.fx.lines.size());
     inputs.fxSetSelected = model_.fx.selectedLine >= 0;
     inputs.canUndo = controller_.history().canUndo();

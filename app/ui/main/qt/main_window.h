@@ -7,6 +7,7 @@
 #include "main_controller.h"
 #include "main_controls.h"
 #include "main_model.h"
+#include "menu_commands.h"
 #include "preset_audition.h"
 #include "qt_keyboard_window.h"
 #include "reference_search_window.h"
@@ -24,6 +25,7 @@ class KeyboardPreview;
 class MainMenus;
 class MessageHook;
 class OptionsView;
+class QtCommandWindows;
 class StatusView;
 
 // Everything the window's pieces act on.
@@ -53,6 +55,8 @@ public:
     MainController& controller() { return controller_; }
     const MainControls& controls() const { return controls_; }
     MainMenus& menus() { return *menus_; }
+    // What each menu and popup item does.
+    MenuCommands& commands() { return *commands_; }
     VirtualKeyboard& keyboard() { return keyboard_; }
     // frmKeyboard while the keyboard is open, else nullptr.
     KeyboardForm* keyboardForm() const { return keyboard_.isOpen() ? keyboardWindows_.form() : nullptr; }
@@ -122,6 +126,8 @@ private:
     // After the controller (its wave conversion) and the keyboard: ends an audition before they go.
     PresetAudition audition_;
     std::unique_ptr<MainContext> context_;
+    std::unique_ptr<QtCommandWindows> commandWindows_;
+    std::unique_ptr<MenuCommands> commands_;
     std::unique_ptr<StatusView> statusView_;
     BrowserView* browserView_;
     OptionsView* optionsView_;

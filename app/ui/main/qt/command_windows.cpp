@@ -1,0 +1,95 @@
+#include "command_windows.h"
+
+#include "about_box.h"
+#include "desktop_mixer.h"
+#include "external_program.h"
+#include "index_dialogs.h"
+#include "main_window.h"
+#include "memory_plan_window.h"
+#include "sbk_info_dialog.h"
+#include "slot_map_window.h"
+#include "wave_parameters_dialog.h"
+
+#include <QDialog>
+
+namespace kestravo::ui {
+
+namespace {
+
+// The slot map and the planner: one window each, not modal, gone when closed.
+template <class Make>
+void OpenOnce(QWidget* owner, const char* objectName, Make make) {
+    if (auto* open = owner->findChild<QDialog*>(objectName)) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    QDialog* window = make();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+}
+
+} // namespace
+
+QtCommandWindows::QtCommandWindows(MainWindow& window, const TalmironApi& talmiron)
+    : window_(window), talmiron_(talmiron) {}
+
+void QtCommandWindows::CloseMainWindow() {
+    window_.close();
+}
+
+void QtCommandWindows::OpenSlotMap() {
+    OpenOnce(&window_, "frmSlotMap", [this] {
+        MainModel& model = window_.model();
+        SlotMapContext context{talmiron_, model.bankList, model.bankCombo,
+                               [this](int entry) { window_.controller().bank().EntryShownOnMap(entry); },
+                               [this](int program, int bank) {
+                                   window_.keyboard().SelectKeyboardInstrument(program, bank);
+                               }};
+        return static_cast<QDialog*>(new SlotMapWindow(std::move(context), &window_));
+    });
+}
+
+void QtCommandWindows::OpenMemoryPlan() {
+    OpenOnce(&window_, "frmMemoryPlan", [this] {
+        MainModel& model = window_.model();
+        return static_cast<QDialog*>(new MemoryPlanWindow(talmiron_, model.bankList, model.bankCombo, &window_));
+    });
+}
+
+void QtCommandWindows::ShowAboutBox() {
+    ui::ShowAboutBox(window_.dialogOwner(), talmiron_, window_.model().state.files);
+}
+
+void QtCommandWindows::ShowSbkInfo(const std::string& file) {
+    ShowSbkInfoDialog(window_.dialogOwner(), talmiron_, window_.model().status, file);
+}
+
+void QtCommandWindows::OpenWaveParameters(WaveParameterEditor editor, std::function<void()> applied,
+                                          std::function<void()> help) {
+    auto* dialog =
+        new WaveParametersDialog(std::move(editor), WaveDialogActions{std::move(applied), std::move(help)}, &window_);
+    window_.SetInputEnabled(false);
+    MainWindow* window = &window_;
+    QObject::connect(dialog, &QDialog::finished, window, [window] { window->SetInputEnabled(true); });
+    window_.CenterDialog(dialog, false);
+    dialog->show();
+}
+
+void QtCommandWindows::OpenInstrumentIndex(int value, std::function<void(int16_t)> chosen) {
+    IndexDialog::Open(IndexKind::Instrument, value, window_.dialogOwner(), std::move(chosen));
+}
+
+void QtCommandWindows::OpenBankIndex(int value, std::function<void(int16_t)> chosen) {
+    IndexDialog::Open(IndexKind::Bank, value, window_.dialogOwner(), std::move(chosen));
+}
+
+bool QtCommandWindows::StartProgram(const std::string& commandLine, const std::string& file) {
+    return StartExternalProgram(QString::fromStdString(commandLine), QString::fromStdString(file));
+}
+
+DesktopProgram QtCommandWindows::DesktopMixer() const {
+    return {DesktopMixerCommand(InstalledInPath).toStdString(), kDesktopMixers};
+}
+
+} // namespace kestravo::ui
