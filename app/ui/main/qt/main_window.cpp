@@ -76,8 +76,7 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
     layout()->activate();
     resize(minimumSizeHint());
 
-    context_.reset(new MainContext{model_, controller_, talmiron, prompts, help, parts_, browser_, controls_,
-                                   *menus_, this, dialogOwner()});
+    context_.reset(new MainContext{model_, controller_, help, browser_, controls_, *menus_, this});
     statusView_ = std::make_unique<StatusView>(model_.status, controls_.panStatus[0], controls_.panStatus[1]);
     optionsView_ = new OptionsView(*context_);
     new ListModelView(model_.bankList, controls_.lstBank);

@@ -28,19 +28,16 @@ class OptionsView;
 class QtCommandWindows;
 class StatusView;
 
-// Everything the window's pieces act on.
+// What the window's views of its controls (options, mouse actions, keys) act on; the menus' items
+// go to MenuCommands.
 struct MainContext {
     MainModel& model;
     MainController& controller;
-    const TalmironApi& talmiron;
-    UserPrompts& prompts;
     HelpViewer& help;
-    WindowParts parts;
     BrowserCommands& browser;
     MainControls& controls;
     MainMenus& menus;
     QWidget* window;
-    DialogOwner dialogOwner; // the window and its CenterDialog, for the features' dialogs
 };
 
 class MainWindow : public QMainWindow, public WindowHost {
