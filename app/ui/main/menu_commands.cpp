@@ -1,5 +1,6 @@
 #include "menu_commands.h"
 
+#include "bank_entry.h"
 #include "bnk_commands.h"
 #include "contracts/sbwin_ini.h"
 #include "entry_text.h"
@@ -244,7 +245,7 @@ void MenuCommands::SetPatchIndex() {
         return;
     }
     VirtualBank& bank = p_.controller.bank();
-    p_.windows.OpenInstrumentIndex(EntryPatchIndex(list.text(list.currentIndex())),
+    p_.windows.OpenInstrumentIndex(BankEntry(list.text(list.currentIndex())).patch(),
                                    [&bank](int16_t value) { bank.SetPatchIndex(value); });
 }
 
@@ -254,7 +255,7 @@ void MenuCommands::SetBankIndex() {
         return;
     }
     VirtualBank& bank = p_.controller.bank();
-    p_.windows.OpenBankIndex(EntryBankIndex(list.text(list.currentIndex())),
+    p_.windows.OpenBankIndex(BankEntry(list.text(list.currentIndex())).bank(),
                              [&bank](int16_t value) { bank.SetBankIndex(value); });
 }
 
@@ -262,12 +263,12 @@ void MenuCommands::SetBankIndex() {
 void MenuCommands::SetWaveParameters() {
     MainModel& m = p_.model;
     BankListModel& list = m.bankList;
-    if (list.currentIndex() < 0 || !IsWavFile(EntryFile(list.text(list.currentIndex())))) {
+    if (list.currentIndex() < 0 || !BankEntry(list.text(list.currentIndex())).isWave()) {
         return;
     }
     list.ReduceSelectionToCurrent();
     m.status.SetStatus("", false);
-    WaveParameterEditor editor(m.waveSets, EntryParameterSetKey(list.text(list.currentIndex())),
+    WaveParameterEditor editor(m.waveSets, BankEntry(list.text(list.currentIndex())).parameterSetKey(),
                                m.soundFontParameters);
     p_.windows.OpenWaveParameters(
         std::move(editor), [this] { p_.controller.bank().WaveParametersApplied(); },
