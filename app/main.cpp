@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -44,6 +45,9 @@ int main(int argc, char* argv[]) {
     case kestravo::ProgramOptions::Kind::Window:
         break;
     }
+    // The folders of runs that were killed go while the window is built: a full temporary folder
+    // takes a while to read, and nothing of this run depends on them.
+    std::jthread removeAbandoned(kestravo::RemoveAbandonedTempFolders);
     QApplication application(argc, argv);
     QStringList arguments = application.arguments();
     arguments.removeFirst();
@@ -53,7 +57,6 @@ int main(int argc, char* argv[]) {
     }
     if (!arguments.isEmpty() && arguments.constFirst() == "--")
         arguments.removeFirst();
-    kestravo::RemoveAbandonedTempFolders();
     kestravo::ui::SetUpApplication(application);
 
     kestravo::ui::QtUserPrompts prompts;

@@ -13,10 +13,41 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
 using card::synth::CardSynth;
+using card::synth::SynthEngine;
+
+// Making FluidSynth's synthesizer takes a while (its settings probe the sound devices), and the
+// card's first request comes from a program that is still building its window: the engine is made
+// on a thread of its own from the moment the library is loaded, and the synthesizer's start takes it.
+class EngineMadeAhead {
+public:
+    EngineMadeAhead() : maker_([this] { engine_ = std::make_unique<SynthEngine>(); }) {}
+    ~EngineMadeAhead() { Wait(); }
+    EngineMadeAhead(const EngineMadeAhead&) = delete;
+    EngineMadeAhead& operator=(const EngineMadeAhead&) = delete;
+
+    // The engine, once; then none. Called by one thread at a time (the synthesizer's start).
+    std::unique_ptr<SynthEngine> Take() {
+        Wait();
+        return std::move(engine_);
+    }
+
+private:
+    void Wait() {
+        if (maker_.joinable()) {
+            maker_.join();
+        }
+    }
+
+    std::unique_ptr<SynthEngine> engine_;
+    std::thread maker_; // last: it fills engine_
+};
+
+EngineMadeAhead engineMadeAhead;
 
 // The card state lives in the Windows directory; it is read at the first request, once the host
 // has set up its directories.
@@ -46,7 +77,7 @@ std::shared_ptr<CardSynth> TheSynth() {
     std::call_once(once, [&card] {
         std::lock_guard lock(card.mutex);
         card.synth =
-            std::make_shared<CardSynth>(card.model, card::synth::ReadAudioSetting(),
+            std::make_shared<CardSynth>(card.model, card::synth::ReadAudioSetting(), engineMadeAhead.Take(),
                                         platform::WindowsDirectoryHost() / card::kSampleStoreFolder);
     });
     return card.synth;

@@ -60,9 +60,19 @@ size_t ImageBytes(const std::optional<PlayableImage>& image) {
 
 } // namespace
 
+CardSynth::CardSynth(CardModel& model, const AudioSetting& audio, std::unique_ptr<SynthEngine> engine,
+                     std::filesystem::path sampleStore)
+    : CardSynth(model, audio, std::move(sampleStore), std::move(engine), {}, Attachment::Live) {}
+
 CardSynth::CardSynth(CardModel& model, const AudioSetting& audio, std::filesystem::path sampleStore,
                      const EngineOptions& options, Attachment attachment)
-    : model_(model), sampleStore_(std::move(sampleStore)), attachment_(attachment), engine_(options), status_(4) {
+    : CardSynth(model, audio, std::move(sampleStore), nullptr, options, attachment) {}
+
+CardSynth::CardSynth(CardModel& model, const AudioSetting& audio, std::filesystem::path sampleStore,
+                     std::unique_ptr<SynthEngine> engine, const EngineOptions& options, Attachment attachment)
+    : model_(model), sampleStore_(std::move(sampleStore)), attachment_(attachment),
+      ownEngine_(engine != nullptr ? std::move(engine) : std::make_unique<SynthEngine>(options)),
+      engine_(*ownEngine_), status_(4) {
     engine_.SetEffects(model.Reverb(), model.Chorus());
     std::vector<BankPlan> plans;
     for (int bank = 0; bank < kTableBanks; ++bank) {

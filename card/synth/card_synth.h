@@ -16,6 +16,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -35,6 +36,10 @@ public:
     // restarted card plays it again even when the file it came from is gone.
     CardSynth(CardModel& model, const AudioSetting& audio, std::filesystem::path sampleStore = {},
               const EngineOptions& options = {}, Attachment attachment = Attachment::Live);
+    // The same, playing through an engine made beforehand (the live card makes its own while the
+    // program starts, see aweman_entry.cpp); none: one made here with the default options.
+    CardSynth(CardModel& model, const AudioSetting& audio, std::unique_ptr<SynthEngine> engine,
+              std::filesystem::path sampleStore);
     ~CardSynth() override;
 
     // The card's MIDI input: a short message, status byte lowest. Safe from any thread, never
@@ -52,6 +57,9 @@ public:
     void EffectsChanged() override;
 
 private:
+    CardSynth(CardModel& model, const AudioSetting& audio, std::filesystem::path sampleStore,
+              std::unique_ptr<SynthEngine> engine, const EngineOptions& options, Attachment attachment);
+
     struct BankPlan {
         int bank = 0;
         int emulation = 0; // what bank 0 plays
@@ -84,7 +92,8 @@ private:
     CardModel& model_;
     const std::filesystem::path sampleStore_;
     const Attachment attachment_;
-    SynthEngine engine_;
+    const std::unique_ptr<SynthEngine> ownEngine_;
+    SynthEngine& engine_;
     ChannelRouter router_{engine_};
     EventGate gate_{[this](uint32_t message) { router_.Send(message); }};
     // Worker state: the font of each bank's own file and of each slot loaded alone.
