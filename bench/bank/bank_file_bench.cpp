@@ -4,11 +4,13 @@
 // afresh (the profile cache is emptied first).
 // Then the save against its anchor in the same run: Python's configparser writing the same file,
 // syncing it and replacing the old one (configparser_write.py), in interleaved rounds; the ratio of
-// the medians is printed (goal <= 0.5). The load likewise against configparser reading the same file
-// and taking every value (configparser_read.py). Skipped with a reason where python3 is absent.
+// the medians is printed (goal <= 0.5), with the floor both sides pay in the same rounds: the saved
+// bytes alone written, synced and renamed. The load likewise against configparser reading the same
+// file and taking every value (configparser_read.py). Skipped with a reason where python3 is absent.
 #include "bank_entry.h"
 #include "bank_file.h"
 #include "headless_bank.h"
+#include "platform/file_replace.h"
 #include "platform/profile.h"
 #include "run_program.h"
 #include "scratch_folder.h"
@@ -148,6 +150,21 @@ double SaveRound(BankFile& file) {
     return Median(times);
 }
 
+// One round of the floor both sides pay: the saved file's bytes, composed beforehand, written into a
+// temporary beside the file, synced and renamed over it. The median in ms, negative on failure.
+double FloorRound(const fs::path& target, const std::string& bytes) {
+    std::vector<double> times;
+    for (int i = 0; i < kSavesPerRound; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!platform::ReplaceFile(target, bytes)) {
+            return -1.0;
+        }
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return Median(times);
+}
+
 // One round of configparser saves of the same file: the median in ms, negative on failure.
 double ConfigparserRound(const fs::path& source, const fs::path& target, size_t expectedKeys) {
     const fs::path output = target.parent_path() / "configparser.out";
@@ -254,12 +271,19 @@ int CompareSaveWithConfigparser() {
     const size_t keys = KeyCount(ours);
     const fs::path source = b.root / "BANKS" / "SOURCE.AWB";
     fs::copy_file(ours, source, fs::copy_options::overwrite_existing);
+    std::string bytes;
+    {
+        std::ifstream in(source, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     std::vector<double> own;
     std::vector<double> anchor;
+    std::vector<double> floor;
     for (int round = 0; round < kRounds; ++round) {
         own.push_back(SaveRound(file));
         anchor.push_back(ConfigparserRound(source, b.root / "BANKS" / "PYTHON.AWB", keys));
-        if (own.back() < 0 || anchor.back() < 0) {
+        floor.push_back(FloorRound(b.root / "BANKS" / "FLOOR.AWB", bytes));
+        if (own.back() < 0 || anchor.back() < 0 || floor.back() < 0) {
             std::fprintf(stderr, "bank save vs configparser: round %d failed\n", round + 1);
             return 1;
         }
@@ -270,6 +294,14 @@ int CompareSaveWithConfigparser() {
     std::printf("  ours (WriteBankFile):                        %8.3f ms\n", Median(own));
     std::printf("  configparser write + fsync + replace:        %8.3f ms\n", Median(anchor));
     std::printf("  ratio ours / configparser: %.3f (goal <= 0.5)\n", Median(own) / Median(anchor));
+    // What neither side can leave out without losing the file in a crash: with it as slow as the
+    // composing, no save reaches half the anchor.
+    const double floorMs = Median(floor);
+    std::printf("  floor both pay (the same %zu bytes written, synced, renamed): %8.3f ms; a save composing "
+                "nothing would be %.3f of configparser\n",
+                bytes.size(), floorMs, floorMs / Median(anchor));
+    std::printf("  above the floor: ours %.3f ms, configparser %.3f ms: ratio %.3f\n", Median(own) - floorMs,
+                Median(anchor) - floorMs, (Median(own) - floorMs) / (Median(anchor) - floorMs));
     return 0;
 }
 
