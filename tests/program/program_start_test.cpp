@@ -112,6 +112,29 @@ TEST_F(ProgramProcessStart, TheDriverAndTheCardAreFoundInTheProgramsFolderWherev
     EXPECT_TRUE(SettingsWritten());
 }
 
+// The window program removes what runs killed with kill -9 left in the temporary directory while
+// it builds its window; folders of a running process and folders not named by an owner stay.
+TEST_F(ProgramProcessStart, TheFoldersOfAKilledRunGoWhileTheWindowStartsThoseOfARunningOneStay) {
+    testsupport::Child gone([] { return 0; });
+    ASSERT_EQ(gone.Wait(testsupport::kConditionLimit), 0);
+    const std::filesystem::path temp = home / "TEMP";
+    const std::filesystem::path killed = temp / ("kestravo-" + std::to_string(gone.Pid()) + "-Ab12Cd");
+    const std::filesystem::path running = temp / ("kestravo-" + std::to_string(::getpid()) + "-Ef34Gh");
+    const std::filesystem::path foreign = temp / "kestravo-Xy34Zw";
+    for (const auto& folder : {killed, running, foreign})
+        std::filesystem::create_directories(folder);
+    std::ofstream(killed / "BANK.WAV", std::ios::binary) << "left by the killed run";
+    WriteSystemIni("[Pentorix.drv]\r\nInput=loopback\r\n");
+    programtest::ProgramProcess program(programtest::BuiltProgram(), home);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !std::filesystem::exists(killed); })) << program.Said();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return std::filesystem::exists(home / "windows" / "WIN.INI"); }))
+        << program.Said();
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.Wait(), 0) << program.Said();
+    EXPECT_TRUE(std::filesystem::exists(running));
+    EXPECT_TRUE(std::filesystem::exists(foreign));
+}
+
 TEST_F(ProgramProcessStart, ASignalDuringTheDriverQuestionCancelsItAndClosesAsTheWindowWould) {
     // An empty [drivers] section installs no SysEx driver, so a first start asks about it.
     WriteSystemIni("[drivers]\r\n");
