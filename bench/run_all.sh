@@ -56,7 +56,8 @@ for entry in "${benchmarks[@]}"; do
     # The lines that state a ratio, an anchor or a skip, as the benchmark printed them.
     while IFS= read -r line; do
         summary+=("$name: $line")
-    done < <(grep -iE 'ratio|anchor|against|[0-9.]+x|skipped' <<<"$output" | grep -vE '^round [0-9]+:' | sed 's/^ *//')
+    done < <(grep -iE '\bratio|floor|anchor|against|[0-9.]+x\b|skipped| / [a-z]+: [0-9.]|^ListPresets/' <<<"$output" |
+        grep -vE '^round [0-9]+:' | sed 's/^ *//')
 done
 
 echo
