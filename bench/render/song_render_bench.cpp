@@ -131,7 +131,7 @@ int main(int argc, char* argv[]) {
     const std::string song = (home.Path() / "SONG.MID").string();
     const std::string ours = (home.Path() / "OURS.WAV").string();
     const std::string theirs = (home.Path() / "THEIRS.WAV").string();
-    const int cores = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    const int cores = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 6);
     const std::vector<std::string> render = {program, "--render", (home.Path() / "BANK.AWB").string(), song, ours};
     const std::vector<std::string> fluid = {kFluidSynth, "-ni", "-F", theirs, kFont, song};
     std::vector<std::string> fluidCores = {kFluidSynth, "-ni", "-o", "synth.cpu-cores=" + std::to_string(cores),
@@ -159,6 +159,9 @@ int main(int argc, char* argv[]) {
                 Median(fluidTimes), length / Median(fluidTimes), cores, Median(fluidCoresTimes));
     std::printf("  speed against fluidsynth -F: %.2fx (goal >= 2.0x: %s); against it with the same cores: %.2fx\n",
                 speed, speed >= 2.0 ? "met" : "NOT met", Median(fluidCoresTimes) / Median(renderTimes));
-    std::printf("(medians of %d rounds taken in turns)\n", rounds);
+    double load[1] = {0};
+    getloadavg(load, 1);
+    std::printf("(medians of %d rounds taken in turns; %u cores, load average %.1f at the end)\n", rounds,
+                std::thread::hardware_concurrency(), load[0]);
     return 0;
 }

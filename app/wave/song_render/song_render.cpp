@@ -19,8 +19,9 @@ namespace kestravo {
 
 namespace {
 
-constexpr int kMaxCores = 4;
-constexpr int kBlockFrames = 64;
+// Beyond six the threads' meetings at every event cost more than the voices they share bring.
+constexpr int kMaxCores = 6;
+constexpr size_t kTailPiece = 4096;
 // After the song: until every voice has ended and the effects' tails are below the last bit.
 constexpr float kSilence = 1.0f / 65536.0f;
 constexpr double kLongestTailSeconds = 30.0;
@@ -64,11 +65,12 @@ public:
         }
         return true;
     }
-    // Until the last voice and the effects' tails have faded.
+    // Until the last voice and the effects' tails have faded, in pieces of a tenth of a second at
+    // most: each piece the engine renders is a meeting of its threads.
     bool RenderTail() {
         const auto longest = static_cast<int64_t>(kLongestTailSeconds * rate_);
-        for (int64_t tail = 0; tail < longest; tail += kBlockFrames) {
-            if (!RenderFrames(kBlockFrames)) {
+        for (int64_t tail = 0; tail < longest; tail += kTailPiece) {
+            if (!RenderFrames(kTailPiece)) {
                 return false;
             }
             if (card_.ActiveVoices() == 0 && loudest_ < kSilence) {

@@ -33,7 +33,7 @@ std::string RenderSpeedText(const SongRenderReport& report);
 
 class SongRender {
 public:
-    // `cpuCores`: threads that render voices; 0: as many as the computer has, up to four.
+    // `cpuCores`: threads that render voices; 0: as many as the computer has, up to six.
     SongRender(WaveConversion& waves, int cpuCores = 0) : waves_(waves), cpuCores_(cpuCores) {}
     SongRenderReport Render(const SongRenderRequest& request);
 
