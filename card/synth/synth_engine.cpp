@@ -174,11 +174,20 @@ void SynthEngine::SetEffects(uint16_t reverbType, uint16_t chorusType) {
         return;
     }
     fluid_synth_t* synth = synth_.get();
+    // FluidSynth restarts the chorus's modulation whenever its settings are set, changed or not: a
+    // type selected again (an upload, a bank loaded with the types already playing) changes nothing.
     const ReverbProgram& reverb = ReverbProgramOf(reverbType);
-    fluid_synth_set_reverb_group_roomsize(synth, -1, reverb.roomSize);
-    fluid_synth_set_reverb_group_damp(synth, -1, reverb.damping);
-    fluid_synth_set_reverb_group_width(synth, -1, reverb.width);
-    fluid_synth_set_reverb_group_level(synth, -1, reverb.level);
+    if (reverbType != reverbType_) {
+        reverbType_ = reverbType;
+        fluid_synth_set_reverb_group_roomsize(synth, -1, reverb.roomSize);
+        fluid_synth_set_reverb_group_damp(synth, -1, reverb.damping);
+        fluid_synth_set_reverb_group_width(synth, -1, reverb.width);
+        fluid_synth_set_reverb_group_level(synth, -1, reverb.level);
+    }
+    if (chorusType == chorusType_) {
+        return;
+    }
+    chorusType_ = chorusType;
     const ChorusProgram& chorus = ChorusProgramOf(chorusType);
     fluid_synth_set_chorus_group_nr(synth, -1, chorus.voices);
     fluid_synth_set_chorus_group_level(synth, -1, chorus.level);

@@ -89,6 +89,8 @@ private:
     FluidSynth loader_; // loads fonts for synth_, which goes first
     FluidSettings settings_;
     FluidSynth synth_;
+    int reverbType_ = -1; // the types applied; -1 before the first
+    int chorusType_ = -1;
 };
 
 } // namespace card::synth

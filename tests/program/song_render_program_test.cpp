@@ -1,7 +1,7 @@
-// kestravo --render BANK.AWB SONG.MID OUT.WAV and the running card: a song built in code is
-// rendered offline and played through the program's card after an upload of the same bank, while
-// the card records (SBWIN.INI "AWE32" "Audio=file:"); each note of the offline file is, sample for
-// sample, what the card recorded. The command line's exit codes, its FLAC output, the bank's
+// kestravo --render BANK.AWB SONG.MID OUT.WAV and the running card: notes played through a freshly
+// started program's card after an upload of the bank, while the card records (SBWIN.INI "AWE32"
+// "Audio=file:"), are rendered offline at the frames where the card took them; each note of the
+// offline file is, sample for sample, what the card recorded. The command line's exit codes, its FLAC output, the bank's
 // effect types, and a render that leaves the running card alone.
 #include "child_process.h"
 #include "platform/midi.h"
@@ -101,23 +101,38 @@ bool EndsInSilence(const std::vector<int16_t>& samples, size_t since) {
     return true;
 }
 
-// One note of the song: the slot it plays and the key.
+// One note of the song: the slot it plays, the key and its sends into the reverb and the chorus.
 struct Note {
-    uint8_t channel, bank, program, key;
+    uint8_t channel, bank, program, key, sends;
 };
-// The bank's slots: bank 1 (an SBK preset) and bank 3 (a WAV entry), twice each. Bank 0's General
-// MIDI font is left out here: its presets send into the chorus and reverb themselves, and those
-// effects are modulated, so what they add depends on how long the card has been running.
-constexpr Note kNotes[] = {{0, 1, 0, 60}, {1, 3, 2, 69}, {2, 1, 0, 72}, {3, 3, 2, 57}};
+// The bank's slots, bank 1 (an SBK preset) and bank 3 (a WAV entry), and bank 0's General MIDI font,
+// whose presets also send into the effects themselves: a piano and strings sending fully, a snare.
+constexpr Note kNotes[] = {{0, 1, 0, 60, 0},    {1, 3, 2, 69, 0},    {2, 1, 0, 72, 127}, {3, 3, 2, 57, 127},
+                           {4, 0, 0, 64, 127},  {5, 0, 48, 60, 127}, {9, 0, 0, 38, 0}};
 constexpr uint32_t kNoteEvery = 3000, kHeld = 500; // milliseconds
 
 std::vector<uint32_t> SetUpMessages(const Note& note) {
-    // No sends into the effects: what plays is the notes alone, whichever moment the card is at.
     return {Short(0xB0 | note.channel, 0, note.bank), Short(0xC0 | note.channel, note.program),
-            Short(0xB0 | note.channel, 91, 0), Short(0xB0 | note.channel, 93, 0)};
+            Short(0xB0 | note.channel, 91, note.sends), Short(0xB0 | note.channel, 93, note.sends)};
 }
 uint32_t NoteOn(const Note& note) { return Short(0x90 | note.channel, note.key, 110); }
 uint32_t NoteOff(const Note& note) { return Short(0x80 | note.channel, note.key, 0); }
+
+// The render sends an event of millisecond m after the sound up to frame round(m * 44.1) and the
+// engine takes it at the start of its next block of 64 frames: the millisecond whose event lands at
+// the block that starts at `frame`.
+uint32_t MillisecondLandingAt(size_t frame) {
+    const auto lands = [](uint32_t ms) {
+        const auto until = static_cast<size_t>(std::llround(ms * (kRate / 1000.0)));
+        return (until + 63) / 64 * 64;
+    };
+    auto ms = static_cast<uint32_t>(static_cast<double>(frame) / (kRate / 1000.0));
+    while (ms > 0 && lands(ms) > frame)
+        --ms;
+    while (lands(ms) < frame)
+        ++ms;
+    return ms;
+}
 
 class SongRender : public ::testing::Test {
 protected:
@@ -180,13 +195,19 @@ public:
     void ShowMessage(const std::string& text) override { shown.push_back(text); }
 };
 
-TEST_F(SongRender, EveryNoteOfTheRenderIsWhatTheRunningCardRecordsForTheSameEvents) {
-    ASSERT_EQ(Render("C:\\SND\\SONG.AWB", "C:\\SND\\SONG.MID", "C:\\OFFLINE.WAV"), 0) << said;
-    const std::vector<int16_t> offline = Frames(home / "OFFLINE.WAV");
-
+// The card is started afresh and records from its first frame, as the render starts from a fresh
+// card; the card starts with the bank's effect types (SBWIN.INI), so the bank's load changes
+// nothing of them. The song is then made of the events at the frames where the card took them, and
+// rendered: every note, bank 0's with its modulated chorus and reverb included, is sample for sample
+// what the card recorded.
+TEST_F(SongRender, EveryNoteOfTheRenderIsWhatAFreshlyStartedCardRecordsForTheSameEvents) {
     const fs::path recording = home / "CARD.WAV";
     std::ofstream(home / "windows" / "SBWIN.INI", std::ios::binary)
-        << "[AWE32]\r\nAudio=file:" << recording.string() << "\r\n";
+        << "[AWE32]\r\nAudio=file:" << recording.string() << "\r\nType Variations=4 2\r\n";
+    struct Sent {
+        size_t on, off; // frames recorded before the note on and before the note off were sent
+    };
+    std::vector<Sent> sent;
     SilentPrompts prompts;
     {
         kestravo::ui::ProgramSession session(prompts);
@@ -203,23 +224,28 @@ TEST_F(SongRender, EveryNoteOfTheRenderIsWhatTheRunningCardRecordsForTheSameEven
         ASSERT_EQ(platform::MidiOutOpen(platform::kMidiMapper, &card), 0u);
         const auto processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); };
         for (const Note& note : kNotes) {
+            // The effects' tails of the note before have faded far below the last bit.
+            EXPECT_TRUE(testsupport::WaitUntil(
+                [&] {
+                    const std::vector<int16_t> so = Recorded(recording);
+                    return so.size() / 2 >= 5 * kSilentFrames && EndsInSilence(so, so.size() / 2 - 5 * kSilentFrames);
+                },
+                testsupport::kConditionLimit, processEvents));
             for (const uint32_t message : SetUpMessages(note))
                 platform::MidiOutShortMsg(card, message);
-            const size_t before = RecordedFrames(recording);
+            const size_t on = RecordedFrames(recording);
             platform::MidiOutShortMsg(card, NoteOn(note));
             EXPECT_TRUE(testsupport::WaitUntil(
-                [&] { return RecordedFrames(recording) >= before + 2 * kCompared; }, testsupport::kConditionLimit,
+                [&] { return RecordedFrames(recording) >= on + 2 * kCompared; }, testsupport::kConditionLimit,
                 processEvents));
+            const size_t off = RecordedFrames(recording);
             platform::MidiOutShortMsg(card, NoteOff(note));
-            EXPECT_TRUE(testsupport::WaitUntil([&] { return EndsInSilence(Recorded(recording), before); },
-                                               testsupport::kConditionLimit, processEvents));
+            sent.push_back({on, off});
         }
         platform::MidiOutClose(card);
         EXPECT_TRUE(window.close());
     } // the program ends: the card completes its recording
     const std::vector<int16_t> live = Frames(recording);
-
-    const std::vector<size_t> offlineOnsets = Onsets(offline);
     const std::vector<size_t> liveOnsets = Onsets(live);
     const auto listed = [](const std::vector<size_t>& onsets) {
         std::string text;
@@ -227,16 +253,28 @@ TEST_F(SongRender, EveryNoteOfTheRenderIsWhatTheRunningCardRecordsForTheSameEven
             text += " " + std::to_string(onset);
         return text;
     };
-    ASSERT_EQ(offlineOnsets.size(), std::size(kNotes)) << "one sound per note, silence between them:"
-                                                       << listed(offlineOnsets);
-    ASSERT_EQ(liveOnsets.size(), std::size(kNotes)) << listed(liveOnsets);
+    ASSERT_EQ(liveOnsets.size(), std::size(kNotes)) << "one sound per note, silence between them:"
+                                                    << listed(liveOnsets);
+
+    // The same events at the blocks where the card took them: a note at the block of its first sound,
+    // its release at the block after the frames recorded when it was sent.
+    testsupport::SmfBuilder song;
     for (size_t n = 0; n < std::size(kNotes); ++n) {
-        ASSERT_LE(offlineOnsets[n] + kCompared, offline.size() / 2);
-        ASSERT_LE(liveOnsets[n] + kCompared, live.size() / 2);
+        const uint32_t on = MillisecondLandingAt(liveOnsets[n] / 64 * 64);
+        for (const uint32_t message : SetUpMessages(kNotes[n]))
+            song.At(on - 50, message);
+        song.At(on, NoteOn(kNotes[n])).At(MillisecondLandingAt((sent[n].off + 63) / 64 * 64), NoteOff(kNotes[n]));
+    }
+    song.WriteTo(home / "SND" / "LIVE.MID");
+    ASSERT_EQ(Render("C:\\SND\\SONG.AWB", "C:\\SND\\LIVE.MID", "C:\\OFFLINE.WAV"), 0) << said;
+    const std::vector<int16_t> offline = Frames(home / "OFFLINE.WAV");
+    EXPECT_EQ(Onsets(offline), liveOnsets) << "the render's notes start where the card's did";
+    for (size_t n = 0; n < std::size(kNotes); ++n) {
+        ASSERT_LE(liveOnsets[n] + kCompared, std::min(live.size(), offline.size()) / 2);
         int largest = 0;
         size_t where = 0;
         for (size_t i = 0; i < 2 * kCompared; ++i) {
-            const int difference = std::abs(offline[2 * offlineOnsets[n] + i] - live[2 * liveOnsets[n] + i]);
+            const int difference = std::abs(offline[2 * liveOnsets[n] + i] - live[2 * liveOnsets[n] + i]);
             if (difference > largest) {
                 largest = difference;
                 where = i / 2;
