@@ -54,6 +54,7 @@ public:
     }
     DesktopProgram DesktopMixer() const override { return mixer; }
     TextClipboard& Clipboard() override { return clipboard; }
+    void RenderSong(SongRenderCommand&) override { calls.push_back("RenderSong"); }
 
     struct : TextClipboard {
         std::string text;

@@ -1,8 +1,8 @@
 // kestravo --render BANK.AWB SONG.MID OUT.WAV and the running card: notes played through a freshly
 // started program's card after an upload of the bank, while the card records (SBWIN.INI "AWE32"
 // "Audio=file:"), are rendered offline at the frames where the card took them; each note of the
-// offline file is, sample for sample, what the card recorded. The command line's exit codes, its FLAC output, the bank's
-// effect types, and a render that leaves the running card alone.
+// offline file is, sample for sample, what the card recorded. The command line's exit codes, its FLAC output,
+// the bank's effect types, and a render that leaves the running card alone.
 #include "child_process.h"
 #include "platform/midi.h"
 #include "program_session.h"
@@ -14,8 +14,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <fcntl.h>
 #include <fstream>
@@ -66,8 +69,8 @@ std::vector<int16_t> Recorded(const fs::path& path) {
     const size_t data = bytes.find("data");
     std::vector<int16_t> samples;
     for (size_t at = data == std::string::npos ? bytes.size() : data + 8; at + 2 <= bytes.size(); at += 2)
-        samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) |
-                                               static_cast<uint8_t>(bytes[at + 1]) << 8));
+        samples.push_back(
+            static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8));
     return samples;
 }
 
@@ -107,16 +110,20 @@ struct Note {
 };
 // The bank's slots, bank 1 (an SBK preset) and bank 3 (a WAV entry), and bank 0's General MIDI font,
 // whose presets also send into the effects themselves: a piano and strings sending fully, a snare.
-constexpr Note kNotes[] = {{0, 1, 0, 60, 0},    {1, 3, 2, 69, 0},    {2, 1, 0, 72, 127}, {3, 3, 2, 57, 127},
-                           {4, 0, 0, 64, 127},  {5, 0, 48, 60, 127}, {9, 0, 0, 38, 0}};
+constexpr Note kNotes[] = {{0, 1, 0, 60, 0},   {1, 3, 2, 69, 0},    {2, 1, 0, 72, 127}, {3, 3, 2, 57, 127},
+                           {4, 0, 0, 64, 127}, {5, 0, 48, 60, 127}, {9, 0, 0, 38, 0}};
 constexpr uint32_t kNoteEvery = 3000, kHeld = 500; // milliseconds
 
 std::vector<uint32_t> SetUpMessages(const Note& note) {
     return {Short(0xB0 | note.channel, 0, note.bank), Short(0xC0 | note.channel, note.program),
             Short(0xB0 | note.channel, 91, note.sends), Short(0xB0 | note.channel, 93, note.sends)};
 }
-uint32_t NoteOn(const Note& note) { return Short(0x90 | note.channel, note.key, 110); }
-uint32_t NoteOff(const Note& note) { return Short(0x80 | note.channel, note.key, 0); }
+uint32_t NoteOn(const Note& note) {
+    return Short(0x90 | note.channel, note.key, 110);
+}
+uint32_t NoteOff(const Note& note) {
+    return Short(0x80 | note.channel, note.key, 0);
+}
 
 // The render sends an event of millisecond m after the sound up to frame round(m * 44.1) and the
 // engine takes it at the start of its next block of 64 frames: the millisecond whose event lands at
@@ -147,9 +154,11 @@ protected:
             .WriteTo(home / "SND" / "BANK.SBK");
         std::vector<int16_t> sine(kRate);
         for (size_t i = 0; i < sine.size(); ++i)
-            sine[i] = static_cast<int16_t>(12000 * std::sin(2 * M_PI * 440.0 * static_cast<double>(i) / kRate));
-        testsupport::WriteBytes(home / "SND" / "A440.WAV",
-                                testsupport::BuildWav({.channels = 1, .sampleRate = kRate}, testsupport::Pcm16(sine)));
+            sine[i] =
+                static_cast<int16_t>(12000 * std::sin(2 * M_PI * 440.0 * static_cast<double>(i) / kRate));
+        testsupport::WriteBytes(
+            home / "SND" / "A440.WAV",
+            testsupport::BuildWav({.channels = 1, .sampleRate = kRate}, testsupport::Pcm16(sine)));
         WriteBank("SONG.AWB", "Reverb=4\r\nChorus=2\r\n", "");
         testsupport::SmfBuilder song;
         for (size_t i = 0; i < std::size(kNotes); ++i) {
@@ -162,7 +171,8 @@ protected:
     }
     void WriteBank(const std::string& name, const std::string& effects, const std::string& more) {
         std::ofstream(home / "SND" / name, std::ios::binary)
-            << "[AWE]\r\n" << effects << "[Instrument-List]\r\n"
+            << "[AWE]\r\n"
+            << effects << "[Instrument-List]\r\n"
             << "Instrument1=000:001 - C:\\SND\\BANK.SBK/Piano [000]\r\n"
                "Instrument2=002:003 - C:\\SND\\A440.WAV/44 KHz - Mono [001]\r\n"
             << more;
@@ -228,16 +238,17 @@ TEST_F(SongRender, EveryNoteOfTheRenderIsWhatAFreshlyStartedCardRecordsForTheSam
             EXPECT_TRUE(testsupport::WaitUntil(
                 [&] {
                     const std::vector<int16_t> so = Recorded(recording);
-                    return so.size() / 2 >= 5 * kSilentFrames && EndsInSilence(so, so.size() / 2 - 5 * kSilentFrames);
+                    return so.size() / 2 >= 5 * kSilentFrames &&
+                           EndsInSilence(so, so.size() / 2 - 5 * kSilentFrames);
                 },
                 testsupport::kConditionLimit, processEvents));
             for (const uint32_t message : SetUpMessages(note))
                 platform::MidiOutShortMsg(card, message);
             const size_t on = RecordedFrames(recording);
             platform::MidiOutShortMsg(card, NoteOn(note));
-            EXPECT_TRUE(testsupport::WaitUntil(
-                [&] { return RecordedFrames(recording) >= on + 2 * kCompared; }, testsupport::kConditionLimit,
-                processEvents));
+            EXPECT_TRUE(
+                testsupport::WaitUntil([&] { return RecordedFrames(recording) >= on + 2 * kCompared; },
+                                       testsupport::kConditionLimit, processEvents));
             const size_t off = RecordedFrames(recording);
             platform::MidiOutShortMsg(card, NoteOff(note));
             sent.push_back({on, off});
@@ -253,8 +264,8 @@ TEST_F(SongRender, EveryNoteOfTheRenderIsWhatAFreshlyStartedCardRecordsForTheSam
             text += " " + std::to_string(onset);
         return text;
     };
-    ASSERT_EQ(liveOnsets.size(), std::size(kNotes)) << "one sound per note, silence between them:"
-                                                    << listed(liveOnsets);
+    ASSERT_EQ(liveOnsets.size(), std::size(kNotes))
+        << "one sound per note, silence between them:" << listed(liveOnsets);
 
     // The same events at the blocks where the card took them: a note at the block of its first sound,
     // its release at the block after the frames recorded when it was sent.
@@ -263,7 +274,8 @@ TEST_F(SongRender, EveryNoteOfTheRenderIsWhatAFreshlyStartedCardRecordsForTheSam
         const uint32_t on = MillisecondLandingAt(liveOnsets[n] / 64 * 64);
         for (const uint32_t message : SetUpMessages(kNotes[n]))
             song.At(on - 50, message);
-        song.At(on, NoteOn(kNotes[n])).At(MillisecondLandingAt((sent[n].off + 63) / 64 * 64), NoteOff(kNotes[n]));
+        song.At(on, NoteOn(kNotes[n]))
+            .At(MillisecondLandingAt((sent[n].off + 63) / 64 * 64), NoteOff(kNotes[n]));
     }
     song.WriteTo(home / "SND" / "LIVE.MID");
     ASSERT_EQ(Render("C:\\SND\\SONG.AWB", "C:\\SND\\LIVE.MID", "C:\\OFFLINE.WAV"), 0) << said;
@@ -281,7 +293,8 @@ TEST_F(SongRender, EveryNoteOfTheRenderIsWhatAFreshlyStartedCardRecordsForTheSam
             }
         }
         EXPECT_LE(largest, 1) << "note " << n << " (bank " << int(kNotes[n].bank) << ", program "
-                              << int(kNotes[n].program) << ") differs by " << largest << " at frame " << where;
+                              << int(kNotes[n].program) << ") differs by " << largest << " at frame "
+                              << where;
     }
 }
 
@@ -298,14 +311,17 @@ struct CommandCase {
 TEST_F(SongRender, TheCommandLineSaysWhatWasLeftOutAndWritesNothingWithoutASong) {
     WriteBank("GONE.AWB", "", "Instrument3=003:003 - C:\\SND\\GONE.SBK/Gone [000]\r\n");
     const CommandCase cases[] = {
-        {"every entry", "C:\\SND\\SONG.AWB", "C:\\SND\\SONG.MID", "C:\\A.WAV", 0, "times as fast as it plays", true},
-        {"a missing file", "C:\\SND\\GONE.AWB", "C:\\SND\\SONG.MID", "C:\\B.WAV", 1, "C:\\SND\\GONE.SBK", true},
+        {"every entry", "C:\\SND\\SONG.AWB", "C:\\SND\\SONG.MID", "C:\\A.WAV", 0, "times as fast as it plays",
+         true},
+        {"a missing file", "C:\\SND\\GONE.AWB", "C:\\SND\\SONG.MID", "C:\\B.WAV", 1, "C:\\SND\\GONE.SBK",
+         true},
         {"no bank", "C:\\SND\\NONE.AWB", "C:\\SND\\SONG.MID", "C:\\C.WAV", 2, "File does not exist !", false},
         {"no song", "C:\\SND\\SONG.AWB", "C:\\SND\\NONE.MID", "C:\\D.WAV", 2, "C:\\SND\\NONE.MID", false},
         {"no MIDI file", "C:\\SND\\SONG.AWB", "C:\\SND\\A440.WAV", "C:\\E.WAV", 2, "no MIDI file", false},
         {"the song as output", "C:\\SND\\SONG.AWB", "C:\\SND\\SONG.MID", "C:\\SND\\SONG.MID", 2,
          "one of the files the render reads", true},
-        {"a folder as output", "C:\\SND\\SONG.AWB", "C:\\SND\\SONG.MID", "C:\\SND", 2, "could not be written", true},
+        {"a folder as output", "C:\\SND\\SONG.AWB", "C:\\SND\\SONG.MID", "C:\\SND", 2, "could not be written",
+         true},
     };
     const std::string song = ReadText(home / "SND" / "SONG.MID");
     for (const CommandCase& c : cases) {
@@ -334,6 +350,34 @@ double TailEnergy(const std::vector<int16_t>& samples, size_t from) {
     for (size_t i = 2 * from; i < samples.size(); i += 2)
         energy += static_cast<double>(samples[i]) * samples[i];
     return energy;
+}
+
+// A user bank loaded whole sounds in the render as the same preset loaded into a slot does; a user
+// bank whose file is gone is named and left out.
+TEST_F(SongRender, TheBanksUserBanksLoadedWholeAreRendered) {
+    testsupport::SbkBuilder()
+        .AddSoundingPreset("Whole", 0, 0, testsupport::SineCycles(6000, 0.01))
+        .WriteTo(home / "SND" / "WHOLE.SBK");
+    testsupport::SmfBuilder song;
+    song.At(0, Short(0xB0, 0, 4)).At(0, Short(0xC0, 0)).At(0, Short(0xB0, 91, 0)).At(0, Short(0xB0, 93, 0));
+    song.At(20, Short(0x90, 60, 110)).At(400, Short(0x80, 60, 0));
+    song.WriteTo(home / "SND" / "FOUR.MID");
+    const auto write = [&](const std::string& name, const std::string& lines) {
+        std::ofstream(home / "SND" / name, std::ios::binary) << "[AWE]\r\n" << lines;
+    };
+    write("USER.AWB", "[UserBanks]\r\nUser1=004 - C:\\SND\\WHOLE.SBK\r\n[Instrument-List]\r\n");
+    write("SLOT.AWB", "[Instrument-List]\r\nInstrument1=000:004 - C:\\SND\\WHOLE.SBK/Whole [000]\r\n");
+    write("NONE.AWB", "[Instrument-List]\r\n");
+    write("GONE.AWB", "[UserBanks]\r\nUser1=004 - C:\\SND\\GONE.SBK\r\n[Instrument-List]\r\n");
+    ASSERT_EQ(Render("C:\\SND\\USER.AWB", "C:\\SND\\FOUR.MID", "C:\\USER.WAV"), 0) << said;
+    ASSERT_EQ(Render("C:\\SND\\SLOT.AWB", "C:\\SND\\FOUR.MID", "C:\\SLOT.WAV"), 0) << said;
+    ASSERT_EQ(Render("C:\\SND\\NONE.AWB", "C:\\SND\\FOUR.MID", "C:\\NONE.WAV"), 0) << said;
+    const std::vector<int16_t> user = Frames(home / "USER.WAV");
+    EXPECT_GT(TailEnergy(user, 0), 10 * TailEnergy(Frames(home / "NONE.WAV"), 0) + 1e6)
+        << "the user bank is silent";
+    EXPECT_EQ(user, Frames(home / "SLOT.WAV"));
+    EXPECT_EQ(Render("C:\\SND\\GONE.AWB", "C:\\SND\\FOUR.MID", "C:\\GONE.WAV"), 1) << said;
+    EXPECT_NE(said.find("C:\\SND\\GONE.SBK"), std::string::npos) << said;
 }
 
 TEST_F(SongRender, TheBanksReverbTypeIsHeardAndTheRunningCardIsLeftAlone) {
@@ -397,11 +441,16 @@ TEST_F(SongRender, TheFileMenuRendersTheOpenBankAsTheCommandLineDoes) {
         session.window().RecomputeMenuStates();
         ASSERT_TRUE(render->isEnabled());
         render->trigger();
+        EXPECT_TRUE(
+            testsupport::WaitUntil([&] { return !prompts.shown.empty(); }, testsupport::kConditionLimit,
+                                   [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }));
         EXPECT_TRUE(session.window().close());
     }
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_NE(prompts.shown.front().find("C:\\MENU.WAV is written."), std::string::npos) << prompts.shown.front();
-    EXPECT_EQ(prompts.titles, (std::vector<std::string>{"Render Song through the Bank", "Save the rendered Song"}));
+    EXPECT_NE(prompts.shown.front().find("C:\\MENU.WAV is written."), std::string::npos)
+        << prompts.shown.front();
+    EXPECT_EQ(prompts.titles,
+              (std::vector<std::string>{"Render Song through the Bank", "Save the rendered Song"}));
     const std::vector<int16_t> shell = Frames(home / "SHELL.WAV");
     const std::vector<int16_t> menu = Frames(home / "MENU.WAV");
     ASSERT_EQ(menu.size(), shell.size());
@@ -409,6 +458,117 @@ TEST_F(SongRender, TheFileMenuRendersTheOpenBankAsTheCommandLineDoes) {
     for (size_t i = 0; i < menu.size(); ++i)
         largest = std::max(largest, std::abs(menu[i] - shell[i]));
     EXPECT_LE(largest, 1) << "the same bank and song";
+}
+
+} // namespace
+
+namespace {
+
+// Ten minutes of eight channels playing a note every 50 milliseconds: a render that takes a while.
+void WriteLongSong(const fs::path& path) {
+    testsupport::SmfBuilder song;
+    for (uint8_t channel = 0; channel < 8; ++channel)
+        song.At(0, Short(0xC0 | channel, static_cast<uint8_t>(channel * 8)));
+    for (uint32_t t = 0; t < 600000; t += 50)
+        for (uint8_t channel = 0; channel < 8; ++channel) {
+            const auto key = static_cast<uint8_t>(48 + (t / 50 + channel * 5) % 36);
+            song.At(t, Short(0x90 | channel, key, 90)).At(t + 45, Short(0x80 | channel, key, 0));
+        }
+    song.WriteTo(path);
+}
+
+// The menu's render runs under a progress dialog while the window goes on answering: the dialog's
+// value grows, a timer of the window's thread keeps firing; Cancel stops it and nothing is written;
+// the next render runs to its end and says what it wrote.
+TEST_F(SongRender, TheMenusRenderShowsItsProgressAndCancelWritesNothing) {
+    WriteLongSong(home / "SND" / "LONG.MID");
+    RenderPrompts prompts;
+    prompts.song = "C:\\SND\\LONG.MID";
+    prompts.out = "C:\\LONG.WAV";
+    kestravo::ui::ProgramSession session(prompts);
+    ASSERT_TRUE(session.ok()) << session.error();
+    ASSERT_TRUE(session.Start({QString::fromStdString((home / "SND" / "SONG.AWB").string())}));
+    ASSERT_TRUE(kestravo::ui::WaitForFirstActivation(session.window(), 10000));
+    QAction* render = session.window().findChild<QAction*>("mnuRenderSong");
+    ASSERT_NE(render, nullptr);
+    session.window().RecomputeMenuStates();
+    const auto processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); };
+    const auto before = [&] {
+        std::vector<std::string> names;
+        for (const auto& item : fs::directory_iterator(home))
+            names.push_back(item.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+
+    render->trigger(); // returns while the render runs
+    QProgressDialog* dialog = session.window().findChild<QProgressDialog*>("dlgRenderSong");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(10);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return dialog->value() > 50 && ticks > 5; },
+                                       testsupport::kConditionLimit, processEvents))
+        << "progress " << dialog->value() << ", the window's timer fired " << ticks << " times";
+    const int seen = dialog->value();
+    ASSERT_LT(seen, 1000) << "the render ended before it could be cancelled";
+    QPushButton* cancel = dialog->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] { return session.window().findChild<QProgressDialog*>("dlgRenderSong") == nullptr; },
+        testsupport::kConditionLimit,
+        [] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }));
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.shown.front();
+    const auto after = [&] {
+        std::vector<std::string> names;
+        for (const auto& item : fs::directory_iterator(home))
+            names.push_back(item.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    EXPECT_EQ(after, before) << "a cancelled render leaves no file behind";
+
+    prompts.song = "C:\\SND\\SONG.MID";
+    prompts.out = "C:\\AFTER.WAV";
+    render->trigger(); // again, to the end
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !prompts.shown.empty(); }, testsupport::kConditionLimit,
+                                       processEvents));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown.front().find("C:\\AFTER.WAV is written."), std::string::npos)
+        << prompts.shown.front();
+    EXPECT_GT(Frames(home / "AFTER.WAV").size(), static_cast<size_t>(2 * kRate * 10));
+    EXPECT_TRUE(session.window().close());
+}
+
+// The window closed while a render runs: the program ends at once, without the file.
+TEST_F(SongRender, ClosingTheWindowWhileTheMenuRendersEndsWithoutTheFile) {
+    WriteLongSong(home / "SND" / "LONG.MID");
+    RenderPrompts prompts;
+    prompts.song = "C:\\SND\\LONG.MID";
+    prompts.out = "C:\\LONG.WAV";
+    {
+        kestravo::ui::ProgramSession session(prompts);
+        ASSERT_TRUE(session.ok()) << session.error();
+        ASSERT_TRUE(session.Start({QString::fromStdString((home / "SND" / "SONG.AWB").string())}));
+        ASSERT_TRUE(kestravo::ui::WaitForFirstActivation(session.window(), 10000));
+        QAction* render = session.window().findChild<QAction*>("mnuRenderSong");
+        ASSERT_NE(render, nullptr);
+        session.window().RecomputeMenuStates();
+        render->trigger();
+        QProgressDialog* dialog = session.window().findChild<QProgressDialog*>("dlgRenderSong");
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(
+            testsupport::WaitUntil([&] { return dialog->value() > 10; }, testsupport::kConditionLimit,
+                                   [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }));
+        EXPECT_TRUE(session.window().close());
+    }
+    EXPECT_FALSE(fs::exists(home / "LONG.WAV"));
 }
 
 } // namespace

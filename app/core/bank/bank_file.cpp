@@ -91,16 +91,24 @@ bool BankFile::WriteKeys(platform::ProfileDocument& document) {
     return WriteEntries(document) && ok;
 }
 
+std::vector<RecordedUserBank> HeldUserBanks(const BankComboModel& bankCombo) {
+    const std::vector<std::string>& lines = bankCombo.lines();
+    std::vector<RecordedUserBank> banks;
+    for (int bank = 1; bank <= kLastIndex && bank < static_cast<int>(lines.size()); ++bank) {
+        std::string path = RecordedBankFile(lines[bank]);
+        if (!path.empty()) {
+            banks.push_back({bank, std::move(path)});
+        }
+    }
+    return banks;
+}
+
 bool BankFile::WriteUserBanks(platform::ProfileDocument& document) {
-    const std::vector<std::string>& lines = m_.bankCombo.lines();
     bool ok = true;
     int n = 1;
-    for (int bank = 1; bank <= kLastIndex && bank < static_cast<int>(lines.size()); ++bank) {
-        const std::string path = RecordedBankFile(lines[bank]);
-        if (!path.empty()) {
-            const std::string key = awb::kUserKeyPrefix + std::to_string(n++);
-            ok = document.Write(awb::kUserBanks, key, ThreeDigits(bank) + " - " + path) && ok;
-        }
+    for (const RecordedUserBank& held : HeldUserBanks(m_.bankCombo)) {
+        const std::string key = awb::kUserKeyPrefix + std::to_string(n++);
+        ok = document.Write(awb::kUserBanks, key, ThreeDigits(held.bank) + " - " + held.file) && ok;
     }
     return ok;
 }

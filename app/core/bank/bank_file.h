@@ -23,6 +23,16 @@ std::string FileDoesNotExistMessage(const std::string& dosPath);
 // A file far larger than any virtual bank is not read.
 std::string NotABankFileMessage(const std::string& dosPath);
 
+// A user bank an AWB file records ("User1=003 - C:\SBK\A.SBK"): the bank and its file as written.
+struct RecordedUserBank {
+    int bank;
+    std::string file;
+};
+std::vector<RecordedUserBank> RecordedUserBanks(const platform::ProfileDocument& document);
+std::vector<RecordedUserBank> RecordedUserBanks(const std::string& dosPath);
+// The user banks the bank panel shows loaded whole, with their files (what a saved bank records).
+std::vector<RecordedUserBank> HeldUserBanks(const BankComboModel& bankCombo);
+
 class BankFile {
 public:
     BankFile(BankModels models, const TalmironApi& talmiron, BankPeers peers, BankWindow& window,

@@ -67,8 +67,8 @@ void BankFile::LoadBank(const std::string& dosPath) {
     RecordStep(peers_);
 }
 
-bool BankFile::LoadUserBanks(const platform::ProfileDocument& document) {
-    bool changed = false;
+std::vector<RecordedUserBank> RecordedUserBanks(const platform::ProfileDocument& document) {
+    std::vector<RecordedUserBank> banks;
     for (int n = 1; n <= kLastIndex; ++n) {
         const std::string value =
             document.ReadText(awb::kUserBanks, awb::kUserKeyPrefix + std::to_string(n), "");
@@ -76,12 +76,25 @@ bool BankFile::LoadUserBanks(const platform::ProfileDocument& document) {
         if (bank == 0) {
             break;
         }
-        const std::string path =
-            TrimBlanks(value.size() > kUserBankPathAt ? value.substr(kUserBankPathAt) : "");
-        const std::string found = path.empty() || bank > kLastIndex ? "" : peers_.finder->FindSbkFile(path);
+        banks.push_back(
+            {bank, TrimBlanks(value.size() > kUserBankPathAt ? value.substr(kUserBankPathAt) : "")});
+    }
+    return banks;
+}
+
+std::vector<RecordedUserBank> RecordedUserBanks(const std::string& dosPath) {
+    return RecordedUserBanks(platform::ProfileDocument::Read(dosPath.c_str()));
+}
+
+bool BankFile::LoadUserBanks(const platform::ProfileDocument& document) {
+    bool changed = false;
+    for (const RecordedUserBank& recorded : RecordedUserBanks(document)) {
+        const std::string& path = recorded.file;
+        const std::string found =
+            path.empty() || recorded.bank > kLastIndex ? "" : peers_.finder->FindSbkFile(path);
         changed = changed || found != path;
         if (!found.empty()) {
-            talmiron_.AWELOADUSERBANK(static_cast<int16_t>(bank), found.c_str());
+            talmiron_.AWELOADUSERBANK(static_cast<int16_t>(recorded.bank), found.c_str());
         }
     }
     return changed;

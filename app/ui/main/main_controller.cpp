@@ -33,8 +33,8 @@ MainController::MainController(MainModel& model, const TalmironApi& talmiron, Us
       routing_(talmiron, parts, services_, bankFile_, {awe32_, fx_}), sf2Export_(talmiron, waves_),
       sf2ExportCommand_(model.bankList, model.state, model.defaultPaths[1], prompts, model.status,
                         sf2Export_),
-      songRender_(waves_), songRenderCommand_(model.bankList, model.state, fx_, model.defaultPaths[1], prompts,
-                                              model.status, songRender_) {
+      songRender_(waves_), songRenderCommand_(model.bankList, model.bankCombo, model.state, fx_,
+                                              model.defaultPaths[1], prompts, model.status, songRender_) {
     upload_.setVirtualBank(&bank_);
     upload_.setBeforeCommand([this, &model, &talmiron, &prompts] {
         return uploadCheck_.MayUpload(model.bankList, talmiron, prompts);

@@ -159,7 +159,7 @@ void MenuCommands::ExportLinuxBankFile() {
 }
 
 void MenuCommands::RenderSong() {
-    p_.controller.songRender().Run();
+    p_.windows.RenderSong(p_.controller.songRender());
 }
 
 void MenuCommands::OpenRecentFile(int place) {

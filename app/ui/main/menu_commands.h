@@ -57,6 +57,8 @@ public:
     // A sound mixer of the desktop that is installed.
     virtual DesktopProgram DesktopMixer() const = 0;
     virtual TextClipboard& Clipboard() = 0;
+    // "Render Song through the Bank ...": the render with its progress and Cancel.
+    virtual void RenderSong(SongRenderCommand& command) = 0;
 };
 
 // "Could not start that application !", the command tried and the file it was given.

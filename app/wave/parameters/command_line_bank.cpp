@@ -1,6 +1,7 @@
 #include "command_line_bank.h"
 
 #include "app_files.h"
+#include "entry_text.h"
 #include "platform/paths.h"
 #include "private_temp_folder.h"
 #include "talmiron_without_card.h"
@@ -69,6 +70,20 @@ bool CommandLineBank::Load(const std::string& bankPath) {
         SayOnErrorOutput("left out, its file is missing: " + file);
     }
     return true;
+}
+
+std::vector<RecordedUserBank> CommandLineBank::UserBanks() {
+    std::vector<RecordedUserBank> found;
+    for (RecordedUserBank bank : RecordedUserBanks(state_.currentBankFile)) {
+        const std::string named = bank.file;
+        bank.file = named.empty() || bank.bank > kLastIndex ? "" : peers_.All().finder->FindSbkFile(named);
+        if (!bank.file.empty()) {
+            found.push_back(std::move(bank));
+        } else if (!named.empty()) {
+            SayOnErrorOutput("left out, its file is missing: " + named);
+        }
+    }
+    return found;
 }
 
 std::vector<std::string> CommandLineBank::Entries() const {

@@ -33,6 +33,9 @@ public:
     // Entries whose files are missing are named on the error output.
     bool Load(const std::string& bankPath);
     std::vector<std::string> Entries() const;
+    // The user banks the loaded bank file records, each file found as the program finds it when it
+    // loads them into the card; the ones found nowhere are named on the error output.
+    std::vector<RecordedUserBank> UserBanks();
     // The conversion of the bank's WAV entries, as an upload converts them.
     WaveConversion& waves() { return *waves_; }
 

@@ -13,8 +13,7 @@ OfflineCard::OfflineCard(int cpuCores) {
     options.cpuCores = cpuCores;
     card::synth::AudioSetting nowhere = card::synth::ParseAudioSetting("none");
     nowhere.midiIn = {.alsa = false, .jack = false}; // no port other programs could play
-    synth_ = std::make_unique<card::synth::CardSynth>(model_, nowhere,
-                                                      std::filesystem::path(), options,
+    synth_ = std::make_unique<card::synth::CardSynth>(model_, nowhere, std::filesystem::path(), options,
                                                       card::synth::Attachment::Offline);
 }
 

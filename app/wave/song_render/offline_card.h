@@ -21,6 +21,8 @@ public:
 
     bool Ok() const { return synth_->Engine().Ok(); }
     double SampleRate() const { return synth_->Engine().SampleRate(); }
+    // A user bank loaded whole, as the bank panel loads one; true when the card took it.
+    bool LoadBank(int bank, const std::string& file) { return model_.LoadBank(bank, file) == card::kSuccess; }
     // Instrument 0 of the General MIDI file first, then the entry's own instrument (a WAV entry
     // converted with its wave parameter set); true when the card took it.
     bool LoadEntry(const std::string& entryText, WaveConversion& waves);

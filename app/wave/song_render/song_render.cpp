@@ -35,6 +35,12 @@ std::string Listed(const std::vector<std::string>& entries) {
     return text;
 }
 
+std::string UserBankText(const RecordedUserBank& bank) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d", bank.bank);
+    return std::string("User bank ") + number + " - " + bank.file;
+}
+
 bool WantsFlac(const std::string& outFile) {
     std::string tail = outFile.size() >= 5 ? outFile.substr(outFile.size() - 5) : "";
     std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -130,48 +136,54 @@ std::string RenderSpeedText(const SongRenderReport& report) {
     return text;
 }
 
-SongRenderReport SongRender::Render(const SongRenderRequest& request) {
-    SongRenderReport report;
-    const auto songHost = platform::ResolveDosPath(request.songFile);
-    const auto bytes = songHost ? platform::ReadRegularFile(*songHost, kLargestSong) : std::nullopt;
-    const auto song = bytes ? platform::midi::PlayableSmf(
-                                  std::vector<uint8_t>(bytes->begin(), bytes->end()))
-                            : std::nullopt;
-    if (!song) {
-        report.message = "The song " + request.songFile + " is no MIDI file that can be played !";
-        return report;
-    }
-    const auto outHost = platform::HostPathForWrite(request.outFile);
-    auto replacement = outHost ? platform::FileReplacement::Begin(*outHost) : nullptr;
-    if (replacement == nullptr) {
-        report.message = "The file " + request.outFile + " could not be written !";
-        return report;
+// Everything a render needs, gathered on the caller's thread; its Run touches nothing else.
+class SongRenderJob {
+public:
+    SongRenderJob(std::vector<uint8_t> song, std::unique_ptr<platform::FileReplacement> replacement,
+                  std::unique_ptr<OfflineCard> card, SongRenderRequest request, SongRenderReport report,
+                  std::chrono::steady_clock::time_point started)
+        : song_(std::move(song)), replacement_(std::move(replacement)), card_(std::move(card)),
+          request_(std::move(request)), report_(std::move(report)), started_(started) {}
+
+    SongRenderReport Run(RenderProgress* progress);
+
+private:
+    // The song's length in milliseconds, played through once without sound.
+    int64_t SongMilliseconds() const {
+        platform::midi::MidiFilePlayer player(song_, [](uint32_t) {});
+        int64_t milliseconds = 1;
+        while (player.PlayBlock()) {
+            ++milliseconds;
+        }
+        return milliseconds;
     }
 
-    const auto started = std::chrono::steady_clock::now();
-    OfflineCard card(CoresFor(cpuCores_));
-    if (!card.Ok()) {
-        report.message = "The card's synthesizer could not be started, so nothing was rendered !";
-        return report;
-    }
-    for (const std::string& entry : request.entries) {
-        if (!card.LoadEntry(entry, waves_)) {
-            report.leftOut.push_back(entry);
-        }
-    }
-    card.SetEffectTypes(request.reverbType, request.chorusType);
+    std::vector<uint8_t> song_;
+    std::unique_ptr<platform::FileReplacement> replacement_;
+    std::unique_ptr<OfflineCard> card_;
+    SongRenderRequest request_;
+    SongRenderReport report_;
+    std::chrono::steady_clock::time_point started_;
+};
+
+SongRenderReport SongRenderJob::Run(RenderProgress* progress) {
+    SongRenderReport report = std::move(report_);
+    OfflineCard& card = *card_;
     card.Ready();
+    const int64_t length = progress != nullptr ? SongMilliseconds() : 0;
+    const auto cancelled = [progress] { return progress != nullptr && progress->cancel.load(); };
 
     SF_INFO format{};
     format.samplerate = static_cast<int>(card.SampleRate());
     format.channels = 2;
-    format.format = (WantsFlac(request.outFile) ? SF_FORMAT_FLAC : SF_FORMAT_WAV) | SF_FORMAT_PCM_16;
-    std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(replacement->Descriptor(), SFM_WRITE, &format, 0));
+    format.format = (WantsFlac(request_.outFile) ? SF_FORMAT_FLAC : SF_FORMAT_WAV) | SF_FORMAT_PCM_16;
+    std::unique_ptr<SNDFILE, SndfileCloser> file(
+        sf_open_fd(replacement_->Descriptor(), SFM_WRITE, &format, 0));
     bool ok = file != nullptr;
     if (ok) {
         SoundWriter writer(file.get(), card);
         std::vector<uint32_t> due;
-        platform::midi::MidiFilePlayer player(*song, [&due](uint32_t message) { due.push_back(message); });
+        platform::midi::MidiFilePlayer player(song_, [&due](uint32_t message) { due.push_back(message); });
         // The sound between two events is rendered in one piece: the card's engine then renders many
         // blocks at once (across its threads), and every event still comes in at its millisecond.
         for (int64_t milliseconds = 0; ok; ++milliseconds) {
@@ -187,23 +199,88 @@ SongRenderReport SongRender::Render(const SongRenderRequest& request) {
                 ok = ok && writer.RenderUntil(static_cast<double>(milliseconds + 1) / 1000.0);
                 break;
             }
+            if (progress != nullptr && milliseconds % 100 == 0) {
+                progress->done =
+                    std::min(1.0, static_cast<double>(milliseconds) / static_cast<double>(length));
+                if (cancelled()) {
+                    break;
+                }
+            }
         }
-        ok = ok && writer.RenderTail();
+        ok = ok && !cancelled() && writer.RenderTail();
         report.songSeconds = writer.Seconds();
         file.reset(); // completes the header before the file takes its place
     }
-    ok = ok && replacement->Commit();
-    report.renderSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    report.cancelled = cancelled();
+    ok = ok && !report.cancelled && replacement_->Commit();
+    replacement_.reset(); // a file not committed is removed here
+    report.renderSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     report.written = ok;
-    if (!ok) {
-        report.message = "The file " + request.outFile + " could not be written !";
+    if (report.cancelled) {
+        report.message = "The render was cancelled: " + request_.outFile + " was not written.";
+    } else if (!ok) {
+        report.message = "The file " + request_.outFile + " could not be written !";
     } else if (!report.leftOut.empty()) {
-        report.message = "The song was rendered without these entries, whose files are missing or which the "
-                         "card refused:" +
+        report.message = "The song was rendered without these entries and banks, whose files are missing or "
+                         "which the card refused:" +
                          Listed(report.leftOut);
     }
     return report;
+}
+
+void SongRenderJobEnd::operator()(SongRenderJob* job) const {
+    delete job;
+}
+
+SongRender::SongRender(WaveConversion& waves, int cpuCores) : waves_(waves), cpuCores_(cpuCores) {}
+SongRender::~SongRender() = default;
+
+SongRenderJobPtr SongRender::Begin(const SongRenderRequest& request, SongRenderReport& report) {
+    report = {};
+    const auto songHost = platform::ResolveDosPath(request.songFile);
+    const auto bytes = songHost ? platform::ReadRegularFile(*songHost, kLargestSong) : std::nullopt;
+    auto song = bytes ? platform::midi::PlayableSmf(std::vector<uint8_t>(bytes->begin(), bytes->end()))
+                      : std::nullopt;
+    if (!song) {
+        report.message = "The song " + request.songFile + " is no MIDI file that can be played !";
+        return nullptr;
+    }
+    const auto outHost = platform::HostPathForWrite(request.outFile);
+    auto replacement = outHost ? platform::FileReplacement::Begin(*outHost) : nullptr;
+    if (replacement == nullptr) {
+        report.message = "The file " + request.outFile + " could not be written !";
+        return nullptr;
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    auto card = std::make_unique<OfflineCard>(CoresFor(cpuCores_));
+    if (!card->Ok()) {
+        report.message = "The card's synthesizer could not be started, so nothing was rendered !";
+        return nullptr;
+    }
+    for (const RecordedUserBank& bank : request.userBanks) {
+        if (!card->LoadBank(bank.bank, bank.file)) {
+            report.leftOut.push_back(UserBankText(bank));
+        }
+    }
+    for (const std::string& entry : request.entries) {
+        if (!card->LoadEntry(entry, waves_)) {
+            report.leftOut.push_back(entry);
+        }
+    }
+    card->SetEffectTypes(request.reverbType, request.chorusType);
+    return SongRenderJobPtr(new SongRenderJob(std::move(*song), std::move(replacement), std::move(card),
+                                              request, report, started));
+}
+
+SongRenderReport SongRender::Run(SongRenderJob& job, RenderProgress* progress) {
+    return job.Run(progress);
+}
+
+SongRenderReport SongRender::Render(const SongRenderRequest& request) {
+    SongRenderReport report;
+    const SongRenderJobPtr job = Begin(request, report);
+    return job ? job->Run(nullptr) : report;
 }
 
 } // namespace kestravo

@@ -28,16 +28,27 @@ FileDialogRequest RenderSaveRequest(const std::string& songFile) {
     return request;
 }
 
-void SongRenderCommand::Run() {
+SongRenderCommand::~SongRenderCommand() {
+    if (worker_.joinable()) {
+        Cancel();
+        worker_.join();
+    }
+}
+
+bool SongRenderCommand::Start() {
+    if (Running()) {
+        return false;
+    }
     const auto song = prompts_.ChooseFileToOpen(SongOpenRequest(awbFolder_));
     if (!song) {
-        return;
+        return false;
     }
     const auto chosen = ChooseFileToReplace(prompts_, RenderSaveRequest(*song));
     if (!chosen) {
-        return;
+        return false;
     }
     SongRenderRequest request;
+    request.userBanks = HeldUserBanks(banks_);
     for (int i = 0; i < list_.count(); ++i) {
         request.entries.push_back(list_.text(i));
     }
@@ -47,19 +58,49 @@ void SongRenderCommand::Run() {
     request.outFile = *chosen;
     if (const auto input = RenderOutputIsAnInput(request, state_.currentBankFile)) {
         prompts_.ShowMessage(RenderOutputIsAnInputMessage(*input));
+        return false;
+    }
+    title_ = platform::FileTitle(*song);
+    outFile_ = request.outFile;
+    statusScope_ = std::make_unique<StatusScope>(status_, "Rendering " + title_);
+    job_ = render_.Begin(request, report_);
+    if (job_ == nullptr) {
+        statusScope_.reset();
+        prompts_.ShowMessage(report_.message);
+        return false;
+    }
+    progress_.done = 0;
+    progress_.cancel = false;
+    finished_ = false;
+    worker_ = std::thread([this] {
+        report_ = SongRender::Run(*job_, &progress_);
+        job_.reset();
+        finished_ = true;
+    });
+    return true;
+}
+
+void SongRenderCommand::Finish() {
+    if (!worker_.joinable()) {
         return;
     }
-    SongRenderReport report;
-    {
-        StatusScope scope(status_, "Rendering " + platform::FileTitle(*song));
-        report = render_.Render(request);
+    worker_.join();
+    statusScope_.reset();
+    if (report_.cancelled) {
+        return; // the user asked for it: nothing was written, and nothing to say
     }
-    if (!report.written) {
-        prompts_.ShowMessage(report.message);
+    if (!report_.written) {
+        prompts_.ShowMessage(report_.message);
         return;
     }
-    const std::string written = request.outFile + " is written. " + RenderSpeedText(report);
-    prompts_.ShowMessage(report.message.empty() ? written : report.message + "\n\n" + written);
+    const std::string written = outFile_ + " is written. " + RenderSpeedText(report_);
+    prompts_.ShowMessage(report_.message.empty() ? written : report_.message + "\n\n" + written);
+}
+
+void SongRenderCommand::Run() {
+    if (Start()) {
+        Finish(); // waits for the worker
+    }
 }
 
 } // namespace kestravo

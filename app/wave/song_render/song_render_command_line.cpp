@@ -43,6 +43,7 @@ int RunSongRenderCommandLine(const std::vector<std::string>& arguments) {
         return kNotWritten; // the bank file itself could not be read; the loader said why
     }
     SongRenderRequest request;
+    request.userBanks = bank.UserBanks();
     request.entries = bank.Entries();
     request.reverbType = peers.reverb;
     request.chorusType = peers.chorus;

@@ -4,9 +4,15 @@
 
 namespace kestravo {
 
-std::optional<std::string> RenderOutputIsAnInput(const SongRenderRequest& request, const std::string& bankFile) {
+std::optional<std::string> RenderOutputIsAnInput(const SongRenderRequest& request,
+                                                 const std::string& bankFile) {
     if (OutputIsAnInput(request.outFile, request.songFile, {})) {
         return request.songFile;
+    }
+    for (const RecordedUserBank& bank : request.userBanks) {
+        if (OutputIsAnInput(request.outFile, bank.file, {})) {
+            return bank.file;
+        }
     }
     return OutputIsAnInput(request.outFile, bankFile, request.entries);
 }

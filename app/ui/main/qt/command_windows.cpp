@@ -8,6 +8,7 @@
 #include "memory_plan_window.h"
 #include "sbk_info_dialog.h"
 #include "slot_map_window.h"
+#include "song_render_progress.h"
 #include "wave_parameters_dialog.h"
 
 #include <QDialog>
@@ -90,6 +91,10 @@ bool QtCommandWindows::StartProgram(const std::string& commandLine, const std::s
 
 DesktopProgram QtCommandWindows::DesktopMixer() const {
     return {DesktopMixerCommand(InstalledInPath).toStdString(), kDesktopMixers};
+}
+
+void QtCommandWindows::RenderSong(SongRenderCommand& command) {
+    RenderSongWithProgress(window_, command);
 }
 
 } // namespace kestravo::ui

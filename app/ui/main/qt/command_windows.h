@@ -24,6 +24,7 @@ public:
     bool StartProgram(const std::string& commandLine, const std::string& file) override;
     DesktopProgram DesktopMixer() const override;
     TextClipboard& Clipboard() override { return clipboard_; }
+    void RenderSong(SongRenderCommand& command) override;
 
 private:
     MainWindow& window_;
