@@ -78,22 +78,6 @@ std::vector<int16_t> Recorded(const fs::path& path) {
 bool Silent(const std::vector<int16_t>& samples, size_t frame) {
     return std::abs(samples[2 * frame]) <= 1 && std::abs(samples[2 * frame + 1]) <= 1;
 }
-// The first sounding frame of each note: a sound after a run of silence.
-std::vector<size_t> Onsets(const std::vector<int16_t>& samples) {
-    std::vector<size_t> onsets;
-    const size_t frames = samples.size() / 2;
-    size_t silentRun = kSilentFrames;
-    for (size_t frame = 0; frame < frames; ++frame) {
-        if (Silent(samples, frame)) {
-            ++silentRun;
-            continue;
-        }
-        if (silentRun >= kSilentFrames)
-            onsets.push_back(frame);
-        silentRun = 0;
-    }
-    return onsets;
-}
 bool EndsInSilence(const std::vector<int16_t>& samples, size_t since) {
     const size_t frames = samples.size() / 2;
     if (frames < since + kSilentFrames)
@@ -257,15 +241,22 @@ TEST_F(SongRender, EveryNoteOfTheRenderIsWhatAFreshlyStartedCardRecordsForTheSam
         EXPECT_TRUE(window.close());
     } // the program ends: the card completes its recording
     const std::vector<int16_t> live = Frames(recording);
-    const std::vector<size_t> liveOnsets = Onsets(live);
-    const auto listed = [](const std::vector<size_t>& onsets) {
-        std::string text;
-        for (const size_t onset : onsets)
-            text += " " + std::to_string(onset);
-        return text;
+    // Each note's first sound: the first sounding frame from where the card stood when it was sent
+    // (a slow attack may pause below the last bit, so runs of silence do not tell the notes apart).
+    const auto onsetsOf = [&sent](const std::vector<int16_t>& samples) {
+        std::vector<size_t> onsets;
+        for (const Sent& note : sent) {
+            size_t frame = note.on;
+            while (frame < samples.size() / 2 && Silent(samples, frame))
+                ++frame;
+            onsets.push_back(frame);
+        }
+        return onsets;
     };
-    ASSERT_EQ(liveOnsets.size(), std::size(kNotes))
-        << "one sound per note, silence between them:" << listed(liveOnsets);
+    const std::vector<size_t> liveOnsets = onsetsOf(live);
+    for (size_t n = 0; n < std::size(kNotes); ++n)
+        ASSERT_LT(liveOnsets[n], n + 1 < sent.size() ? sent[n + 1].on : live.size() / 2)
+            << "note " << n << " is silent";
 
     // The same events at the blocks where the card took them: a note at the block of its first sound,
     // its release at the block after the frames recorded when it was sent.
@@ -280,7 +271,7 @@ TEST_F(SongRender, EveryNoteOfTheRenderIsWhatAFreshlyStartedCardRecordsForTheSam
     song.WriteTo(home / "SND" / "LIVE.MID");
     ASSERT_EQ(Render("C:\\SND\\SONG.AWB", "C:\\SND\\LIVE.MID", "C:\\OFFLINE.WAV"), 0) << said;
     const std::vector<int16_t> offline = Frames(home / "OFFLINE.WAV");
-    EXPECT_EQ(Onsets(offline), liveOnsets) << "the render's notes start where the card's did";
+    EXPECT_EQ(onsetsOf(offline), liveOnsets) << "the render's notes start where the card's did";
     for (size_t n = 0; n < std::size(kNotes); ++n) {
         ASSERT_LE(liveOnsets[n] + kCompared, std::min(live.size(), offline.size()) / 2);
         int largest = 0;
