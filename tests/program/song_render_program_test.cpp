@@ -537,6 +537,50 @@ TEST_F(SongRender, TheMenusRenderShowsItsProgressAndCancelWritesNothing) {
     EXPECT_TRUE(session.window().close());
 }
 
+// A user bank the bank panel loaded whole into the running card is in the menu's render, as the
+// command line renders the same bank recorded in a bank file.
+TEST_F(SongRender, TheMenusRenderPlaysTheUserBanksTheBankPanelLoaded) {
+    testsupport::SbkBuilder()
+        .AddSoundingPreset("Whole", 0, 0, testsupport::SineCycles(6000, 0.01))
+        .WriteTo(home / "SND" / "WHOLE.SBK");
+    testsupport::SmfBuilder song;
+    song.At(0, Short(0xB0, 0, 4))
+        .At(0, Short(0xC0, 0))
+        .At(20, Short(0x90, 60, 110))
+        .At(400, Short(0x80, 60, 0));
+    song.WriteTo(home / "SND" / "FOUR.MID");
+    std::ofstream(home / "SND" / "USER.AWB", std::ios::binary)
+        << "[AWE]\r\n[UserBanks]\r\nUser1=004 - C:\\SND\\WHOLE.SBK\r\n[Instrument-List]\r\n";
+    ASSERT_EQ(Render("C:\\SND\\USER.AWB", "C:\\SND\\FOUR.MID", "C:\\SHELL.WAV"), 0) << said;
+    RenderPrompts prompts;
+    prompts.song = "C:\\SND\\FOUR.MID";
+    prompts.out = "C:\\MENU.WAV";
+    {
+        kestravo::ui::ProgramSession session(prompts);
+        ASSERT_TRUE(session.ok()) << session.error();
+        ASSERT_TRUE(session.Start({}));
+        ASSERT_TRUE(kestravo::ui::WaitForFirstActivation(session.window(), 10000));
+        kestravo::Awe32Panel& banks = session.window().controller().awe32();
+        banks.ChooseBank(4);
+        banks.LoadSbkIntoBank("C:\\SND\\WHOLE.SBK");
+        ASSERT_TRUE(prompts.shown.empty()) << prompts.shown.front();
+        QAction* render = session.window().findChild<QAction*>("mnuRenderSong");
+        ASSERT_NE(render, nullptr);
+        session.window().RecomputeMenuStates();
+        render->trigger();
+        EXPECT_TRUE(
+            testsupport::WaitUntil([&] { return !prompts.shown.empty(); }, testsupport::kConditionLimit,
+                                   [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }));
+        EXPECT_TRUE(session.window().close());
+    }
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown.front().find("C:\\MENU.WAV is written."), std::string::npos)
+        << prompts.shown.front();
+    const std::vector<int16_t> menu = Frames(home / "MENU.WAV");
+    EXPECT_GT(TailEnergy(menu, 0), 1e6) << "the user bank is silent";
+    EXPECT_EQ(menu, Frames(home / "SHELL.WAV"));
+}
+
 // The window closed while a render runs: the program ends at once, without the file.
 TEST_F(SongRender, ClosingTheWindowWhileTheMenuRendersEndsWithoutTheFile) {
     WriteLongSong(home / "SND" / "LONG.MID");
