@@ -10,7 +10,7 @@ packages=(
   librtmidi-dev libasound2-dev libfluidsynth-dev timgm6mb-soundfont
   libsndfile1-dev libsamplerate0-dev
   jackd2 libjack-jackd2-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-tidy clang-format
   python3 awesfx sox
   desktop-file-utils
 )
