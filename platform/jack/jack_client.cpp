@@ -12,7 +12,11 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <mutex>
+#include <pthread.h>
+#include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace platform {
 
@@ -20,6 +24,9 @@ namespace {
 
 constexpr auto kRetryInterval = std::chrono::milliseconds(500);
 constexpr size_t kMaxEventsPerPeriod = 1024; // more in one period are dropped
+// How long a join or leave waits for libjack's own threads to settle (see Settle below). Only a
+// fault makes it that long; the leave goes on after it all the same.
+constexpr auto kSettleLimit = std::chrono::seconds(5);
 
 // libjack keeps process-wide state: the first open after a server stopped frees every client of the
 // process still on it, and a close after that frees it twice. So the platform's clients join and
@@ -28,6 +35,22 @@ constexpr size_t kMaxEventsPerPeriod = 1024; // more in one period are dropped
 std::mutex& JoinAndLeaveLock() {
     static std::mutex lock;
     return lock;
+}
+
+// libjack ends a client's threads with an asynchronous pthread_cancel in jack_client_close. Its
+// notification thread takes a lock of the whole process (libjack's synchro table lock) while it
+// handles "a client came" or "a client went"; cancelled there, it leaves that lock taken for good,
+// and every later jack_client_close and jack_client_open of the process blocks on it forever. So a
+// client is closed only while its notification thread is idle: after the platform's own clients
+// have handled the news of each join and leave (their registration callbacks count it), and, once
+// the server is gone, after that thread has read the server's last words and ended. Callbacks
+// therefore take no lock of ours either: they only touch atomics.
+template <class Condition>
+void Settle(Condition done) {
+    const auto end = std::chrono::steady_clock::now() + kSettleLimit;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 // Never JACK's autostart: a client that finds no server fails at once.
@@ -49,16 +72,6 @@ std::string JackServerName() {
     return name != nullptr && *name != '\0' ? name : "default";
 }
 
-bool JackServerAnswers() {
-    std::lock_guard lock(JoinAndLeaveLock());
-    jack_client_t* probe = OpenWithoutStartingAServer("KESTRAVO probe");
-    if (probe == nullptr) {
-        return false;
-    }
-    jack_client_close(probe);
-    return true;
-}
-
 struct JackClient::Live {
     JackClientSpec spec;
     JackProcess process;
@@ -71,9 +84,19 @@ struct JackClient::Live {
     bool stopping = false;
     std::atomic<bool> lost{false};
     std::atomic<bool> ready{false}; // the ports are made: the process thread may use them
+    // libjack's notification thread of this client, known once it told of the server's end (0
+    // before). It may tell more than once (the server's last message, then the end of its socket).
+    std::atomic<pid_t> notifier{0};
+    bool ChannelEnded() const {
+        const pid_t tid = notifier.load();
+        struct stat task{};
+        return tid != 0 && ::stat(("/proc/self/task/" + std::to_string(tid)).c_str(), &task) != 0;
+    }
+    // Clients' comings and goings this client's notification thread has finished handling.
+    std::atomic<uint64_t> notices{0};
 
-    // Only the supervising thread (and the constructor and destructor around it) touch these.
-    jack_client_t* client = nullptr;
+    // Only the supervising thread (and the constructor and destructor around it) write these.
+    std::atomic<jack_client_t*> client{nullptr};
     std::vector<jack_port_t*> outputs;
     jack_port_t* midi = nullptr;
     // The process thread's: filled in each period, sized once.
@@ -90,7 +113,15 @@ struct JackClient::Live {
     }
 
     static int Process(jack_nframes_t frames, void* self);
-    static void Shutdown(jack_status_t, const char*, void* self);
+    static void Shutdown(void* self);
+    static void InfoShutdown(jack_status_t, const char*, void* self) { Shutdown(self); }
+    static void Registration(const char*, int, void* self) { static_cast<Live*>(self)->notices.fetch_add(1); }
+
+    // What the other clients of the platform on the server have handled so far, under
+    // JoinAndLeaveLock(); WaitForNews then waits until each has handled `count` more.
+    using Notices = std::vector<std::pair<Live*, uint64_t>>;
+    static Notices OthersOnTheServer(const Live* except);
+    static void WaitForNews(const Notices& before, uint64_t count);
 
     // On the server now: ports made, active, connected. False when no server answers.
     bool Join(bool tell);
@@ -131,18 +162,47 @@ int JackClient::Live::Process(jack_nframes_t frames, void* self) {
     return 0;
 }
 
-void JackClient::Live::Shutdown(jack_status_t, const char*, void* self) {
+// libjack calls it from the notification thread when that reads the server's end, and from the
+// process thread when that finds the server gone: each gets one of the two shutdown callbacks.
+void JackClient::Live::Shutdown(void* self) {
     auto* live = static_cast<Live*>(self);
+    const bool processThread = pthread_equal(pthread_self(), jack_client_thread_id(live->client)) != 0;
     live->lost = true;
     live->wake.notify_all();
+    if (!processThread) {
+        live->notifier = static_cast<pid_t>(::gettid());
+    }
+}
+
+JackClient::Live::Notices JackClient::Live::OthersOnTheServer(const Live* except) {
+    Notices others;
+    for (Live* each : All()) {
+        if (each != except && each->client != nullptr && !each->lost) {
+            others.emplace_back(each, each->notices.load());
+        }
+    }
+    return others;
+}
+
+void JackClient::Live::WaitForNews(const Notices& before, uint64_t count) {
+    Settle([&] {
+        return std::all_of(before.begin(), before.end(), [&](const auto& other) {
+            return other.first->lost || other.first->notices.load() >= other.second + count;
+        });
+    });
 }
 
 bool JackClient::Live::Join(bool tell) {
     std::unique_lock joining(JoinAndLeaveLock());
+    const Notices others = OthersOnTheServer(this);
     jack_client_t* made = OpenWithoutStartingAServer(spec.name);
     if (made == nullptr) {
         return false;
     }
+    // The others hear of this one coming; none may be closed while it handles that.
+    WaitForNews(others, 1);
+    lost = false;
+    notifier = 0;
     client = made;
     outputs.clear();
     midi = nullptr;
@@ -155,9 +215,10 @@ bool JackClient::Live::Join(bool tell) {
     if (prepare) {
         prepare(next.sampleRate);
     }
-    lost = false;
     jack_set_process_callback(client, &Live::Process, this);
-    jack_on_info_shutdown(client, &Live::Shutdown, this);
+    jack_on_info_shutdown(client, &Live::InfoShutdown, this);
+    jack_on_shutdown(client, &Live::Shutdown, this);
+    jack_set_client_registration_callback(client, &Live::Registration, this);
     // Active before its ports exist: whoever sees a port may play into it at once.
     if (jack_activate(client) != 0) {
         LeaveLocked();
@@ -212,13 +273,19 @@ void JackClient::Live::LeaveLocked() {
         return;
     }
     ready = false;
-    if (!lost) {
+    if (lost || notifier != 0) {
+        // Its notification thread may still be handling what the server sent before it went.
+        Settle([this] { return ChannelEnded(); });
+    } else {
         jack_deactivate(client);
     }
+    const Notices others = OthersOnTheServer(this);
     jack_client_close(client);
     client = nullptr;
     outputs.clear();
     midi = nullptr;
+    // The others hear of this one going; the next to leave waits until they have.
+    WaitForNews(others, 1);
 }
 
 void JackClient::Live::Supervise() {
@@ -232,6 +299,12 @@ void JackClient::Live::Supervise() {
         if (lost) {
             {
                 std::lock_guard leaving(JoinAndLeaveLock());
+                // The others hear of the server's end in their own time: each is closed only once
+                // its notification thread has read all the server sent and ended.
+                Settle([] {
+                    return std::all_of(All().begin(), All().end(),
+                                       [](const Live* each) { return each->client == nullptr || each->ChannelEnded(); });
+                });
                 for (Live* each : All()) {
                     if (each->client != nullptr) {
                         each->LeaveLocked();
@@ -250,6 +323,18 @@ void JackClient::Live::Supervise() {
         }
         lock.lock();
     }
+}
+
+bool JackServerAnswers() {
+    std::lock_guard lock(JoinAndLeaveLock());
+    const JackClient::Live::Notices others = JackClient::Live::OthersOnTheServer(nullptr);
+    jack_client_t* probe = OpenWithoutStartingAServer("KESTRAVO probe");
+    if (probe == nullptr) {
+        return false;
+    }
+    jack_client_close(probe);
+    JackClient::Live::WaitForNews(others, 2); // its coming and its going
+    return true;
 }
 
 JackClient::JackClient(JackClientSpec spec, JackProcess process, JackStateChange change, JackPrepare prepare)

@@ -70,6 +70,7 @@ public:
     JackState State() const;
 
 private:
+    friend bool JackServerAnswers(); // leaves the platform's clients time to hear of its probe
     struct Live;
     std::unique_ptr<Live> live_;
 };
