@@ -1,8 +1,9 @@
 // The platform's JACK clients closed one right after another, as the program closes its card and
-// drivers at its end: on a running server, after the server was killed, and after it stopped and
-// came back. Closing must always end, and the process must be able to join JACK again afterwards.
+// drivers at its end: on a running server, and after the server stopped and came back. Closing must always end, and the process must be able to join JACK again afterwards.
 // Each case runs many rounds: the fault it guards against (libjack cancelling one of its own
-// threads while it holds a lock of the whole process) comes only now and then.
+// threads while it holds a lock of the whole process) comes only now and then. The server is never
+// killed with SIGKILL here: that can leave JACK's metadata database, shared by every JACK client on
+// the machine, broken for the clients of other tests (they crash in jack_client_open).
 #include "platform/jack_client.h"
 #include "private_jack_server.h"
 #include "wait_until.h"
@@ -24,7 +25,7 @@ using testsupport::WaitUntil;
 constexpr int kClients = 4;
 constexpr int kRounds = 15;
 
-enum class ServerEnd { KeepsRunning, Killed, StopsAndComesBack };
+enum class ServerEnd { KeepsRunning, StopsAndComesBack };
 
 struct ClosingCase {
     const char* name;
@@ -89,7 +90,7 @@ TEST_P(ClosingJackClients, ClosingOneAfterAnotherAlwaysEndsAndTheProcessJoinsAga
         ASSERT_TRUE(WaitUntil([&] { return All(*clients, true); }))
             << "the clients did not join the server: an earlier close left libjack stuck";
         if (end != ServerEnd::KeepsRunning) {
-            end == ServerEnd::Killed ? server_.Kill() : server_.Stop();
+            server_.Stop();
             ASSERT_TRUE(WaitUntil([&] { return All(*clients, false); })) << "the clients did not see the server go";
         }
         if (end == ServerEnd::StopsAndComesBack) {
@@ -103,7 +104,6 @@ TEST_P(ClosingJackClients, ClosingOneAfterAnotherAlwaysEndsAndTheProcessJoinsAga
 
 INSTANTIATE_TEST_SUITE_P(, ClosingJackClients,
                          ::testing::Values(ClosingCase{"OnARunningServer", ServerEnd::KeepsRunning},
-                                           ClosingCase{"AfterTheServerWasKilled", ServerEnd::Killed},
                                            ClosingCase{"AfterTheServerStoppedAndCameBack", ServerEnd::StopsAndComesBack}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -137,18 +137,10 @@ bool PrivateJackServer::StartNamed(const std::string& name) {
 }
 
 void PrivateJackServer::Stop() {
-    EndWith(SIGTERM);
-}
-
-void PrivateJackServer::Kill() {
-    EndWith(SIGKILL);
-}
-
-void PrivateJackServer::EndWith(int signal) {
     if (pid_ <= 0) {
         return;
     }
-    ::kill(pid_, signal);
+    ::kill(pid_, SIGTERM);
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;

@@ -25,8 +25,6 @@ public:
     void SetSampleRate(unsigned sampleRate) { sampleRate_ = sampleRate; }
     // SIGTERM to the server's process, then waits for its end.
     void Stop();
-    // SIGKILL: the server dies at once, without a word to its clients, and waits for its end.
-    void Kill();
     bool Running() const { return pid_ > 0; }
     const std::string& Name() const { return name_; }
     unsigned SampleRate() const { return sampleRate_; }
@@ -34,7 +32,6 @@ public:
 private:
     static constexpr int kNames = 16;
     bool StartNamed(const std::string& name);
-    void EndWith(int signal);
 
     std::string name_;
     unsigned sampleRate_;
