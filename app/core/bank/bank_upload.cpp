@@ -6,6 +6,8 @@
 #include "platform/text_helpers.h"
 #include "virtual_bank.h"
 
+#include <vector>
+
 namespace kestravo {
 
 namespace {
@@ -25,21 +27,38 @@ VirtualBankUpload::VirtualBankUpload(BankModels models, const TalmironApi& talmi
                                      WaveEntryLoader& waves, SynthBanks& synthBanks)
     : m_(models), talmiron_(talmiron), prompts_(prompts), waves_(waves), synthBanks_(synthBanks) {}
 
-void VirtualBankUpload::Upload(bool selectedOnly) {
+void VirtualBankUpload::Upload(bool selectedOnly, UploadWalk walk) {
     StatusScope scope(m_.status, "Loading instruments");
-    const int total = selectedOnly ? m_.list.selectedCount() : m_.list.count();
-    int k = 0;
+    const bool leaveOutHeld = ledger_ != nullptr && walk == UploadWalk::ChangedOnly;
+    if (ledger_ != nullptr) {
+        ledger_->WalkStarting();
+    }
+    // The entries to send, in list order: those of the scope whose slot does not hold them.
+    std::vector<std::string> toSend;
     for (int i = 0; i < m_.list.count(); ++i) {
         if (selectedOnly && !m_.list.selected(i)) {
             continue;
         }
-        const std::string text = m_.list.text(i);
+        std::string text = m_.list.text(i);
+        if (!leaveOutHeld || !ledger_->SlotHolds(text)) {
+            toSend.push_back(std::move(text));
+        }
+    }
+    const int total = static_cast<int>(toSend.size());
+    int k = 0;
+    for (const std::string& text : toSend) {
         ++k;
         bool loaded = false;
         {
             StatusScope progress(m_.status, "Loading " + BankEntry(text).displayName() + " [" +
                                                 std::to_string(k) + " of " + std::to_string(total) + "]");
+            if (ledger_ != nullptr) {
+                ledger_->Loading(text);
+            }
             loaded = UploadOneEntry(text);
+            if (ledger_ != nullptr) {
+                ledger_->Loaded(text, loaded);
+            }
         }
         if (!loaded) {
             prompts_.ShowMessage("Error loading instrument " + text + RefusalReason(talmiron_.AWEQUERYREFUSAL()));
@@ -47,6 +66,9 @@ void VirtualBankUpload::Upload(bool selectedOnly) {
         }
     }
     talmiron_.AWESETEMULATION(-1);
+    if (ledger_ != nullptr) {
+        ledger_->WalkEnded();
+    }
     if (bank_ != nullptr) {
         bank_->CheckLoadedInstruments();
     }

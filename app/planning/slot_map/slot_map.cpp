@@ -1,6 +1,7 @@
 #include "slot_map.h"
 
 #include "bank_entry.h"
+#include "card_upload_ledger.h"
 #include "entry_text.h"
 #include "memory_plan.h"
 
@@ -31,9 +32,23 @@ std::optional<uint64_t> EntryWords(const BankEntry& entry, SampleCatalog& catalo
     return preset ? std::optional<uint64_t>(preset->Words()) : std::nullopt;
 }
 
+SlotDrift DriftOf(SlotState state) {
+    switch (state) {
+    case SlotState::FileChanged:
+        return SlotDrift::FileChanged;
+    case SlotState::SlotChanged:
+        return SlotDrift::SlotChanged;
+    case SlotState::SlotLost:
+        return SlotDrift::SlotLost;
+    default:
+        return SlotDrift::None;
+    }
+}
+
 } // namespace
 
-SlotMap SlotMap::Build(CardSlots& card, const std::vector<std::string>& entryTexts, SampleCatalog& catalog) {
+SlotMap SlotMap::Build(CardSlots& card, const std::vector<std::string>& entryTexts, SampleCatalog& catalog,
+                       const UploadRecord* record) {
     SlotMap map;
     const std::vector<BankEntry> list(entryTexts.begin(), entryTexts.end());
     std::array<std::vector<int>, kMapBanks> entriesOfBank;
@@ -65,7 +80,13 @@ SlotMap SlotMap::Build(CardSlots& card, const std::vector<std::string>& entryTex
             SlotCell& cell = map.At(bank, program);
             const std::string held = card.InstrumentName(bank, program);
             const auto& here = ofSlot[static_cast<size_t>(program)];
-            const bool entryHeld = !here.empty() && list[static_cast<size_t>(here.back())].loaded();
+            const SlotDrift drift = record != nullptr && !here.empty()
+                                        ? DriftOf(EntryDrift(*record, entryTexts[static_cast<size_t>(here.back())], held))
+                                        : SlotDrift::None;
+            // A slot the card changed or lost does not hold its entry, whatever the marker said.
+            const bool entryHeld = !here.empty() &&
+                                   list[static_cast<size_t>(here.back())].loaded() &&
+                                   drift != SlotDrift::SlotChanged && drift != SlotDrift::SlotLost;
             // What answers without the virtual bank's entries.
             SlotCell under;
             if (const PresetSamples* preset = FilePreset(file, program)) {
@@ -93,6 +114,7 @@ SlotMap SlotMap::Build(CardSlots& card, const std::vector<std::string>& entryTex
                 cell.file = entry.file();
                 cell.words = EntryWords(entry, catalog);
                 cell.entry = index;
+                cell.drift = drift;
                 if (here.size() > 1) {
                     cell.hides = "the entry " +
                                  list[static_cast<size_t>(here[here.size() - 2])].displayName() +
@@ -146,7 +168,20 @@ std::string CellText(const SlotCell& cell) {
         text = "E+";
         break;
     }
-    return cell.hides.empty() ? text : text + "!";
+    if (!cell.hides.empty()) {
+        text += "!";
+    }
+    switch (cell.drift) {
+    case SlotDrift::None:
+        return text;
+    case SlotDrift::FileChanged:
+        return text + "~";
+    case SlotDrift::SlotChanged:
+        return text + "#";
+    case SlotDrift::SlotLost:
+        return text + "?";
+    }
+    return text;
 }
 
 std::string CellDescription(const SlotCell& cell, int bank, int program) {
@@ -182,6 +217,19 @@ std::string CellDescription(const SlotCell& cell, int bank, int program) {
     }
     if (!cell.hides.empty()) {
         text += "\nhides " + cell.hides;
+    }
+    switch (cell.drift) {
+    case SlotDrift::None:
+        break;
+    case SlotDrift::FileChanged:
+        text += "\nthe file changed on disk since its upload: the card still plays the old one";
+        break;
+    case SlotDrift::SlotChanged:
+        text += "\nthe card holds something else here now: changed by another program";
+        break;
+    case SlotDrift::SlotLost:
+        text += "\nthe card lost its upload: the slot was cleared or the card started again";
+        break;
     }
     return text;
 }

@@ -5,6 +5,7 @@
 // entry that hides another source (the font's or the bank file's preset, or an earlier entry of the
 // same slot) is marked. The card is asked through TALMIRON; the files give names and memory.
 #include "sample_catalog.h"
+#include "upload_record.h"
 
 #include <array>
 #include <cstdint>
@@ -26,6 +27,14 @@ enum class SlotSource {
     EntryUploaded, // an entry of the virtual bank that the card holds
 };
 
+// How an uploaded entry's slot drifted from what the program put there.
+enum class SlotDrift {
+    None,
+    FileChanged, // the entry's file changed on disk since its upload: the card plays the old one
+    SlotChanged, // the card names something else there: another program changed the slot
+    SlotLost,    // the card holds nothing there: cleared, or started again without its state
+};
+
 struct SlotCell {
     SlotSource source = SlotSource::Nothing;
     std::string name;
@@ -34,6 +43,7 @@ struct SlotCell {
     bool inCardBank = false;         // a preset of bank 0's own font: no sample memory
     std::string hides;               // what it hides, "" for nothing
     int entry = -1;                  // its entry's position in lstBank
+    SlotDrift drift = SlotDrift::None;
 };
 
 // What the card says, asked through TALMIRON (and what SBWIN.INI records of its banks).
@@ -52,8 +62,10 @@ public:
 class SlotMap {
 public:
     // Asks the card for bank 0, the banks with a name or a recorded file and the banks of entries;
-    // the others are shown empty.
-    static SlotMap Build(CardSlots& card, const std::vector<std::string>& entryTexts, SampleCatalog& catalog);
+    // the others are shown empty. With the upload record, an entry's slot shows how it drifted
+    // from its upload; a slot the card changed or lost holds its entry no more.
+    static SlotMap Build(CardSlots& card, const std::vector<std::string>& entryTexts, SampleCatalog& catalog,
+                         const UploadRecord* record = nullptr);
 
     const SlotCell& Cell(int bank, int program) const {
         return cells_[static_cast<size_t>(bank * kMapPrograms + program)];
@@ -71,7 +83,8 @@ private:
 
 // The short text of a cell: "F" the font of bank 0, "B" the bank file, "C" the card's own slot,
 // "E" an entry not uploaded, "E+" an uploaded entry; "!" after an entry that hides another source;
-// "" for nothing.
+// then the drift of its slot: "~" the file changed since the upload, "#" another program changed the
+// slot, "?" the card lost it; "" for nothing.
 std::string CellText(const SlotCell& cell);
 // Hover text: the preset's name, its source and file, its memory, and what it hides.
 std::string CellDescription(const SlotCell& cell, int bank, int program);

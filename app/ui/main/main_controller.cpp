@@ -20,7 +20,11 @@ MainController::MainController(MainModel& model, const TalmironApi& talmiron, Us
     : awe32_(
           {model.bankCombo, model.awe32, model.bankList, model.options, model.defaultPaths[0], model.status},
           talmiron, prompts,
-          {[this] { upload_.UploadOnCommand(); }, [this] { bank_.CheckLoadedInstruments(); },
+          {[this] { upload_.UploadOnCommand(); },
+           [this] {
+               bank_.CheckLoadedInstruments();
+               uploadLedger_.ForgetSlotsTheProgramChanged(); // the program's own change is no drift
+           },
            [this](int program, int bank) { peers_.keyboard->SelectKeyboardInstrument(program, bank); }}),
       fx_(model.fx, talmiron, model.options),
       waves_(model.waveSets, model.soundFontParameters, talmiron, model.status),
@@ -34,8 +38,10 @@ MainController::MainController(MainModel& model, const TalmironApi& talmiron, Us
       sf2ExportCommand_(model.bankList, model.state, model.defaultPaths[1], prompts, model.status,
                         sf2Export_),
       songRender_(waves_), songRenderCommand_(model.bankList, model.bankCombo, model.state, fx_,
-                                              model.defaultPaths[1], prompts, model.status, songRender_) {
+                                              model.defaultPaths[1], prompts, model.status, songRender_),
+      uploadLedger_(talmiron, model.waveSets) {
     upload_.setVirtualBank(&bank_);
+    upload_.setLedger(&uploadLedger_);
     upload_.setBeforeCommand([this, &model, &talmiron, &prompts] {
         return uploadCheck_.MayUpload(model.bankList, talmiron, prompts);
     });

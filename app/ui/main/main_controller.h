@@ -7,6 +7,7 @@
 #include "bank_history.h"
 #include "bank_peers.h"
 #include "bank_upload.h"
+#include "card_upload_ledger.h"
 #include "fx_panel.h"
 #include "life_cycle.h"
 #include "main_model.h"
@@ -73,6 +74,7 @@ private:
     SongRender songRender_;
     SongRenderCommand songRenderCommand_;
     UploadCheck uploadCheck_; // before the user's "Upload virtual Bank"
+    CardUploadLedger uploadLedger_; // what each upload put where: uploads send only what changed
 };
 
 } // namespace kestravo

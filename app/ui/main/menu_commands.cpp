@@ -50,6 +50,7 @@ MenuCommands::MenuCommands(CommandParts parts) : p_(parts) {
     Add("mnuUtil(2)", [this] { ToggleVirtualKeyboard(); });
     Add(kSlotMapItem, [this] { SlotMap(); });
     Add(kMemoryPlanItem, [this] { MemoryPlanner(); });
+    Add(kUploadWholeItem, [this] { UploadWholeVirtualBank(); });
     Add("mnuHelp(0)", [this] { UsingHelp(); });
     Add("mnuHelp(1)", [this] { HelpIndex(); });
     Add("mnuHelp(3)", [this] { AboutBox(); });
@@ -217,6 +218,10 @@ void MenuCommands::MemoryPlanner() {
     p_.windows.OpenMemoryPlan();
 }
 
+void MenuCommands::UploadWholeVirtualBank() {
+    p_.controller.upload().UploadOnCommand(UploadWalk::Whole);
+}
+
 void MenuCommands::UsingHelp() {
     p_.help.WinHelp(p_.model.state.files.helpFile, HelpCommand::HelpOnHelp, 0);
 }
@@ -229,8 +234,9 @@ void MenuCommands::AboutBox() {
     p_.windows.ShowAboutBox();
 }
 
-void MenuCommands::UploadVirtualBank(CommandModifiers /*modifiers*/) {
-    p_.controller.upload().UploadOnCommand();
+// Only what changed; with Shift held, every entry as the upload always walked.
+void MenuCommands::UploadVirtualBank(CommandModifiers modifiers) {
+    p_.controller.upload().UploadOnCommand(modifiers.shift ? UploadWalk::Whole : UploadWalk::ChangedOnly);
 }
 
 void MenuCommands::DeleteEntries() {
@@ -297,7 +303,11 @@ void MenuCommands::ReplaceEntries() {
     p_.controller.bank().ReplaceEntries(browser().ChosenInstruments());
 }
 
-void MenuCommands::Awe32Item(Awe32MenuItem item, CommandModifiers /*modifiers*/) {
+void MenuCommands::Awe32Item(Awe32MenuItem item, CommandModifiers modifiers) {
+    if (item == Awe32MenuItem::UploadVirtualBank) {
+        UploadVirtualBank(modifiers); // the bank popup's item, Shift included
+        return;
+    }
     p_.controller.awe32().MenuItemChosen(item);
 }
 

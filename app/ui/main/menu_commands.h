@@ -108,10 +108,14 @@ public:
     void ToggleVirtualKeyboard();
     void SlotMap();
     void MemoryPlanner();
+    // "Upload whole virtual Bank": every entry, whether or not its slot holds it already.
+    void UploadWholeVirtualBank();
     void UsingHelp();
     void HelpIndex();
     void AboutBox();
     // poplstBank
+    // The entries whose slot does not hold them already; with Shift, every entry (also Ctrl+U and
+    // Ctrl+Shift+U).
     void UploadVirtualBank(CommandModifiers modifiers);
     void DeleteEntries();
     void SetPatchIndex();

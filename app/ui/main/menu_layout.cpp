@@ -64,6 +64,7 @@ MenuDescription UtilitiesMenu() {
                                 {{"&Sound Mixer", "Ctrl+M"}, {"-", ""}, {"&Virtual Keyboard", "Ctrl+K"}, {"-", ""}});
     menu.items.push_back({kSlotMapItem, "Slot &Map ...", ""});
     menu.items.push_back({kMemoryPlanItem, "&Memory Planner ...", ""});
+    menu.items.push_back({kUploadWholeItem, "Upload &whole virtual Bank", "Ctrl+Shift+U"});
     return menu;
 }
 

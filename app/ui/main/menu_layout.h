@@ -45,6 +45,9 @@ inline constexpr const char* kRenderSongItem = "mnuRenderSong";
 // answers each slot of the card, and the memory an upload needs.
 inline constexpr const char* kSlotMapItem = "mnuSlotMap";
 inline constexpr const char* kMemoryPlanItem = "mnuMemoryPlan";
+// After them: "Upload virtual Bank" as it always walked, loading every entry whether or not its slot
+// holds it already (as the bank popup's item with Shift held).
+inline constexpr const char* kUploadWholeItem = "mnuUploadWhole";
 
 // "mnuFile" + "(" + index + ")".
 std::string MenuItemName(const std::string& array, int index);

@@ -58,6 +58,7 @@ MenuStates ComputeMenuStates(const MenuInputs& in) {
     const bool hasEntries = in.bankEntries > 0;
     const bool hasCurrent = !in.currentEntryText.empty();
     states["poplstBank(0)"].enabled = hasEntries;
+    states[kUploadWholeItem].enabled = hasEntries;
     states["poplstBank(2)"].enabled = in.bankSelected > 0;
     states["poplstBank(3)"].enabled = hasEntries && hasCurrent;
     states["poplstBank(4)"].enabled = hasEntries && hasCurrent;

@@ -2,7 +2,9 @@
 
 #include "entry_text.h"
 #include "talmiron_card_slots.h"
+#include "upload_record.h"
 
+#include <QEvent>
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
@@ -58,7 +60,7 @@ public:
         case Qt::ToolTipRole:
             return QString::fromStdString(CellDescription(cell, bank, index.column()));
         case Qt::BackgroundRole:
-            return ColourOf(cell.source);
+            return cell.drift == SlotDrift::None ? ColourOf(cell.source) : QColor(0xf0, 0x80, 0x80);
         case Qt::ForegroundRole:
             return cell.hides.empty() ? QColor(Qt::black) : QColor(0xb0, 0x00, 0x00);
         case Qt::TextAlignmentRole:
@@ -88,7 +90,8 @@ SlotMapWindow::SlotMapWindow(SlotMapContext context, QWidget* parent)
     setWindowTitle("Slot Map");
     auto* legend = new QLabel(
         "F the emulation's font   B the bank file   C held by the card alone   E an entry, not uploaded   "
-        "E+ an uploaded entry   ! hides another source",
+        "E+ an uploaded entry   ! hides another source\n"
+        "~ its file changed since the upload   # another program changed the slot   ? the card lost the upload",
         this);
     legend->setObjectName("lblSlotMapLegend");
     summary_->setObjectName("lblSlotMapSummary");
@@ -118,6 +121,14 @@ SlotMapWindow::SlotMapWindow(SlotMapContext context, QWidget* parent)
 }
 
 
+void SlotMapWindow::changeEvent(QEvent* event) {
+    // Files change and other programs use the card while the user is elsewhere.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        ScheduleRefresh();
+    }
+    QDialog::changeEvent(event);
+}
+
 void SlotMapWindow::ScheduleRefresh() {
     // A walk changes many texts at once: the map is built once the program is idle again.
     if (refreshPending_) {
@@ -137,12 +148,18 @@ void SlotMapWindow::Refresh() {
         texts.push_back(c_.entries.text(i));
     }
     TalmironCardSlots card(c_.talmiron);
-    auto map = std::make_unique<SlotMap>(SlotMap::Build(card, texts, catalog_));
+    const UploadRecord record = UploadRecord::Read(UploadRecordFile());
+    auto map = std::make_unique<SlotMap>(SlotMap::Build(card, texts, catalog_, &record));
     model_->Show(map.get());
     map_ = std::move(map);
-    summary_->setText(QString("%1 of 128 banks hold something; %2 entries in the virtual bank.")
+    QString summary = QString("%1 of 128 banks hold something; %2 entries in the virtual bank.")
                           .arg(map_->usedBanks())
-                          .arg(texts.size()));
+                          .arg(texts.size());
+    // The record vouches for nothing once the card's memory moved behind it.
+    if (!record.bySlot().empty() && record.cardMemory != c_.talmiron.AWEQUERYDRAM()) {
+        summary += " The card changed since the last upload: the next upload sends every entry.";
+    }
+    summary_->setText(summary);
 }
 
 int SlotMapWindow::BankAt(int row) const {

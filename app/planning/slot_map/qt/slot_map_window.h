@@ -2,7 +2,8 @@
 // The slot map's window: the 128 x 128 grid (banks as rows, bank 0 and the used banks first, the
 // programs as columns), a legend, and the description of a slot on hover. A click on a slot
 // selects its entry in lstBank, or plays the slot on the keyboard where no entry is there. It is
-// built again after every change of the virtual bank's texts and of the card's bank list.
+// built again after every change of the virtual bank's texts and of the card's bank list, and when
+// it becomes the active window; the upload record marks the slots that drifted from their upload.
 #include "sample_catalog.h"
 #include "slot_map.h"
 #include "sorted_list_model.h"
@@ -38,6 +39,9 @@ public:
     QTableView* grid() const { return grid_; }
     // The slot of a grid position.
     int BankAt(int row) const;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void ScheduleRefresh();

@@ -3,13 +3,15 @@
 #include "main_commands.h"
 #include "main_menus.h"
 #include "main_window.h"
+#include "menu_commands.h"
 
 #include <QKeyEvent>
 #include <QTabWidget>
 
 namespace kestravo::ui {
 
-KeyboardPreview::KeyboardPreview(MainContext& context) : QObject(context.window), context_(context) {}
+KeyboardPreview::KeyboardPreview(MainContext& context, MenuCommands& commands)
+    : QObject(context.window), context_(context), commands_(commands) {}
 
 bool KeyboardPreview::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
@@ -52,8 +54,8 @@ bool KeyboardPreview::Handle(const QKeyEvent& key) {
     case Qt::Key_I:
         context_.browser.ToggleInstrumentSelection();
         return true;
-    case Qt::Key_U:
-        context_.controller.upload().UploadOnCommand();
+    case Qt::Key_U: // the bank popup's "Upload virtual Bank"; with Shift, every entry
+        commands_.UploadVirtualBank({key.modifiers().testFlag(Qt::ShiftModifier)});
         return true;
     case Qt::Key_L:
         context_.controller.awe32().LoadSbkIntoBank("");

@@ -6,6 +6,10 @@
 
 class QKeyEvent;
 
+namespace kestravo {
+class MenuCommands;
+}
+
 namespace kestravo::ui {
 
 struct MainContext;
@@ -13,7 +17,8 @@ struct MainContext;
 class KeyboardPreview : public QObject {
     Q_OBJECT
 public:
-    explicit KeyboardPreview(MainContext& context);
+    // Ctrl+U and Ctrl+Shift+U run the bank popup's upload command.
+    KeyboardPreview(MainContext& context, MenuCommands& commands);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -23,6 +28,7 @@ private:
     bool Handle(const QKeyEvent& key);
 
     MainContext& context_;
+    MenuCommands& commands_;
 };
 
 } // namespace kestravo::ui

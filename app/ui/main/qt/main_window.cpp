@@ -91,7 +91,7 @@ MainWindow::MainWindow(const TalmironApi& talmiron, UserPrompts& prompts, HelpVi
     BindMenuCommands(*menus_, *commands_);
     menus_->SetBeforeOpen([this] { RecomputeMenuStates(); });
     new ListMouseActions(*context_);
-    keyboardPreview_ = new KeyboardPreview(*context_);
+    keyboardPreview_ = new KeyboardPreview(*context_, *commands_);
     qApp->installEventFilter(keyboardPreview_);
 
     hook_->SetHandler([this](const platform::PostedMessage& message) {

@@ -1,0 +1,25 @@
+#pragma once
+// A file as it stood at one moment: its identity on the disk (device and inode), its size and its
+// modification time. Two equal stamps mean the same file unchanged, as far as the host can tell.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestravo {
+
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t modifiedSeconds = 0;
+    int64_t modifiedNanoseconds = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// nullopt when the path names no regular file.
+std::optional<FileStamp> StampOfHostFile(const std::filesystem::path& file);
+std::optional<FileStamp> StampOfDosFile(std::string_view dosPath);
+
+} // namespace kestravo
