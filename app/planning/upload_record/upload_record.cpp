@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace kestravo {
@@ -67,12 +68,19 @@ UploadRecord UploadRecord::Read(const std::filesystem::path& file) {
     if (!bytes) {
         return record;
     }
-    std::istringstream lines(*bytes);
-    std::string line;
-    if (!std::getline(lines, line) || line != kHeader) {
-        return record;
-    }
-    while (std::getline(lines, line)) {
+    // Every line ends with a line end: a last line without one was cut short and is not read.
+    const std::string& text = *bytes;
+    size_t start = 0;
+    bool header = true;
+    for (size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
+        const std::string line = text.substr(start, end - start);
+        if (header) {
+            if (line != kHeader) {
+                return record;
+            }
+            header = false;
+            continue;
+        }
         const std::vector<std::string> fields = Fields(line);
         if (fields.size() == 2 && fields[0] == "memory") {
             uint32_t memory = 0;
