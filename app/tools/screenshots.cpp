@@ -17,6 +17,7 @@
 #include "reference_search_window.h"
 #include "sbk_builder.h"
 #include "sbk_info_dialog.h"
+#include "slot_map_window.h"
 #include "unattended_run.h"
 #include "wav_builder.h"
 
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -287,13 +289,37 @@ bool SaveAboutBox(kestravo::ui::ProgramSession& session, const QDir& output) {
 // The window maximised with a long virtual bank: the bank and the browser's lists take the room.
 // The slot map and the memory planner over the Bankmanager's entries, uploaded into bank 2 over the
 // General MIDI font loaded there; the planner shows the drum sample's conversion modes.
-bool SavePlanning(kestravo::ui::MainWindow& window, const QDir& output) {
+// The slot map after the card and the files moved on: the drum sample written again on disk, another
+// program's preset loaded over the first preset of SYNTH.SBK, and an entry of bank 5 whose bank
+// another program cleared.
+bool SaveDrift(kestravo::ui::ProgramSession& session, const QDir& home, kestravo::ui::SlotMapWindow& map,
+               const QDir& output) {
+    kestravo::ui::MainWindow& window = session.window();
+    kestravo::BankListModel& list = window.model().bankList;
+    list.SelectAll(false);
+    list.Add(kestravo::MakeEntryText(7, 5, "C:\\SOUNDS\\VOICES.SBK", "Choir", 52));
+    window.controller().upload().UploadVirtualBank(); // sends only the new entry
+    const kestravo::TalmironApi& card = session.talmiron();
+    card.AWECLEARUSERBANK(5);
+    const std::string second = list.text(2); // the first SBK preset; the drum sample is list.text(1)
+    card.AWELOADUSERINSTRUMENT(static_cast<int16_t>(kestravo::EntryBankIndex(second)),
+                               static_cast<int16_t>(kestravo::EntryPatchIndex(second)), "C:\\SOUNDS\\VOICES.SBK", 52);
+    const std::filesystem::path kick = home.filePath("SOUNDS/KICK.WAV").toStdString();
+    std::filesystem::last_write_time(kick, std::filesystem::last_write_time(kick) + std::chrono::seconds(2));
+    map.Refresh();
+    return Save(map, output, "slot-map-drift.png");
+}
+
+bool SavePlanning(kestravo::ui::ProgramSession& session, const QDir& home, const QDir& output) {
+    kestravo::ui::MainWindow& window = session.window();
     window.controller().upload().UploadVirtualBank();
     window.findChild<QAction*>(kestravo::kSlotMapItem)->trigger();
     QWidget* map = window.findChild<QWidget*>("frmSlotMap");
     bool saved = map != nullptr && Save(*map, output, "slot-map.png");
-    if (map != nullptr)
+    if (map != nullptr) {
+        saved = SaveDrift(session, home, *static_cast<kestravo::ui::SlotMapWindow*>(map), output) && saved;
         map->close();
+    }
     window.findChild<QAction*>(kestravo::kMemoryPlanItem)->trigger();
     auto* planner = window.findChild<kestravo::ui::MemoryPlanWindow*>("frmMemoryPlan");
     if (planner == nullptr)
@@ -359,7 +385,7 @@ int main(int argc, char* argv[]) {
                        SaveWaveParameters(window, output) &&
                        SaveSbkInfo(session, QDir(home.path()), output) && SaveAboutBox(session, output) &&
                        SaveIndexDialog(window, output) && SaveReferenceSearch(window, output) &&
-                       SaveMultiBankBrowser(window, output) && SavePlanning(window, output) &&
+                       SaveMultiBankBrowser(window, output) && SavePlanning(session, QDir(home.path()), output) &&
                        SaveMaximisedWithALongBank(window, output);
     return saved ? 0 : 1;
 }

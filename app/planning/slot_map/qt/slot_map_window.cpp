@@ -99,7 +99,7 @@ SlotMapWindow::SlotMapWindow(SlotMapContext context, QWidget* parent)
     grid_->setModel(model_);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->horizontalHeader()->setDefaultSectionSize(32);
+    grid_->horizontalHeader()->setDefaultSectionSize(40); // room for "E+!~"
     grid_->horizontalHeader()->setMinimumSectionSize(10);
     grid_->verticalHeader()->setDefaultSectionSize(18);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
