@@ -1,12 +1,15 @@
 // The slot map and the memory planner over a 257-entry virtual bank whose entries come from eight
 // SBK files of 30 MB in all (built in code), in the program's own window with the real TALMIRON and
 // the simulated card: the map asked of the card and drawn (128 x 128 cells), and the plan of an
-// upload, once with files never read (a fresh catalog) and once with the files known. There is no
-// other program that does either, so the figures are printed against the goal of 16 ms (one frame).
+// upload, once with files never read (a fresh catalog) and once with the files known; and, after an
+// upload, the decision which entries a second upload must send. There is no other program that does
+// any of these, so the figures are printed against the goal of 16 ms (one frame).
 //   bench_planning [runs]          (default 30 runs)
 #include "application.h"
+#include "card_upload_ledger.h"
 #include "main_window.h"
 #include "memory_plan.h"
+#include "platform/profile.h"
 #include "menu_layout.h"
 #include "program_session.h"
 #include "sbk_builder.h"
@@ -90,6 +93,8 @@ int main(int argc, char* argv[]) {
     }
     awb.close();
 
+    // Room for the whole bank (64 MB), so that the upload of changes decides over every entry.
+    platform::WritePrivateProfileString("AWE32", "DRAM", "65535", "SBWIN.INI");
     kestravo::ui::UnattendedPrompts prompts;
     kestravo::ui::ProgramSession session(prompts);
     if (!session.ok() || !session.Start({root.filePath("BIG.AWB")}) ||
@@ -130,6 +135,20 @@ int main(int argc, char* argv[]) {
     const double warmMs = Median(runs, [&] { kestravo::PlanUpload(texts, card, known); });
     Report("upload plan, files known", warmMs);
     std::printf("the bank needs %s of sample memory\n", kestravo::KilobyteText(planned).c_str());
+
+    // What a second upload leaves out: the whole bank uploaded once, then the decision for every
+    // entry (the record read, each slot asked of the card, each file looked at).
+    window.controller().upload().UploadVirtualBank();
+    kestravo::CardUploadLedger ledger(session.talmiron(), window.model().waveSets);
+    int held = 0;
+    const double decideMs = Median(runs, [&] {
+        ledger.WalkStarting();
+        held = 0;
+        for (const std::string& text : texts)
+            held += ledger.SlotHolds(text) ? 1 : 0;
+    });
+    Report("upload of changes: deciding what to send", decideMs);
+    std::printf("%d of %d entries held by their slot, not sent again\n", held, kEntries);
     window.close();
     return 0;
 }
