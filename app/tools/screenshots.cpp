@@ -297,13 +297,13 @@ bool SaveDrift(kestravo::ui::ProgramSession& session, const QDir& home, kestravo
     kestravo::ui::MainWindow& window = session.window();
     kestravo::BankListModel& list = window.model().bankList;
     list.SelectAll(false);
-    list.Add(kestravo::MakeEntryText(7, 5, "C:\\SOUNDS\\VOICES.SBK", "Choir", 52));
+    list.Add(kestravo::BankEntry::Make(7, 5, "C:\\SOUNDS\\VOICES.SBK", "Choir", 52).text());
     window.controller().upload().UploadVirtualBank(); // sends only the new entry
     const kestravo::TalmironApi& card = session.talmiron();
     card.AWECLEARUSERBANK(5);
-    const std::string second = list.text(2); // the first SBK preset; the drum sample is list.text(1)
-    card.AWELOADUSERINSTRUMENT(static_cast<int16_t>(kestravo::EntryBankIndex(second)),
-                               static_cast<int16_t>(kestravo::EntryPatchIndex(second)), "C:\\SOUNDS\\VOICES.SBK", 52);
+    const kestravo::BankEntry second(list.text(2)); // the first SBK preset; the drum sample is list.text(1)
+    card.AWELOADUSERINSTRUMENT(static_cast<int16_t>(second.bank()), static_cast<int16_t>(second.patch()),
+                               "C:\\SOUNDS\\VOICES.SBK", 52);
     const std::filesystem::path kick = home.filePath("SOUNDS/KICK.WAV").toStdString();
     std::filesystem::last_write_time(kick, std::filesystem::last_write_time(kick) + std::chrono::seconds(2));
     map.Refresh();

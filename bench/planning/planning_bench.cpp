@@ -149,6 +149,11 @@ int main(int argc, char* argv[]) {
     });
     Report("upload of changes: deciding what to send", decideMs);
     std::printf("%d of %d entries held by their slot, not sent again\n", held, kEntries);
+    const double driftMs = Median(runs, [&] {
+        map->Refresh();
+        map->grid()->viewport()->repaint();
+    });
+    Report("slot map with the upload record of every entry", driftMs);
     window.close();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "virtual_bank.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace kestravo {
 namespace {
@@ -37,6 +38,20 @@ public:
     }
     std::vector<std::string> entries;
     bool result = true;
+};
+
+// Holds the entries it is told to; logs what the walk asks and tells it.
+class ScriptedLedger : public UploadLedger {
+public:
+    std::set<std::string> held;
+    std::vector<std::string> log;
+    void WalkStarting() override { log.push_back("start"); }
+    bool SlotHolds(const std::string& entryText) override { return held.count(BankEntry(entryText).displayName()) > 0; }
+    void Loading(const std::string& entryText) override { log.push_back("loading " + BankEntry(entryText).displayName()); }
+    void Loaded(const std::string& entryText, bool loaded) override {
+        log.push_back((loaded ? "loaded " : "refused ") + BankEntry(entryText).displayName());
+    }
+    void WalkEnded() override { log.push_back("end"); }
 };
 
 class BankUploadTest : public ::testing::Test {
@@ -95,6 +110,50 @@ TEST_F(BankUploadTest, SelectedEntriesShowTheirProgressCountedAmongTheSelection)
     EXPECT_TRUE(fake.Called("AWELOADUSERINSTRUMENT(2,5,C:\\SBK\\A.SBK,5)"));
     EXPECT_FALSE(fake.Called("AWELOADUSERINSTRUMENT(2,4,C:\\SBK\\A.SBK,4)"));
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+// With a ledger, the walk leaves out the entries whose slot holds them and counts only those it
+// sends; the whole walk sends every one; the ledger hears each load and the walk's end.
+TEST_F(BankUploadTest, AWalkOfChangesCountsOnlyWhatItSendsAndTheWholeWalkSendsAll) {
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+        AddEntry(static_cast<int>(list.count()), "C:\\SBK\\A.SBK", name, 0);
+    ScriptedLedger ledger;
+    ledger.held = {"Beta"};
+    upload.setLedger(&ledger);
+    const struct {
+        UploadWalk walk;
+        std::vector<std::string> progress;
+        std::vector<std::string> log;
+    } cases[] = {
+        {UploadWalk::ChangedOnly,
+         {"Loading Alpha [1 of 2]", "Loading Gamma [2 of 2]"},
+         {"start", "loading Alpha", "loaded Alpha", "loading Gamma", "loaded Gamma", "end"}},
+        {UploadWalk::Whole,
+         {"Loading Alpha [1 of 3]", "Loading Beta [2 of 3]", "Loading Gamma [3 of 3]"},
+         {"start", "loading Alpha", "loaded Alpha", "loading Beta", "loaded Beta", "loading Gamma", "loaded Gamma",
+          "end"}},
+    };
+    for (const auto& c : cases) {
+        statusTexts.clear();
+        fake.calls.clear();
+        ledger.log.clear();
+        upload.UploadOnCommand(c.walk);
+        std::vector<std::string> progress;
+        for (const std::string& text : statusTexts)
+            if (text.rfind("Loading ", 0) == 0 && text != "Loading instruments")
+                progress.push_back(text);
+        EXPECT_EQ(progress, c.progress);
+        EXPECT_EQ(ledger.log, c.log);
+        EXPECT_EQ(fake.CallsStartingWith("AWELOADUSERINSTRUMENT(2,1,"), c.walk == UploadWalk::Whole ? 2 : 0);
+    }
+    // A refused load is told as such, and the walk still ends with the ledger.
+    ledger.log.clear();
+    ledger.held.clear();
+    waves.result = false;
+    list.Clear();
+    AddEntry(0, "C:\\SBK\\K.WAV", "K", 5);
+    upload.UploadOnCommand();
+    EXPECT_EQ(ledger.log, (std::vector<std::string>{"start", "loading K.WAV", "refused K.WAV", "end"}));
 }
 
 TEST_F(BankUploadTest, TheWalkStopsAtTheFirstRefusedEntryAndStillChecksEveryEntry) {

@@ -59,6 +59,7 @@ SlotMap SlotMap::Build(CardSlots& card, const std::vector<std::string>& entryTex
         }
     }
     const std::string emulationFile = card.EmulationFile();
+    FileStampLook files;
     std::vector<bool> used(kMapBanks, false);
     for (int bank = 0; bank < kMapBanks; ++bank) {
         const std::string recorded = bank == 0 ? emulationFile : card.RecordedBankFile(bank);
@@ -81,7 +82,7 @@ SlotMap SlotMap::Build(CardSlots& card, const std::vector<std::string>& entryTex
             const std::string held = card.InstrumentName(bank, program);
             const auto& here = ofSlot[static_cast<size_t>(program)];
             const SlotDrift drift = record != nullptr && !here.empty()
-                                        ? DriftOf(EntryDrift(*record, entryTexts[static_cast<size_t>(here.back())], held))
+                                        ? DriftOf(EntryDrift(*record, entryTexts[static_cast<size_t>(here.back())], held, files))
                                         : SlotDrift::None;
             // A slot the card changed or lost does not hold its entry, whatever the marker said.
             const bool entryHeld = !here.empty() &&

@@ -47,11 +47,14 @@ std::string CardSlotName(const TalmironApi& talmiron, int bank, int program) {
     return std::string(name, strnlen(name, sizeof name));
 }
 
-SlotState EntryDrift(const UploadRecord& record, const std::string& entryText, const std::string& cardName) {
+SlotState EntryDrift(const UploadRecord& record, const std::string& entryText, const std::string& cardName,
+                     FileStampLook& files) {
     const BankEntry entry(entryText);
     const SlotUpload* recorded = record.Find(entry.bank(), entry.patch());
-    return CompareSlot(recorded, UploadEntryKey(entryText), recorded ? recorded->wave : "",
-                       StampOfDosFile(entry.file()), cardName);
+    if (recorded == nullptr) {
+        return SlotState::NotUploaded; // without looking at the file
+    }
+    return CompareSlot(recorded, UploadEntryKey(entryText), recorded->wave, files.Of(entry.file()), cardName);
 }
 
 CardUploadLedger::CardUploadLedger(const TalmironApi& talmiron, const WaveParameterSets& waveSets,
@@ -64,6 +67,7 @@ std::filesystem::path CardUploadLedger::File() const {
 
 void CardUploadLedger::WalkStarting() {
     record_ = UploadRecord::Read(File());
+    decisionLook_ = {};
     inDoubt_ = !record_.cardMemory || *record_.cardMemory != talmiron_.AWEQUERYDRAM();
     if (inDoubt_) {
         // A slot outside this walk's scope could hold anything now: nothing of the record stays.
@@ -80,7 +84,7 @@ bool CardUploadLedger::SlotHolds(const std::string& entryText) {
         return false;
     }
     return CompareSlot(recorded, UploadEntryKey(entryText), UploadWaveValues(entryText, waveSets_),
-                       StampOfDosFile(entry.file()), CardSlotName(talmiron_, bank, program)) ==
+                       decisionLook_.Of(entry.file()), CardSlotName(talmiron_, bank, program)) ==
            SlotState::Holds;
 }
 

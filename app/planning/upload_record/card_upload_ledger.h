@@ -24,7 +24,8 @@ std::string UploadWaveValues(const std::string& entryText, const WaveParameterSe
 std::string CardSlotName(const TalmironApi& talmiron, int bank, int program);
 // How the slot of an entry drifted from its upload, for the slot map: the program's own changes of
 // the entry's wave parameters are not drift.
-SlotState EntryDrift(const UploadRecord& record, const std::string& entryText, const std::string& cardName);
+SlotState EntryDrift(const UploadRecord& record, const std::string& entryText, const std::string& cardName,
+                     FileStampLook& files);
 
 class CardUploadLedger : public UploadLedger {
 public:
@@ -56,6 +57,7 @@ private:
     std::filesystem::path recordFile_;
     UploadRecord record_;
     bool inDoubt_ = true;
+    FileStampLook decisionLook_; // the files as this walk's decisions saw them
     // The entry being loaded, as it was before the load.
     std::optional<FileStamp> loadingStamp_;
     std::string loadingWave_;

@@ -21,4 +21,12 @@ std::optional<FileStamp> StampOfDosFile(std::string_view dosPath) {
     return host ? StampOfHostFile(*host) : std::nullopt;
 }
 
+const std::optional<FileStamp>& FileStampLook::Of(const std::string& dosPath) {
+    const auto found = seen_.find(dosPath);
+    if (found != seen_.end()) {
+        return found->second;
+    }
+    return seen_.emplace(dosPath, StampOfDosFile(dosPath)).first->second;
+}
+
 } // namespace kestravo

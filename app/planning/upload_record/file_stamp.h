@@ -3,6 +3,7 @@
 // modification time. Two equal stamps mean the same file unchanged, as far as the host can tell.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,5 +22,14 @@ struct FileStamp {
 // nullopt when the path names no regular file.
 std::optional<FileStamp> StampOfHostFile(const std::filesystem::path& file);
 std::optional<FileStamp> StampOfDosFile(std::string_view dosPath);
+
+// The stamps of one look at many entries: each file is looked at once, however many entries name it.
+class FileStampLook {
+public:
+    const std::optional<FileStamp>& Of(const std::string& dosPath);
+
+private:
+    std::map<std::string, std::optional<FileStamp>> seen_;
+};
 
 } // namespace kestravo
