@@ -312,6 +312,11 @@ bool SaveDrift(kestravo::ui::ProgramSession& session, const QDir& home, kestravo
 
 bool SavePlanning(kestravo::ui::ProgramSession& session, const QDir& home, const QDir& output) {
     kestravo::ui::MainWindow& window = session.window();
+    // As files saved a while ago: the upload's record vouches only for files that have settled.
+    for (const auto& file : std::filesystem::recursive_directory_iterator(home.filePath("SOUNDS").toStdString()))
+        if (file.is_regular_file())
+            std::filesystem::last_write_time(file.path(), std::filesystem::file_time_type::clock::now() -
+                                                              std::chrono::minutes(1));
     window.controller().upload().UploadVirtualBank();
     window.findChild<QAction*>(kestravo::kSlotMapItem)->trigger();
     QWidget* map = window.findChild<QWidget*>("frmSlotMap");

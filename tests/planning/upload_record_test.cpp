@@ -6,6 +6,7 @@
 #include "scratch_folder.h"
 #include "upload_record.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -96,6 +97,7 @@ protected:
     void SetUp() override {
         std::ofstream(folder.Path() / "windows" / "DRIVES.INI") << "[Drives]\r\nD=" << folder.Path().string() << "\r\n";
         std::ofstream(folder.Path() / "A.SBK") << "bank";
+        Settle();
         fake.dram = 0x08000700;
         api = fake.Install();
     }
@@ -112,6 +114,11 @@ protected:
         }
         ledger.WalkEnded();
         return held;
+    }
+    // As a file saved a minute ago.
+    void Settle() {
+        std::filesystem::last_write_time(folder.Path() / "A.SBK",
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
     }
     static constexpr const char* kEntry = "000:001 - D:\\A.SBK/Alpha [000]";
     testsupport::ScratchFolder folder;
@@ -138,6 +145,18 @@ TEST_F(UploadLedgerTest, TheCardChangedBehindTheRecordOrARefusedLoadMeanUploadAg
     EXPECT_FALSE(Walk(ledger));
     EXPECT_FALSE(std::filesystem::exists(kestravo::UploadRecordFile()));
     EXPECT_FALSE(Walk(ledger));
+}
+
+// A file modified a moment before its load can be written again within the same tick of the file
+// system's clock under the same size and time: its load vouches for nothing until it settles.
+TEST_F(UploadLedgerTest, AFileWrittenAMomentBeforeItsLoadIsSentAgain) {
+    kestravo::CardUploadLedger ledger(api, sets);
+    std::ofstream(folder.Path() / "A.SBK", std::ios::trunc) << "bank";
+    EXPECT_FALSE(Walk(ledger));
+    EXPECT_FALSE(Walk(ledger)) << "its stamp proved nothing";
+    Settle();
+    EXPECT_FALSE(Walk(ledger)) << "changed since";
+    EXPECT_TRUE(Walk(ledger));
 }
 
 } // namespace

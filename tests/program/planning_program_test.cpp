@@ -137,9 +137,17 @@ protected:
         WriteBank("Instrument1=000:001 - C:\\SND\\ALPHA.SBK/Alpha [000]\r\n"
                   "Instrument2=001:001 - C:\\SND\\BETA.SBK/Beta [000]\r\n"
                   "Instrument3=002:001 - C:\\SND\\KICK.WAV/22 KHz - Mono [005]\r\n");
+        for (const char* file : {"SND/ALPHA.SBK", "SND/OTHER.SBK", "SND/KICK.WAV"})
+            Settle(file);
+    }
+    // As a file saved a minute ago: one written a moment before its upload is sent again next time.
+    void Settle(const char* file) {
+        std::filesystem::last_write_time(Path(file),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
     }
     void WriteBeta(uint32_t words) {
         testsupport::SbkBuilder().AddPreset("Beta", 0, 0, words).WriteTo(Path("SND/BETA.SBK"));
+        Settle("SND/BETA.SBK");
     }
     void UploadAndLook() {
         Trigger("poplstBank(0)");
@@ -165,6 +173,11 @@ TEST_F(ProgramUploadOfChanges, ASecondUploadSendsOnlyWhatChangedOnDiskInTheBankO
         {"nothing", [] {}, {}},
         {"BETA.SBK written again, larger", [&] { WriteBeta(1024); }, {1}},
         {"BETA.SBK written again, the same size", [&] { WriteBeta(1024); }, {1}},
+        {"BETA.SBK saved a moment before the upload",
+         [&] { testsupport::SbkBuilder().AddPreset("Beta", 0, 0, 1024).WriteTo(Path("SND/BETA.SBK")); },
+         {1}},
+        {"nothing, but BETA.SBK's time proved nothing", [] {}, {1}},
+        {"BETA.SBK settled", [&] { Settle("SND/BETA.SBK"); }, {1}},
         {"KICK.WAV touched",
          [&] {
              std::filesystem::last_write_time(kick, std::filesystem::last_write_time(kick) + std::chrono::seconds(5));

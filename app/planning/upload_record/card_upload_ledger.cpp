@@ -3,6 +3,7 @@
 #include "bank_entry.h"
 
 #include <cstring>
+#include <ctime>
 #include <system_error>
 #include <vector>
 
@@ -12,6 +13,16 @@ namespace {
 
 bool InCard(int bank, int program) {
     return bank >= 0 && bank < 128 && program >= 0 && program < 128;
+}
+
+// A file modified within a second of the moment it was looked at may be written again within the
+// same tick of the file system's clock, under the same size and time: such a stamp proves nothing.
+bool StillSettling(const FileStamp& stamp) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t modified = stamp.modifiedSeconds * 1000000000 + stamp.modifiedNanoseconds;
+    const int64_t looked = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    return modified >= looked - 1000000000;
 }
 
 } // namespace
@@ -91,6 +102,9 @@ bool CardUploadLedger::SlotHolds(const std::string& entryText) {
 void CardUploadLedger::Loading(const std::string& entryText) {
     // Taken before the load: a file changed while it loads is then uploaded again next time.
     loadingStamp_ = StampOfDosFile(BankEntry(entryText).file());
+    if (loadingStamp_ && StillSettling(*loadingStamp_)) {
+        loadingStamp_.reset(); // uploaded again next time
+    }
     loadingWave_ = UploadWaveValues(entryText, waveSets_);
 }
 
