@@ -25,7 +25,11 @@ TEST(UploadRecord, WhatIsWrittenIsReadBackAndAFieldTheLinesCannotCarryIsLeftOut)
     UploadRecord record;
     record.cardMemory = 0x08000700;
     record.Put(1, 2, {"002:001 - C:\\A.SBK/Alpha [000]", kStamp, "", "Alpha"});
-    record.Put(0, 127, {"127:000 - C:\\K.WAV/22 KHz - Mono [005]", kStamp, "1\x1f" "2\x1f", "K.WAV"});
+    record.Put(0, 127,
+               {"127:000 - C:\\K.WAV/22 KHz - Mono [005]", kStamp,
+                "1\x1f"
+                "2\x1f",
+                "K.WAV"});
     UploadRecord withTab = record;
     withTab.Put(5, 5, {"005:005 - C:\\T\tB.SBK/Tab [000]", kStamp, "", "Tab"});
     ASSERT_TRUE(withTab.Write(file));
@@ -46,9 +50,12 @@ TEST(UploadRecord, ADamagedRecordKeepsOnlyTheLinesItCanRead) {
     } cases[] = {
         {"whole", "KESTRAVO upload record 1\nmemory\t7\n" + good, 1, true},
         {"another header", "KESTRAVO upload record 2\nmemory\t7\n" + good, 0, false},
-        {"a bank out of range", "KESTRAVO upload record 1\nmemory\t7\n" + good + "slot\t128\t0\t1\t2\t3\t4\t5\tB\t\tx\n", 1, true},
-        {"no card name", "KESTRAVO upload record 1\n" + good + "slot\t2\t0\t1\t2\t3\t4\t5\t\t\tx\n", 1, false},
-        {"a number with letters", "KESTRAVO upload record 1\nmemory\t7x\nslot\t1\t0\t1\tz\t3\t4\t5\tA\t\tx\n", 0, false},
+        {"a bank out of range",
+         "KESTRAVO upload record 1\nmemory\t7\n" + good + "slot\t128\t0\t1\t2\t3\t4\t5\tB\t\tx\n", 1, true},
+        {"no card name", "KESTRAVO upload record 1\n" + good + "slot\t2\t0\t1\t2\t3\t4\t5\t\t\tx\n", 1,
+         false},
+        {"a number with letters", "KESTRAVO upload record 1\nmemory\t7x\nslot\t1\t0\t1\tz\t3\t4\t5\tA\t\tx\n",
+         0, false},
         {"cut short", "KESTRAVO upload record 1\nmemory\t7\n" + good.substr(0, 30), 0, true},
         {"empty", "", 0, false},
     };
@@ -78,7 +85,8 @@ TEST(UploadRecord, ASlotHoldsItsEntryOnlyWhenEveryCheckAgrees) {
     } cases[] = {
         {"all agree", &recorded, recorded.entry, "w", kStamp, "Alpha", SlotState::Holds},
         {"nothing recorded", nullptr, recorded.entry, "w", kStamp, "Alpha", SlotState::NotUploaded},
-        {"another entry", &recorded, "000:001 - C:\\B.SBK/Alpha [000]", "w", kStamp, "Alpha", SlotState::OtherUpload},
+        {"another entry", &recorded, "000:001 - C:\\B.SBK/Alpha [000]", "w", kStamp, "Alpha",
+         SlotState::OtherUpload},
         {"other wave parameters", &recorded, recorded.entry, "v", kStamp, "Alpha", SlotState::OtherUpload},
         {"the file touched", &recorded, recorded.entry, "w", touched, "Alpha", SlotState::FileChanged},
         {"the file replaced", &recorded, recorded.entry, "w", otherInode, "Alpha", SlotState::FileChanged},
@@ -95,7 +103,8 @@ TEST(UploadRecord, ASlotHoldsItsEntryOnlyWhenEveryCheckAgrees) {
 class UploadLedgerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::ofstream(folder.Path() / "windows" / "DRIVES.INI") << "[Drives]\r\nD=" << folder.Path().string() << "\r\n";
+        std::ofstream(folder.Path() / "windows" / "DRIVES.INI")
+            << "[Drives]\r\nD=" << folder.Path().string() << "\r\n";
         std::ofstream(folder.Path() / "A.SBK") << "bank";
         Settle();
         fake.dram = 0x08000700;
@@ -117,8 +126,8 @@ protected:
     }
     // As a file saved a minute ago.
     void Settle() {
-        std::filesystem::last_write_time(folder.Path() / "A.SBK",
-                                         std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+        std::filesystem::last_write_time(
+            folder.Path() / "A.SBK", std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
     }
     static constexpr const char* kEntry = "000:001 - D:\\A.SBK/Alpha [000]";
     testsupport::ScratchFolder folder;

@@ -95,8 +95,8 @@ bool CardUploadLedger::SlotHolds(const std::string& entryText) {
         return false;
     }
     return CompareSlot(recorded, UploadEntryKey(entryText), UploadWaveValues(entryText, waveSets_),
-                       decisionLook_.Of(entry.file()), CardSlotName(talmiron_, bank, program)) ==
-           SlotState::Holds;
+                       decisionLook_.Of(entry.file()),
+                       CardSlotName(talmiron_, bank, program)) == SlotState::Holds;
 }
 
 void CardUploadLedger::Loading(const std::string& entryText) {

@@ -48,10 +48,10 @@ std::optional<std::pair<UploadRecord::Slot, SlotUpload>> SlotLine(const std::vec
     int bank = -1;
     int program = -1;
     SlotUpload upload;
-    if (!Parse(f[1], bank) || !Parse(f[2], program) || bank < 0 || bank > 127 || program < 0 || program > 127 ||
-        !Parse(f[3], upload.stamp.device) || !Parse(f[4], upload.stamp.inode) || !Parse(f[5], upload.stamp.size) ||
-        !Parse(f[6], upload.stamp.modifiedSeconds) || !Parse(f[7], upload.stamp.modifiedNanoseconds) ||
-        f[8].empty() || f[10].empty()) {
+    if (!Parse(f[1], bank) || !Parse(f[2], program) || bank < 0 || bank > 127 || program < 0 ||
+        program > 127 || !Parse(f[3], upload.stamp.device) || !Parse(f[4], upload.stamp.inode) ||
+        !Parse(f[5], upload.stamp.size) || !Parse(f[6], upload.stamp.modifiedSeconds) ||
+        !Parse(f[7], upload.stamp.modifiedNanoseconds) || f[8].empty() || f[10].empty()) {
         return std::nullopt;
     }
     upload.cardName = f[8];
@@ -72,7 +72,8 @@ UploadRecord UploadRecord::Read(const std::filesystem::path& file) {
     const std::string& text = *bytes;
     size_t start = 0;
     bool header = true;
-    for (size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
+    for (size_t end = text.find('\n'); end != std::string::npos;
+         start = end + 1, end = text.find('\n', start)) {
         const std::string line = text.substr(start, end - start);
         if (header) {
             if (line != kHeader) {
@@ -106,9 +107,9 @@ bool UploadRecord::Write(const std::filesystem::path& file) const {
             continue; // not kept: uploaded again next time
         }
         const FileStamp& s = upload.stamp;
-        out << "slot\t" << slot.first << "\t" << slot.second << "\t" << s.device << "\t" << s.inode << "\t" << s.size
-            << "\t" << s.modifiedSeconds << "\t" << s.modifiedNanoseconds << "\t" << upload.cardName << "\t"
-            << upload.wave << "\t" << upload.entry << "\n";
+        out << "slot\t" << slot.first << "\t" << slot.second << "\t" << s.device << "\t" << s.inode << "\t"
+            << s.size << "\t" << s.modifiedSeconds << "\t" << s.modifiedNanoseconds << "\t" << upload.cardName
+            << "\t" << upload.wave << "\t" << upload.entry << "\n";
     }
     return platform::ReplaceFile(file, out.str());
 }
