@@ -313,7 +313,8 @@ bool SaveDrift(kestravo::ui::ProgramSession& session, const QDir& home, kestravo
 bool SavePlanning(kestravo::ui::ProgramSession& session, const QDir& home, const QDir& output) {
     kestravo::ui::MainWindow& window = session.window();
     // As files saved a while ago: the upload's record vouches only for files that have settled.
-    for (const auto& file : std::filesystem::recursive_directory_iterator(home.filePath("SOUNDS").toStdString()))
+    for (const auto& file :
+         std::filesystem::recursive_directory_iterator(home.filePath("SOUNDS").toStdString()))
         if (file.is_regular_file())
             std::filesystem::last_write_time(file.path(), std::filesystem::file_time_type::clock::now() -
                                                               std::chrono::minutes(1));
@@ -386,11 +387,11 @@ int main(int argc, char* argv[]) {
     }
     ShowThePanelsWithContent(window);
     ShowTheBankmanagerWithContent(window);
-    const bool saved = SaveTabs(window, output) && SaveKeyboard(window, output) &&
-                       SaveWaveParameters(window, output) &&
-                       SaveSbkInfo(session, QDir(home.path()), output) && SaveAboutBox(session, output) &&
-                       SaveIndexDialog(window, output) && SaveReferenceSearch(window, output) &&
-                       SaveMultiBankBrowser(window, output) && SavePlanning(session, QDir(home.path()), output) &&
-                       SaveMaximisedWithALongBank(window, output);
+    const bool saved =
+        SaveTabs(window, output) && SaveKeyboard(window, output) && SaveWaveParameters(window, output) &&
+        SaveSbkInfo(session, QDir(home.path()), output) && SaveAboutBox(session, output) &&
+        SaveIndexDialog(window, output) && SaveReferenceSearch(window, output) &&
+        SaveMultiBankBrowser(window, output) && SavePlanning(session, QDir(home.path()), output) &&
+        SaveMaximisedWithALongBank(window, output);
     return saved ? 0 : 1;
 }

@@ -46,8 +46,12 @@ public:
     std::set<std::string> held;
     std::vector<std::string> log;
     void WalkStarting() override { log.push_back("start"); }
-    bool SlotHolds(const std::string& entryText) override { return held.count(BankEntry(entryText).displayName()) > 0; }
-    void Loading(const std::string& entryText) override { log.push_back("loading " + BankEntry(entryText).displayName()); }
+    bool SlotHolds(const std::string& entryText) override {
+        return held.count(BankEntry(entryText).displayName()) > 0;
+    }
+    void Loading(const std::string& entryText) override {
+        log.push_back("loading " + BankEntry(entryText).displayName());
+    }
     void Loaded(const std::string& entryText, bool loaded) override {
         log.push_back((loaded ? "loaded " : "refused ") + BankEntry(entryText).displayName());
     }
@@ -130,8 +134,8 @@ TEST_F(BankUploadTest, AWalkOfChangesCountsOnlyWhatItSendsAndTheWholeWalkSendsAl
          {"start", "loading Alpha", "loaded Alpha", "loading Gamma", "loaded Gamma", "end"}},
         {UploadWalk::Whole,
          {"Loading Alpha [1 of 3]", "Loading Beta [2 of 3]", "Loading Gamma [3 of 3]"},
-         {"start", "loading Alpha", "loaded Alpha", "loading Beta", "loaded Beta", "loading Gamma", "loaded Gamma",
-          "end"}},
+         {"start", "loading Alpha", "loaded Alpha", "loading Beta", "loaded Beta", "loading Gamma",
+          "loaded Gamma", "end"}},
     };
     for (const auto& c : cases) {
         statusTexts.clear();

@@ -27,8 +27,8 @@
 #include <QTest>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -132,8 +132,9 @@ protected:
         std::vector<int16_t> samples(2205);
         for (size_t i = 0; i < samples.size(); ++i)
             samples[i] = static_cast<int16_t>((i % 50) * 400 - 10000);
-        testsupport::WriteBytes(Path("SND/KICK.WAV"), testsupport::BuildWav({.channels = 1, .sampleRate = 22050},
-                                                                            testsupport::Pcm16(samples)));
+        testsupport::WriteBytes(
+            Path("SND/KICK.WAV"),
+            testsupport::BuildWav({.channels = 1, .sampleRate = 22050}, testsupport::Pcm16(samples)));
         WriteBank("Instrument1=000:001 - C:\\SND\\ALPHA.SBK/Alpha [000]\r\n"
                   "Instrument2=001:001 - C:\\SND\\BETA.SBK/Beta [000]\r\n"
                   "Instrument3=002:001 - C:\\SND\\KICK.WAV/22 KHz - Mono [005]\r\n");
@@ -142,8 +143,8 @@ protected:
     }
     // As a file saved a minute ago: one written a moment before its upload is sent again next time.
     void Settle(const char* file) {
-        std::filesystem::last_write_time(Path(file),
-                                         std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+        std::filesystem::last_write_time(Path(file), std::filesystem::file_time_type::clock::now() -
+                                                         std::chrono::minutes(1));
     }
     void WriteBeta(uint32_t words) {
         testsupport::SbkBuilder().AddPreset("Beta", 0, 0, words).WriteTo(Path("SND/BETA.SBK"));
@@ -180,19 +181,22 @@ TEST_F(ProgramUploadOfChanges, ASecondUploadSendsOnlyWhatChangedOnDiskInTheBankO
         {"BETA.SBK settled", [&] { Settle("SND/BETA.SBK"); }, {1}},
         {"KICK.WAV touched",
          [&] {
-             std::filesystem::last_write_time(kick, std::filesystem::last_write_time(kick) + std::chrono::seconds(5));
+             std::filesystem::last_write_time(kick, std::filesystem::last_write_time(kick) +
+                                                        std::chrono::seconds(5));
          },
          {2}},
         {"the WAV entry's wave parameters",
          [&] {
              kestravo::WaveParameterSets& sets = window.model().waveSets;
-             const int set = sets.Find(kestravo::BankEntry(window.model().bankList.text(2)).parameterSetKey());
+             const int set =
+                 sets.Find(kestravo::BankEntry(window.model().bankList.text(2)).parameterSetKey());
              ASSERT_GE(set, 0);
              sets.at(set).values[56] = "50";
          },
          {2}},
         // Another program's change moves the card's memory: the record vouches for nothing.
-        {"another program loads a slot", [&] { ASSERT_EQ(realLoad(1, 0, "C:\\SND\\OTHER.SBK", 0), 0); },
+        {"another program loads a slot",
+         [&] { ASSERT_EQ(realLoad(1, 0, "C:\\SND\\OTHER.SBK", 0), 0); },
          {0, 1, 2}},
         {"another program clears the bank", [&] { ASSERT_EQ(card.AWECLEARUSERBANK(1), 0); }, {0, 1, 2}},
         {"nothing, after all that", [] {}, {}},
@@ -234,7 +238,8 @@ TEST_F(ProgramUploadOfChanges, ShiftAndTheMenuItemOfItsOwnSendEveryEntryAgain) {
              QTest::keyRelease(&window, Qt::Key_Shift, Qt::NoModifier);
          }},
         {"Upload whole virtual Bank", [&] { Trigger(kestravo::kUploadWholeItem); }},
-        {"Ctrl+Shift+U", [&] { QTest::keyClick(lstBank, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier); }},
+        {"Ctrl+Shift+U",
+         [&] { QTest::keyClick(lstBank, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier); }},
     };
     for (const auto& way : ways) {
         way.upload();
@@ -420,7 +425,8 @@ TEST_F(ProgramUploadOfChanges, TheSlotMapMarksTheSlotsThatDriftedFromTheirUpload
     EXPECT_NE(hover(1).find("hides Other, which the card holds"), std::string::npos) << hover(1);
     const auto* summary = map->findChild<QLabel*>("lblSlotMapSummary");
     ASSERT_NE(summary, nullptr);
-    EXPECT_TRUE(summary->text().contains("The card changed since the last upload")) << summary->text().toStdString();
+    EXPECT_TRUE(summary->text().contains("The card changed since the last upload"))
+        << summary->text().toStdString();
 
     // The card starts again without its state: it lost every slot of bank 1.
     EXPECT_TRUE(window.close());

@@ -81,12 +81,12 @@ SlotMap SlotMap::Build(CardSlots& card, const std::vector<std::string>& entryTex
             SlotCell& cell = map.At(bank, program);
             const std::string held = card.InstrumentName(bank, program);
             const auto& here = ofSlot[static_cast<size_t>(program)];
-            const SlotDrift drift = record != nullptr && !here.empty()
-                                        ? DriftOf(EntryDrift(*record, entryTexts[static_cast<size_t>(here.back())], held, files))
-                                        : SlotDrift::None;
+            const SlotDrift drift =
+                record != nullptr && !here.empty()
+                    ? DriftOf(EntryDrift(*record, entryTexts[static_cast<size_t>(here.back())], held, files))
+                    : SlotDrift::None;
             // A slot the card changed or lost does not hold its entry, whatever the marker said.
-            const bool entryHeld = !here.empty() &&
-                                   list[static_cast<size_t>(here.back())].loaded() &&
+            const bool entryHeld = !here.empty() && list[static_cast<size_t>(here.back())].loaded() &&
                                    drift != SlotDrift::SlotChanged && drift != SlotDrift::SlotLost;
             // What answers without the virtual bank's entries.
             SlotCell under;

@@ -13,7 +13,6 @@
 #include "main_model.h"
 #include "main_services.h"
 #include "message_routing.h"
-#include "window_parts.h"
 #include "sf2_export_command.h"
 #include "song_render_command.h"
 #include "talmiron_api.h"
@@ -22,6 +21,7 @@
 #include "virtual_bank.h"
 #include "wave_conversion.h"
 #include "window_host.h"
+#include "window_parts.h"
 
 namespace kestravo {
 

@@ -4,9 +4,9 @@
 #include "talmiron_card_slots.h"
 #include "upload_record.h"
 
-#include <QEvent>
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QEvent>
 #include <QFont>
 #include <QHeaderView>
 #include <QLabel>
@@ -91,7 +91,8 @@ SlotMapWindow::SlotMapWindow(SlotMapContext context, QWidget* parent)
     auto* legend = new QLabel(
         "F the emulation's font   B the bank file   C held by the card alone   E an entry, not uploaded   "
         "E+ an uploaded entry   ! hides another source\n"
-        "~ its file changed since the upload   # another program changed the slot   ? the card lost the upload",
+        "~ its file changed since the upload   # another program changed the slot   ? the card lost the "
+        "upload",
         this);
     legend->setObjectName("lblSlotMapLegend");
     summary_->setObjectName("lblSlotMapSummary");
@@ -119,7 +120,6 @@ SlotMapWindow::SlotMapWindow(SlotMapContext context, QWidget* parent)
     cardListener_ = c_.bankCombo.linesChanged().Add([this] { ScheduleRefresh(); });
     Refresh();
 }
-
 
 void SlotMapWindow::changeEvent(QEvent* event) {
     // Files change and other programs use the card while the user is elsewhere.
