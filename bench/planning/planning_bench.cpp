@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -79,6 +80,9 @@ int main(int argc, char* argv[]) {
         const std::string path = root.filePath(QString("F%1.SBK").arg(f)).toStdString();
         file.WriteTo(path);
         bytes += std::filesystem::file_size(path);
+        // As a file saved a while ago: the upload's record vouches only for files that have settled.
+        std::filesystem::last_write_time(path,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
     }
     // Entries over banks 1 to 3, every file's presets in turn (some presets twice: shared samples).
     std::ofstream awb(root.filePath("BIG.AWB").toStdString(), std::ios::binary);
