@@ -81,8 +81,8 @@ int main(int argc, char* argv[]) {
         file.WriteTo(path);
         bytes += std::filesystem::file_size(path);
         // As a file saved a while ago: the upload's record vouches only for files that have settled.
-        std::filesystem::last_write_time(path,
-                                         std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
+                                                   std::chrono::minutes(1));
     }
     // Entries over banks 1 to 3, every file's presets in turn (some presets twice: shared samples).
     std::ofstream awb(root.filePath("BIG.AWB").toStdString(), std::ios::binary);
