@@ -90,7 +90,7 @@ protected:
             realLoad = table.AWELOADUSERINSTRUMENT;
             table.AWELOADUSERINSTRUMENT = &RecordedLoad;
         }
-        recordedLoads = &loads_;
+        recordedLoads = &loads;
     }
     void TearDown() override { recordedLoads = nullptr; }
     // The programs of bank 1 whose entry was sent since the last call: each entry's own load (the
@@ -98,13 +98,13 @@ protected:
     std::set<int> SentSinceLastLook() {
         const std::string generalMidi = platform::ReadProfileText("AWE32", "GM", "", "SBWIN.INI");
         std::set<int> programs;
-        for (const LoadRequest& load : loads_) {
+        for (const LoadRequest& load : loads) {
             if (load.path != generalMidi) {
                 EXPECT_EQ(load.bank, 1) << load.path;
                 EXPECT_TRUE(programs.insert(load.program).second) << "sent twice: " << load.program;
             }
         }
-        loads_.clear();
+        loads.clear();
         return programs;
     }
     void Trigger(const char* item) {
@@ -118,7 +118,7 @@ protected:
     QDir root_;
     ScriptedPrompts prompts_;
     std::unique_ptr<kestravo::ui::ProgramSession> session_;
-    std::vector<LoadRequest> loads_;
+    std::vector<LoadRequest> loads;
 };
 
 // Bank 1: ALPHA.SBK's preset, BETA.SBK's preset and a WAV entry, each with its own file.
