@@ -233,8 +233,6 @@ void SongRenderJobEnd::operator()(SongRenderJob* job) const {
 }
 
 SongRender::SongRender(WaveConversion& waves, int cpuCores) : waves_(waves), cpuCores_(cpuCores) {}
-SongRender::~SongRender() = default;
-
 SongRenderJobPtr SongRender::Begin(const SongRenderRequest& request, SongRenderReport& report) {
     report = {};
     const auto songHost = platform::ResolveDosPath(request.songFile);

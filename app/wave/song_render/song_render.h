@@ -53,7 +53,6 @@ class SongRender {
 public:
     // `cpuCores`: threads that render voices; 0: as many as the computer has, up to six.
     explicit SongRender(WaveConversion& waves, int cpuCores = 0);
-    ~SongRender();
     // All of it on this thread.
     SongRenderReport Render(const SongRenderRequest& request);
 
