@@ -1,12 +1,12 @@
 // KESTRAVO: arranging the instruments of the wavetable card.
-#include "application.h"
-#include "private_temp_folder.h"
-#include "program_options.h"
-#include "program_session.h"
-#include "qt_user_prompts.h"
-#include "sf2_export_command_line.h"
-#include "song_render_command_line.h"
-#include "termination_signal.h"
+#include "app/core/common/private_temp_folder.h"
+#include "app/export/sf2/sf2_export_command_line.h"
+#include "app/export/song_render/song_render_command_line.h"
+#include "app/program/program_options.h"
+#include "app/ui/main/qt/application.h"
+#include "app/ui/main/qt/program_session.h"
+#include "app/ui/main/qt/qt_user_prompts.h"
+#include "app/ui/main/qt/termination_signal.h"
 
 #include <QApplication>
 #include <cstdio>

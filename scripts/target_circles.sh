@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The application's targets as CMake sees them (cmake --graphviz of the build folder), checked for
 # circles: between targets, between the feature folders of app/, and between app/core, app/panels,
-# app/ui, app/wave and app/planning (a target's qt/ part counts as its folder). Prints what each
+# app/ui, app/export and app/planning (a target's qt/ part counts as its folder). Prints what each
 # named target links (default: the keyboard's); exits 1 on a circle.
 # Usage: scripts/target_circles.sh [build folder] [target ...]
 set -euo pipefail

@@ -1,6 +1,6 @@
 // Writes the program's icon in the sizes of the desktop's icon theme:
 //   kestravo_icons <folder>   gives <folder>/<n>x<n>/apps/kestravo.png for every size.
-#include "window_icon.h"
+#include "app/core/common/qt/window_icon.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -6,20 +6,20 @@
 // with the presets of a font of several banks and the window maximised with a long bank into PNG
 // files: kestravo_screenshots <folder>.
 // Runs on Qt's offscreen platform in a private home with the simulated card next to the program.
-#include "about_box.h"
-#include "application.h"
-#include "bank_entry.h"
-#include "entry_text.h"
-#include "index_dialogs.h"
-#include "memory_plan_window.h"
-#include "menu_layout.h"
-#include "program_session.h"
-#include "reference_search_window.h"
-#include "sbk_builder.h"
-#include "sbk_info_dialog.h"
-#include "slot_map_window.h"
-#include "unattended_run.h"
-#include "wav_builder.h"
+#include "app/core/bank/bank_entry.h"
+#include "app/core/bank/entry_text.h"
+#include "app/planning/memory_plan/qt/memory_plan_window.h"
+#include "app/planning/slot_map/qt/slot_map_window.h"
+#include "app/ui/about/qt/about_box.h"
+#include "app/ui/dialogs/qt/index_dialogs.h"
+#include "app/ui/dialogs/qt/reference_search_window.h"
+#include "app/ui/main/menu_layout.h"
+#include "app/ui/main/qt/application.h"
+#include "app/ui/main/qt/program_session.h"
+#include "app/ui/main/qt/unattended_run.h"
+#include "app/ui/sbk_info/qt/sbk_info_dialog.h"
+#include "tests/support/sbk_builder.h"
+#include "tests/support/wav_builder.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,11 +2,11 @@
 // damaged 1 MB file whose zone indexes jump over 65,535 records at every level (the walk must stay
 // linear in the file's size). Also the cost of one replace of a small file, the way every profile
 // and state write goes.
+#include "card/aweman/sbk_contents.h"
 #include "platform/file_replace.h"
-#include "riff_builder.h"
-#include "sbk_builder.h"
-#include "sbk_contents.h"
-#include "scratch_folder.h"
+#include "tests/support/riff_builder.h"
+#include "tests/support/sbk_builder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,11 +6,11 @@
 // beforehand: what the conversion costs.
 //   bench_bank_zero_load [rounds]          (default 7)
 // Skips (exit 0) when FluidR3_GM.sf2 (fluid-soundfont-gm) or the fluidsynth program is absent.
-#include "card_model.h"
-#include "card_synth.h"
-#include "sbk_builder.h"
-#include "scratch_folder.h"
-#include "soundfont/sf2_image.h"
+#include "card/aweman/card_model.h"
+#include "card/synth/card_synth.h"
+#include "lib/soundfont/format/sf2_image.h"
+#include "tests/support/sbk_builder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <algorithm>
 #include <chrono>

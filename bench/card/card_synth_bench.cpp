@@ -6,12 +6,12 @@
 //   (goal: at most 50 ms);
 // - from a MIDI note-on to its first sound in the rendered stream (goal: within one 64-frame period).
 //   bench_card_synth
-#include "card_model.h"
-#include "card_synth.h"
-#include "effect_programs.h"
-#include "sbk_builder.h"
-#include "scratch_folder.h"
-#include "soundfont/sf2_image.h"
+#include "card/aweman/card_model.h"
+#include "card/synth/card_synth.h"
+#include "card/synth/effect_programs.h"
+#include "lib/soundfont/format/sf2_image.h"
+#include "tests/support/sbk_builder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <fluidsynth.h>
 #include <fstream>

@@ -6,13 +6,13 @@
 // client plays note-ons at the start of a period, a recorder client records the outputs.
 // Skips with a reason where jackd, fluidsynth or the font is absent.
 //   bench_jack_latency
-#include "card_model.h"
-#include "card_synth.h"
-#include "jack_test_client.h"
-#include "private_jack_server.h"
-#include "run_program.h"
-#include "scratch_folder.h"
-#include "wait_until.h"
+#include "card/aweman/card_model.h"
+#include "card/synth/card_synth.h"
+#include "tests/support/jack/jack_test_client.h"
+#include "tests/support/jack/private_jack_server.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/wait_until.h"
 
 #include <algorithm>
 #include <cmath>

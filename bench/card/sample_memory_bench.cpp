@@ -5,12 +5,12 @@
 // Then the cost of one slot load while every change is written to the state file under the lock,
 // for all 128 programs, against the anchor of one replace of a state file of the same size.
 // Skips where FluidR3 is not installed (package fluid-soundfont-gm).
-#include "card_model.h"
-#include "card_state_file.h"
+#include "card/aweman/card_model.h"
+#include "card/aweman/card_state_file.h"
+#include "lib/soundfont/format/soundfont_bank.h"
 #include "platform/file_replace.h"
 #include "platform/profile.h"
-#include "scratch_folder.h"
-#include "soundfont/soundfont_bank.h"
+#include "tests/support/scratch_folder.h"
 
 #include <chrono>
 #include <cstdio>

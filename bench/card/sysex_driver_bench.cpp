@@ -2,8 +2,8 @@
 // and what a flood of 10,000 messages a second for 60 seconds (600,000 messages, each naming another
 // bank, among foreign SysEx) leaves behind: the requests made, the texts kept, the growth of the
 // process's resident memory.
-#include "bank_switch_driver.h"
-#include "scratch_folder.h"
+#include "card/pentorix/bank_switch_driver.h"
+#include "tests/support/scratch_folder.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>

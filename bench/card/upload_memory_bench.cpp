@@ -4,8 +4,8 @@
 // banks hold the same data every cycle, memory stays flat: the growth per 1,000 cycles after the
 // first 1,000 is printed against the resident memory after those (goal: under 1 MB per 1,000).
 //   bench_upload_memory [cycles]          (default 10,000)
-#include "sbk_builder.h"
-#include "scratch_folder.h"
+#include "tests/support/sbk_builder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <cstdio>
 #include <cstdlib>

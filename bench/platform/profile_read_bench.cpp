@@ -2,7 +2,7 @@
 // through GetPrivateProfileString, and compares it with Python's configparser reading the same
 // file. Both sides parse the file once per run; the figure is the median of several runs.
 #include "platform/profile.h"
-#include "scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,12 +1,12 @@
 // The synthesizer manager library: its one entry, the card it answers from, and what it puts into
 // the platform while it is loaded: the EMU8000 registers on the port bus, the synthesizer's input as
 // the "card" MIDI target.
-#include "card_midi_target.h"
-#include "card_settings.h"
-#include "card_state_file.h"
-#include "card_synth.h"
-#include "emu8000_registers.h"
-#include "manager_dispatch.h"
+#include "card/aweman/card_midi_target.h"
+#include "card/aweman/card_settings.h"
+#include "card/aweman/card_state_file.h"
+#include "card/aweman/manager_dispatch.h"
+#include "card/emu8000/emu8000_registers.h"
+#include "card/synth/card_synth.h"
 #include "platform/paths.h"
 #include "platform/port_bus.h"
 

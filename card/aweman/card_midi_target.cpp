@@ -1,4 +1,4 @@
-#include "card_midi_target.h"
+#include "card/aweman/card_midi_target.h"
 
 namespace card {
 

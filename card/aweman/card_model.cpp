@@ -1,10 +1,10 @@
-#include "card_model.h"
+#include "card/aweman/card_model.h"
 
-#include "card_settings.h"
-#include "card_state_file.h"
+#include "card/aweman/card_settings.h"
+#include "card/aweman/card_state_file.h"
+#include "card/aweman/sample_memory.h"
 #include "platform/file_replace.h"
 #include "platform/folder_lock.h"
-#include "sample_memory.h"
 
 #include <algorithm>
 #include <set>

@@ -9,10 +9,10 @@
 // presets) while the kernel reports nothing changed along those files' paths (change_watch.h), so
 // asking for the 128 names of a bank looks at no file when nothing changed, and at each once when
 // something did.
-#include "card_result.h"
-#include "change_watch.h"
-#include "sbk_cache.h"
-#include "sbk_contents.h"
+#include "card/aweman/card_result.h"
+#include "card/aweman/change_watch.h"
+#include "card/aweman/sbk_cache.h"
+#include "card/aweman/sbk_contents.h"
 
 #include <cstdint>
 #include <filesystem>

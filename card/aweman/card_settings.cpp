@@ -1,6 +1,6 @@
-#include "card_settings.h"
+#include "card/aweman/card_settings.h"
 
-#include "contracts/sbwin_ini.h"
+#include "lib/contracts/include/contracts/sbwin_ini.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 

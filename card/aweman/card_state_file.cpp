@@ -1,6 +1,6 @@
-#include "card_state_file.h"
+#include "card/aweman/card_state_file.h"
 
-#include "card_settings.h"
+#include "card/aweman/card_settings.h"
 #include "platform/whole_file.h"
 
 #include <charconv>

@@ -1,7 +1,7 @@
 #pragma once
 // The card state file: a text file of tab-separated lines, always written whole (see
 // StateFileWriter), so a crash never leaves half a state.
-#include "card_model.h"
+#include "card/aweman/card_model.h"
 
 #include <filesystem>
 #include <string>

@@ -1,4 +1,4 @@
-#include "change_watch.h"
+#include "card/aweman/change_watch.h"
 
 #include <cerrno>
 #include <climits>

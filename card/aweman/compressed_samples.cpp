@@ -1,4 +1,4 @@
-#include "compressed_samples.h"
+#include "card/aweman/compressed_samples.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,7 +2,7 @@
 // The size of a compressed SoundFont sample (SF3: Ogg Vorbis data in "smpl", whose start and end
 // count bytes) once decoded, as FluidSynth decodes it when it loads the font: what it takes of the
 // card's sample memory.
-#include "soundfont/byte_stream.h"
+#include "lib/soundfont/format/byte_stream.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "manager_dispatch.h"
+#include "card/aweman/manager_dispatch.h"
 
-#include "synth/manager_protocol.h"
+#include "lib/manager/protocol/manager_protocol.h"
 
 #include <algorithm>
 #include <cstdint>

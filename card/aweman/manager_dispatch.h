@@ -1,7 +1,7 @@
 #pragma once
 // The manager's message interface over the card model: connections, the records of each request,
 // and a non-zero answer to anything it cannot take.
-#include "card_model.h"
+#include "card/aweman/card_model.h"
 
 #include <cstdint>
 #include <set>

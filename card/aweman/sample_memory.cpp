@@ -1,4 +1,4 @@
-#include "sample_memory.h"
+#include "card/aweman/sample_memory.h"
 
 #include <algorithm>
 #include <map>

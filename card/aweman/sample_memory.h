@@ -4,7 +4,7 @@
 // the samples they have in common, and a file loaded into a bank whole holds every sample of it,
 // so slots loaded from that file take nothing more. Contents read from an older state file, which
 // does not say which samples a slot holds, count each slot whole.
-#include "card_model.h"
+#include "card/aweman/card_model.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "sbk_cache.h"
+#include "card/aweman/sbk_cache.h"
 
 #include <sys/stat.h>
 

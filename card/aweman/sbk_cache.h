@@ -1,7 +1,7 @@
 #pragma once
 // Parsed SBK files by host path, reused until the file's modification time or size changes, so
 // loading 128 presets of one file parses it once.
-#include "sbk_contents.h"
+#include "card/aweman/sbk_contents.h"
 
 #include <cstdint>
 #include <filesystem>

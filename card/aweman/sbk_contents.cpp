@@ -1,9 +1,9 @@
-#include "sbk_contents.h"
+#include "card/aweman/sbk_contents.h"
 
-#include "compressed_samples.h"
-#include "soundfont/preset_samples.h"
-#include "soundfont/soundfont_bank.h"
-#include "soundfont/source_number.h"
+#include "card/aweman/compressed_samples.h"
+#include "lib/soundfont/format/preset_samples.h"
+#include "lib/soundfont/format/soundfont_bank.h"
+#include "lib/soundfont/format/source_number.h"
 
 #include <algorithm>
 

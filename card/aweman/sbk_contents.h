@@ -2,8 +2,8 @@
 // What the card takes from an SBK file: the bank's name, its presets with the sample memory each
 // needs, and the size of the whole sample data. Sizes are 16-bit sample words; the compressed
 // samples of SF3 files count the words they decode to.
-#include "soundfont/byte_stream.h"
-#include "soundfont/preset_samples.h"
+#include "lib/soundfont/format/byte_stream.h"
+#include "lib/soundfont/format/preset_samples.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "bank_switch_driver.h"
+#include "card/pentorix/bank_switch_driver.h"
 
-#include "mapped_path.h"
+#include "card/pentorix/mapped_path.h"
 
 namespace pentorix {
 

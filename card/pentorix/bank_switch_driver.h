@@ -3,10 +3,10 @@
 // the newest path found is handed to a worker thread of its own, which checks it, keeps its text and
 // asks for the bank switch. The worker asks at most once per post interval, with the newest path
 // found by then, so a flood of messages makes a few requests and holds fixed memory.
-#include "kept_texts.h"
-#include "newest_request.h"
-#include "switch_format.h"
-#include "switch_reader.h"
+#include "card/pentorix/kept_texts.h"
+#include "card/pentorix/newest_request.h"
+#include "card/pentorix/switch_format.h"
+#include "card/pentorix/switch_reader.h"
 
 #include <atomic>
 #include <chrono>

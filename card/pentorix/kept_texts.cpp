@@ -1,4 +1,4 @@
-#include "kept_texts.h"
+#include "card/pentorix/kept_texts.h"
 
 #include <algorithm>
 

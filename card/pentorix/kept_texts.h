@@ -5,7 +5,7 @@
 // kKeptTexts other paths were asked for after it. Each place is one fixed buffer whose last byte
 // stays zero, so a text is always terminated within its place; the memory is fixed at
 // kKeptTexts places, however many requests come.
-#include "switch_reader.h"
+#include "card/pentorix/switch_reader.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "mapped_path.h"
+#include "card/pentorix/mapped_path.h"
 
 #include "platform/paths.h"
 

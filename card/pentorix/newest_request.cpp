@@ -1,4 +1,4 @@
-#include "newest_request.h"
+#include "card/pentorix/newest_request.h"
 
 #include <algorithm>
 

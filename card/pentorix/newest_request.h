@@ -2,7 +2,7 @@
 // Hands the newest path from the MIDI input's thread to the driver's worker without a lock: three
 // fixed buffers that the two sides swap through one atomic index. A path put before the worker took
 // the one before it replaces that one: the newest request wins, older ones waiting are dropped.
-#include "switch_reader.h"
+#include "card/pentorix/switch_reader.h"
 
 #include <array>
 #include <atomic>

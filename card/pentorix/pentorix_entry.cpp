@@ -1,8 +1,8 @@
 // The makers' SysEx MIDI driver, as the system runs it: DriverProc starts it when the system enables
 // it (platform/drivers.h: SYSTEM.INI installs it) and stops it when the system disables it.
 // IsDriverLoaded, which TALMIRON asks, answers 1 while it runs.
+#include "card/pentorix/running_driver.h"
 #include "platform/drivers.h"
-#include "running_driver.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "running_driver.h"
+#include "card/pentorix/running_driver.h"
 
 #include "platform/midi_bytes.h"
 #include "platform/midi_transports.h"

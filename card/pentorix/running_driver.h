@@ -8,7 +8,7 @@
 // reach it), "alsa" or "jack" for one of them, or "loopback" (the platform's loopback, which the
 // program's own tests feed). The message format comes from "Prev" and "Post" of section "SysEx" in
 // KESTRAVO.INI, read when it starts.
-#include "bank_switch_driver.h"
+#include "card/pentorix/bank_switch_driver.h"
 #include "platform/midi_targets.h"
 #include "platform/modules.h"
 

@@ -1,6 +1,6 @@
-#include "switch_reader.h"
+#include "card/pentorix/switch_reader.h"
 
-#include "contracts/midi_status.h"
+#include "lib/contracts/include/contracts/midi_status.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // byte and a fixed buffer. Real-time bytes (F8 to FF) may come between the bytes of a message, as
 // MIDI allows; any other status byte ends an unfinished message, which is dropped, as is a message
 // that outgrows the buffer. Every other System Exclusive message is passed by.
-#include "switch_format.h"
+#include "card/pentorix/switch_format.h"
 
 #include <cstddef>
 #include <cstdint>

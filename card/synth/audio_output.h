@@ -9,11 +9,11 @@
 // the server's playback ports unless "JackConnect" is 0, and, when "MidiIn" includes JACK, the MIDI
 // input port "KESTRAVO AWE32" that JACK sequencers play. The client follows its server: when it
 // stops the card says so and keeps running; when a server answers again the card is back on it.
-#include "fluid_handles.h"
+#include "card/synth/fluid_handles.h"
+#include "card/synth/synth_engine.h"
 #include "platform/jack_client.h"
 #include "platform/midi_targets.h"
 #include "platform/midi_transports.h"
-#include "synth_engine.h"
 
 #include <filesystem>
 #include <functional>

@@ -5,14 +5,14 @@
 // temporary file is gone right after its upload: its preset is read, a whole bank's file opened)
 // and put into the engine by a worker, so neither the card's caller nor the program's window waits
 // for a large SoundFont to load, and MIDI sent meanwhile waits for it instead of being lost.
-#include "audio_output.h"
-#include "card_model.h"
-#include "channel_router.h"
-#include "event_gate.h"
-#include "job_queue.h"
+#include "card/aweman/card_model.h"
+#include "card/synth/audio_output.h"
+#include "card/synth/channel_router.h"
+#include "card/synth/event_gate.h"
+#include "card/synth/job_queue.h"
+#include "card/synth/playable_image.h"
+#include "card/synth/synth_engine.h"
 #include "platform/midi_targets.h"
-#include "playable_image.h"
-#include "synth_engine.h"
 
 #include <array>
 #include <map>

@@ -2,8 +2,8 @@
 // The card's MIDI input: bank select (controller 0) and program change choose the slot each channel
 // plays, everything else goes to the engine. When the card's contents change, every channel is
 // given what its slot plays now, so an upload is heard at the next note without a new program change.
-#include "play_table.h"
-#include "synth_engine.h"
+#include "card/synth/play_table.h"
+#include "card/synth/synth_engine.h"
 
 #include <array>
 #include <cstdint>

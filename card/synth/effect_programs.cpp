@@ -1,4 +1,4 @@
-#include "effect_programs.h"
+#include "card/synth/effect_programs.h"
 
 #include <array>
 

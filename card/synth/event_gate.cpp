@@ -1,4 +1,4 @@
-#include "event_gate.h"
+#include "card/synth/event_gate.h"
 
 namespace card::synth {
 

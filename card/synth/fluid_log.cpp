@@ -1,4 +1,4 @@
-#include "fluid_log.h"
+#include "card/synth/fluid_log.h"
 
 #include "platform/sound_log.h"
 

@@ -1,4 +1,4 @@
-#include "job_queue.h"
+#include "card/synth/job_queue.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "memory_fonts.h"
+#include "card/synth/memory_fonts.h"
 
 #include <algorithm>
 #include <cstring>

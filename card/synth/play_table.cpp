@@ -1,4 +1,4 @@
-#include "play_table.h"
+#include "card/synth/play_table.h"
 
 namespace card::synth {
 

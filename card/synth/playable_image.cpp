@@ -1,6 +1,6 @@
-#include "playable_image.h"
+#include "card/synth/playable_image.h"
 
-#include "soundfont/sf2_image.h"
+#include "lib/soundfont/format/sf2_image.h"
 
 #include <string>
 

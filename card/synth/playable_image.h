@@ -5,7 +5,7 @@
 // a SoundFont 2 image in pieces, each sample read once from the file and not copied again; one
 // preset of either becomes a SoundFont 2 image in memory (what the sample store keeps of a slot).
 // A compressed SoundFont (SF3) is always taken whole as it is, its samples decoded by FluidSynth.
-#include "memory_fonts.h"
+#include "card/synth/memory_fonts.h"
 
 #include <cstdint>
 #include <filesystem>

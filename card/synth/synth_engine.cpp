@@ -1,8 +1,8 @@
-#include "synth_engine.h"
+#include "card/synth/synth_engine.h"
 
-#include "contracts/midi_status.h"
-#include "effect_programs.h"
-#include "fluid_log.h"
+#include "card/synth/effect_programs.h"
+#include "card/synth/fluid_log.h"
+#include "lib/contracts/include/contracts/midi_status.h"
 
 #include <omp.h>
 

@@ -4,9 +4,9 @@
 // is safe from any thread (FluidSynth's API serialises them). FluidSynth holds a synthesizer's lock
 // for the whole of a font's load, so fonts are loaded by a second synthesizer that plays nothing
 // and then handed to the one that plays: notes and rendering never wait for a load.
-#include "fluid_handles.h"
-#include "fluid_log.h"
-#include "memory_fonts.h"
+#include "card/synth/fluid_handles.h"
+#include "card/synth/fluid_log.h"
+#include "card/synth/memory_fonts.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,5 @@
 // Writes the demo music: compose_demo_music <file>.
-#include "demo_music.h"
+#include "data/music/demo_music.h"
 
 #include <cstdio>
 

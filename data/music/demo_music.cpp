@@ -1,6 +1,6 @@
-#include "demo_music.h"
+#include "data/music/demo_music.h"
 
-#include "contracts/midi_status.h"
+#include "lib/contracts/include/contracts/midi_status.h"
 
 #include <algorithm>
 #include <array>

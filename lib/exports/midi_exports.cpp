@@ -1,12 +1,12 @@
 // The midi exports: each forwards in one line to the core; no exception leaves the library.
-#include "boundary.h"
-#include "midi/demo_playback.h"
-#include "midi/dropped_file.h"
-#include "midi/midi_connection.h"
-#include "midi/notifications.h"
-#include "midi/text_utilities.h"
+#include "lib/exports/boundary.h"
+#include "lib/exports/talmiron.h"
+#include "lib/midi/demo_playback.h"
+#include "lib/midi/dropped_file.h"
+#include "lib/midi/midi_connection.h"
+#include "lib/midi/notifications.h"
+#include "lib/midi/text_utilities.h"
 #include "platform/sequencer.h"
-#include "talmiron.h"
 
 namespace {
 constexpr uint32_t kPlayFailed = (platform::MCIERR_INTERNAL << 16) | 0xFFFF;

@@ -1,8 +1,8 @@
 // The soundfont exports: each forwards in one line to the core; nothing thrown crosses the boundary.
-#include "boundary.h"
-#include "soundfont/sbk_files.h"
-#include "soundfont/sf2_export.h"
-#include "talmiron.h"
+#include "lib/exports/boundary.h"
+#include "lib/exports/talmiron.h"
+#include "lib/soundfont/sbk_files.h"
+#include "lib/soundfont/sf2_export.h"
 
 namespace {
 constexpr uint32_t kSbkCannotOpen = 1;

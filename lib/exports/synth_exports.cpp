@@ -1,12 +1,12 @@
 // The synth exports: each forwards in one line to the core; no exception crosses the boundary.
-#include "boundary.h"
+#include "lib/exports/boundary.h"
+#include "lib/exports/talmiron.h"
+#include "lib/manager/driver_presence.h"
+#include "lib/manager/effect_registers.h"
+#include "lib/manager/effect_types.h"
+#include "lib/manager/manager_binding.h"
+#include "lib/manager/user_banks.h"
 #include "platform/port_bus.h"
-#include "synth/driver_presence.h"
-#include "synth/effect_registers.h"
-#include "synth/effect_types.h"
-#include "synth/manager_binding.h"
-#include "synth/user_banks.h"
-#include "talmiron.h"
 
 namespace {
 constexpr int32_t kInternalFailure = -1;

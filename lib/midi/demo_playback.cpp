@@ -1,4 +1,4 @@
-#include "midi/demo_playback.h"
+#include "lib/midi/demo_playback.h"
 
 #include "platform/sequencer.h"
 

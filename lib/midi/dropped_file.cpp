@@ -1,4 +1,4 @@
-#include "midi/dropped_file.h"
+#include "lib/midi/dropped_file.h"
 
 #include "platform/drops.h"
 

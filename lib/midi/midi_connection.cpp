@@ -1,8 +1,8 @@
-#include "midi/midi_connection.h"
+#include "lib/midi/midi_connection.h"
 
-#include "contracts/midi_status.h"
+#include "lib/contracts/include/contracts/midi_status.h"
+#include "lib/manager/registered_window.h"
 #include "platform/midi.h"
-#include "synth/registered_window.h"
 
 namespace talmiron {
 

@@ -1,7 +1,7 @@
-#include "midi/notifications.h"
+#include "lib/midi/notifications.h"
 
+#include "lib/manager/registered_window.h"
 #include "platform/messages.h"
-#include "synth/registered_window.h"
 
 namespace talmiron {
 

@@ -1,4 +1,4 @@
-#include "midi/text_utilities.h"
+#include "lib/midi/text_utilities.h"
 
 #include "platform/text_helpers.h"
 

@@ -1,4 +1,4 @@
-#include "soundfont/conversion_mode.h"
+#include "lib/soundfont/conversion_mode.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "soundfont/generator_table.h"
+#include "lib/soundfont/generator_table.h"
 
 namespace soundfont {
 

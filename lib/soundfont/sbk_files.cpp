@@ -1,10 +1,10 @@
-#include "soundfont/sbk_files.h"
+#include "lib/soundfont/sbk_files.h"
 
+#include "lib/soundfont/format/sbk_reader.h"
+#include "lib/soundfont/sbk_writer.h"
+#include "lib/soundfont/wave_probe.h"
 #include "platform/file_replace.h"
 #include "platform/paths.h"
-#include "soundfont/sbk_reader.h"
-#include "soundfont/sbk_writer.h"
-#include "soundfont/wave_probe.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "soundfont/sbk_writer.h"
+#include "lib/soundfont/sbk_writer.h"
 
-#include "contracts/sf2_generators.h"
-#include "soundfont/wave_converter.h"
+#include "lib/contracts/include/contracts/sf2_generators.h"
+#include "lib/soundfont/wave_converter.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Writing a one-preset SBK file from a WAV file: one preset, one instrument and one or two samples.
-#include "soundfont/conversion_mode.h"
-#include "soundfont/generator_table.h"
-#include "soundfont/riff_writer.h"
-#include "soundfont/sbk_records.h"
+#include "lib/soundfont/conversion_mode.h"
+#include "lib/soundfont/format/riff_writer.h"
+#include "lib/soundfont/format/sbk_records.h"
+#include "lib/soundfont/generator_table.h"
 
 #include <string_view>
 

@@ -1,8 +1,8 @@
-#include "soundfont/sf2_export.h"
+#include "lib/soundfont/sf2_export.h"
 
+#include "lib/soundfont/format/sf2_composer.h"
 #include "platform/file_replace.h"
 #include "platform/paths.h"
-#include "soundfont/sf2_composer.h"
 
 #include <chrono>
 #include <ctime>

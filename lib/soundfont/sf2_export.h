@@ -1,7 +1,7 @@
 #pragma once
 // Writing presets of several SoundFont files as one SoundFont 2 file (a virtual bank exported whole),
 // as the library's export offers it: files named by DOS paths, a result per preset.
-#include "talmiron.h"
+#include "lib/exports/talmiron.h"
 
 #include <cstdint>
 

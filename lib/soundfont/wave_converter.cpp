@@ -1,7 +1,7 @@
-#include "soundfont/wave_converter.h"
+#include "lib/soundfont/wave_converter.h"
 
-#include "soundfont/little_endian.h"
-#include "soundfont/wave_format.h"
+#include "lib/soundfont/format/little_endian.h"
+#include "lib/soundfont/wave_format.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 // Reduces the samples of a WAV file to a target rate and one channel and appends them as signed
 // 16-bit words, followed by 16 silent words that close the sample.
-#include "soundfont/byte_stream.h"
-#include "soundfont/conversion_mode.h"
+#include "lib/soundfont/conversion_mode.h"
+#include "lib/soundfont/format/byte_stream.h"
 
 namespace soundfont {
 

@@ -1,6 +1,6 @@
-#include "soundfont/wave_format.h"
+#include "lib/soundfont/wave_format.h"
 
-#include "soundfont/wave_converter.h"
+#include "lib/soundfont/wave_converter.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The "fmt " chunk of a WAV file and how the probe and the converter find it.
-#include "soundfont/little_endian.h"
-#include "soundfont/riff_reader.h"
+#include "lib/soundfont/format/little_endian.h"
+#include "lib/soundfont/format/riff_reader.h"
 
 namespace soundfont {
 

@@ -1,6 +1,6 @@
-#include "soundfont/wave_probe.h"
+#include "lib/soundfont/wave_probe.h"
 
-#include "soundfont/wave_format.h"
+#include "lib/soundfont/wave_format.h"
 
 namespace soundfont {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Whether a WAV file can be converted with a conversion mode.
-#include "soundfont/byte_stream.h"
-#include "soundfont/conversion_mode.h"
+#include "lib/soundfont/conversion_mode.h"
+#include "lib/soundfont/format/byte_stream.h"
 
 namespace soundfont {
 

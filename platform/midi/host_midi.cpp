@@ -1,11 +1,11 @@
-#include "host_midi.h"
+#include "platform/midi/host_midi.h"
 
-#include "../src/ascii_case.h"
-#include "contracts/midi_status.h"
+#include "lib/contracts/include/contracts/midi_status.h"
 #include "platform/jack_client.h"
 #include "platform/midi.h"
 #include "platform/midi_bytes.h"
 #include "platform/sound_log.h"
+#include "platform/src/ascii_case.h"
 
 #include <alsa/asoundlib.h>
 #include <map>

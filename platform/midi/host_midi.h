@@ -1,7 +1,7 @@
 #pragma once
 // The host's MIDI system: ALSA sequencer ports through RtMidi. The program's client and its ports are
 // named "KESTRAVO". Without an ALSA sequencer (no /dev/snd/seq) the backend is simply absent.
-#include "midi_ports.h"
+#include "platform/midi/midi_ports.h"
 #include "platform/midi_bytes.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "log_output.h"
+#include "platform/midi/log_output.h"
 
 #include "platform/midi.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The logging device: one text line per message, the message's bytes in hexadecimal ("90 3C 64").
-#include "midi_ports.h"
+#include "platform/midi/midi_ports.h"
 
 #include <filesystem>
 

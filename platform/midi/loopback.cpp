@@ -1,4 +1,4 @@
-#include "loopback.h"
+#include "platform/midi/loopback.h"
 
 #include "platform/midi.h"
 #include "platform/midi_bytes.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The in-process loopback: records what is sent to it, delivers what tests inject.
-#include "midi_ports.h"
+#include "platform/midi/midi_ports.h"
 
 namespace platform::midi {
 

@@ -1,6 +1,6 @@
-#include "midi_file_player.h"
+#include "platform/midi/midi_file_player.h"
 
-#include "contracts/midi_status.h"
+#include "lib/contracts/include/contracts/midi_status.h"
 
 #include <array>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "midi_handles.h"
+#include "platform/midi/midi_handles.h"
 
 #include "platform/midi.h"
 

@@ -1,6 +1,6 @@
-#include "midi_handles.h"
-#include "midi_targets.h"
 #include "platform/midi.h"
+#include "platform/midi/device_targets.h"
+#include "platform/midi/midi_handles.h"
 
 #include <atomic>
 #include <mutex>

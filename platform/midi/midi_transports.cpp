@@ -1,6 +1,6 @@
 #include "platform/midi_transports.h"
 
-#include "../src/ascii_case.h"
+#include "platform/src/ascii_case.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "playable_smf.h"
+#include "platform/midi/playable_smf.h"
 
-#include "contracts/midi_status.h"
+#include "lib/contracts/include/contracts/midi_status.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "registered_targets.h"
+#include "platform/midi/registered_targets.h"
 
 #include "platform/midi.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The targets components registered (platform/midi_targets.h), as the device tables see them.
-#include "midi_ports.h"
+#include "platform/midi/midi_ports.h"
 
 #include <optional>
 #include <string>

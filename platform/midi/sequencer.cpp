@@ -1,12 +1,12 @@
 #include "platform/sequencer.h"
 
-#include "../src/ascii_case.h"
-#include "contracts/midi_status.h"
-#include "midi_file_player.h"
+#include "lib/contracts/include/contracts/midi_status.h"
 #include "platform/midi.h"
+#include "platform/midi/midi_file_player.h"
+#include "platform/midi/playable_smf.h"
+#include "platform/midi/sequencer_clock.h"
 #include "platform/paths.h"
-#include "playable_smf.h"
-#include "sequencer_clock.h"
+#include "platform/src/ascii_case.h"
 
 #include <fstream>
 #include <iterator>

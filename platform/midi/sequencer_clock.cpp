@@ -1,4 +1,4 @@
-#include "sequencer_clock.h"
+#include "platform/midi/sequencer_clock.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,6 +1,6 @@
-#include "midi_ports.h"
+#include "platform/midi/midi_ports.h"
 
-#include "contracts/midi_status.h"
+#include "lib/contracts/include/contracts/midi_status.h"
 
 namespace platform::midi {
 

@@ -1,7 +1,7 @@
 // The application, Windows and temporary directories, as host folders and as DOS paths.
 #include "platform/paths.h"
 
-#include "program_folders.h"
+#include "platform/src/program_folders.h"
 
 #include <cstdlib>
 #include <mutex>

@@ -1,10 +1,10 @@
-#include "drive_map.h"
+#include "platform/src/drive_map.h"
 
-#include "ascii_case.h"
-#include "platform/text_helpers.h"
-#include "host_lookup.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/src/ascii_case.h"
+#include "platform/src/host_lookup.h"
+#include "platform/text_helpers.h"
 
 #include <mutex>
 #include <sys/stat.h>

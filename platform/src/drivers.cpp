@@ -1,7 +1,7 @@
 #include "platform/drivers.h"
 
-#include "ascii_case.h"
 #include "platform/profile.h"
+#include "platform/src/ascii_case.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "platform/file_replace.h"
 
-#include "host_lookup.h"
-#include "stale_temporaries.h"
+#include "platform/src/host_lookup.h"
+#include "platform/src/stale_temporaries.h"
 
 #include <atomic>
 #include <cerrno>

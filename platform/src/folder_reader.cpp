@@ -1,9 +1,9 @@
 // Reading one folder in a single pass: the browser lists folders of thousands of files and the
 // reference search reads whole disks, so the entry types come from the directory itself wherever
 // the host gives them, and only links and unknown entries are looked at one by one.
-#include "ascii_case.h"
 #include "platform/paths.h"
-#include "wildcard.h"
+#include "platform/src/ascii_case.h"
+#include "platform/src/wildcard.h"
 
 #include <algorithm>
 #include <cerrno>

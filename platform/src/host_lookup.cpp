@@ -1,6 +1,6 @@
-#include "host_lookup.h"
+#include "platform/src/host_lookup.h"
 
-#include "ascii_case.h"
+#include "platform/src/ascii_case.h"
 
 #include <atomic>
 #include <mutex>

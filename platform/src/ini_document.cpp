@@ -1,6 +1,6 @@
-#include "ini_document.h"
+#include "platform/src/ini_document.h"
 
-#include "ascii_case.h"
+#include "platform/src/ascii_case.h"
 #include "platform/text_helpers.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "ascii_case.h"
 #include "platform/modules.h"
+#include "platform/src/ascii_case.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
 // Modules over the host's dynamic loader, with the classic handle semantics.
 #include "platform/modules.h"
 
-#include "host_lookup.h"
 #include "platform/paths.h"
-#include "program_folders.h"
+#include "platform/src/host_lookup.h"
+#include "platform/src/program_folders.h"
 
 #include <cstring>
 #include <dlfcn.h>

@@ -1,6 +1,6 @@
 #include "platform/owned_temp_folders.h"
 
-#include "stale_temporaries.h"
+#include "platform/src/stale_temporaries.h"
 
 #include <charconv>
 #include <cstdlib>

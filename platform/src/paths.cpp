@@ -2,9 +2,9 @@
 // Folder reading is in folder_reader.cpp.
 #include "platform/paths.h"
 
-#include "ascii_case.h"
-#include "drive_map.h"
-#include "host_lookup.h"
+#include "platform/src/ascii_case.h"
+#include "platform/src/drive_map.h"
+#include "platform/src/host_lookup.h"
 
 #include <algorithm>
 #include <climits>

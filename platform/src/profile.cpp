@@ -1,11 +1,11 @@
 // The four profile functions over the parsed-file store.
 #include "platform/profile.h"
 
-#include "ascii_case.h"
+#include "platform/src/ascii_case.h"
+#include "platform/src/profile_file_names.h"
+#include "platform/src/profile_store.h"
+#include "platform/src/profile_values.h"
 #include "platform/text_helpers.h"
-#include "profile_file_names.h"
-#include "profile_store.h"
-#include "profile_values.h"
 
 #include <algorithm>
 #include <climits>

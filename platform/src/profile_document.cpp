@@ -1,10 +1,10 @@
 #include "platform/profile_document.h"
 
-#include "ini_document.h"
+#include "platform/src/ini_document.h"
+#include "platform/src/profile_file_names.h"
+#include "platform/src/profile_store.h"
+#include "platform/src/profile_values.h"
 #include "platform/text_helpers.h"
-#include "profile_file_names.h"
-#include "profile_store.h"
-#include "profile_values.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
-#include "profile_file_names.h"
+#include "platform/src/profile_file_names.h"
 
-#include "host_lookup.h"
 #include "platform/paths.h"
+#include "platform/src/host_lookup.h"
 
 #include <chrono>
 #include <cstdlib>

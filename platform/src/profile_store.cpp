@@ -1,7 +1,7 @@
-#include "profile_store.h"
+#include "platform/src/profile_store.h"
 
-#include "platform/folder_lock.h"
 #include "platform/file_replace.h"
+#include "platform/folder_lock.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // a batch is open. One lock guards everything, so the profile functions are safe from any thread;
 // each write reads the file afresh under a lock that writers in other processes take too, so no
 // process writes back a copy that misses another's change.
-#include "ini_document.h"
+#include "platform/src/ini_document.h"
 
 #include <cstdint>
 #include <filesystem>

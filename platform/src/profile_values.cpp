@@ -1,4 +1,4 @@
-#include "profile_values.h"
+#include "platform/src/profile_values.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "stale_temporaries.h"
+#include "platform/src/stale_temporaries.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "wildcard.h"
+#include "platform/src/wildcard.h"
 
-#include "ascii_case.h"
+#include "platform/src/ascii_case.h"
 #include "platform/text_helpers.h"
 
 namespace platform::detail {

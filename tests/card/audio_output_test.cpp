@@ -1,8 +1,8 @@
 // Where the card's sound goes: SBWIN.INI "Audio" read, and a device that is not there answered with
 // a clear status instead of a hang.
-#include "audio_output.h"
-#include "synth_engine.h"
-#include "temporary_home.h"
+#include "card/synth/audio_output.h"
+#include "card/synth/synth_engine.h"
+#include "tests/lib/manager/temporary_home.h"
 
 #include <gtest/gtest.h>
 

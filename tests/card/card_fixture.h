@@ -1,11 +1,11 @@
 #pragma once
 // A card in a home of its own: C: is the home folder, SBWIN.INI and the card state file lie in
 // its Windows directory, and SBK fixtures are written under C:\.
-#include "card_model.h"
-#include "card_state_file.h"
+#include "card/aweman/card_model.h"
+#include "card/aweman/card_state_file.h"
 #include "platform/profile.h"
-#include "sbk_builder.h"
-#include "temporary_home.h"
+#include "tests/lib/manager/temporary_home.h"
+#include "tests/support/sbk_builder.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,8 +1,8 @@
 // The card puts its synthesizer's input behind the platform's "card" MIDI target itself.
-#include "card_midi_target.h"
+#include "card/aweman/card_midi_target.h"
 #include "platform/midi.h"
 #include "platform/profile.h"
-#include "temporary_home.h"
+#include "tests/lib/manager/temporary_home.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "card_fixture.h"
-#include "card_settings.h"
-#include "talmiron.h"
+#include "card/aweman/card_settings.h"
+#include "lib/exports/talmiron.h"
+#include "tests/card/card_fixture.h"
 
 #include <fstream>
 #include <functional>

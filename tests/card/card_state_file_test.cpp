@@ -1,14 +1,14 @@
 // The card state file as other processes and outside hands may leave it: several cards writing it
 // at once, a writer killed at any moment, a pipe or a device where the file or a temporary should be.
-#include "card_model.h"
-#include "card_state_file.h"
-#include "child_process.h"
-#include "kill_during_writes.h"
-#include "platform/whole_file.h"
-#include "sbk_builder.h"
+#include "card/aweman/card_model.h"
+#include "card/aweman/card_state_file.h"
 #include "platform/file_replace.h"
-#include "temporary_home.h"
-#include "wait_until.h"
+#include "platform/whole_file.h"
+#include "tests/lib/manager/temporary_home.h"
+#include "tests/support/child_process.h"
+#include "tests/support/kill_during_writes.h"
+#include "tests/support/sbk_builder.h"
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

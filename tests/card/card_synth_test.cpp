@@ -1,11 +1,11 @@
 // The card's synthesizer plays what the card holds: measured in sound rendered offline.
-#include "compressed_font_builder.h"
-#include "soundfont/generator_table.h"
-#include "soundfont/sbk_files.h"
-#include "soundfont/sf2_image.h"
-#include "synth_fixture.h"
-#include "talmiron.h"
-#include "wav_builder.h"
+#include "lib/exports/talmiron.h"
+#include "lib/soundfont/format/sf2_image.h"
+#include "lib/soundfont/generator_table.h"
+#include "lib/soundfont/sbk_files.h"
+#include "tests/card/card_synth_fixture.h"
+#include "tests/support/compressed_font_builder.h"
+#include "tests/support/wav_builder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "emu8000_registers.h"
+#include "card/emu8000/emu8000_registers.h"
 #include "platform/port_bus.h"
 
 #include <gtest/gtest.h>

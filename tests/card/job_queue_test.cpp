@@ -1,8 +1,8 @@
 // The synthesizer's worker: jobs run in order, a failing job is reported and the next ones run, and
 // a caller that posts faster than the worker runs waits for room instead of piling up jobs (each
 // holds the SoundFont data of an upload, so a long burst would grow the card's memory without end).
-#include "job_queue.h"
-#include "wait_until.h"
+#include "card/synth/job_queue.h"
+#include "tests/support/wait_until.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,6 +1,6 @@
-#include "card_fixture.h"
-#include "manager_dispatch.h"
-#include "synth/manager_protocol.h"
+#include "card/aweman/manager_dispatch.h"
+#include "lib/manager/protocol/manager_protocol.h"
+#include "tests/card/card_fixture.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The SysEx driver as the system enables it: TALMIRON bound through the module loader, the input
 // SYSTEM.INI names, the message format of KESTRAVO.INI.
+#include "card/pentorix/running_driver.h"
 #include "platform/midi.h"
 #include "platform/midi_bytes.h"
 #include "platform/profile.h"
-#include "running_driver.h"
-#include "temporary_home.h"
-#include "wait_until.h"
+#include "tests/lib/manager/temporary_home.h"
+#include "tests/support/wait_until.h"
 
 #include <atomic>
 #include <fstream>

@@ -1,11 +1,11 @@
-#include "child_process.h"
-#include "compressed_font_builder.h"
-#include "riff_builder.h"
-#include "sbk_builder.h"
-#include "sbk_cache.h"
-#include "sbk_contents.h"
-#include "soundfont/sbk_reader.h"
-#include "temporary_home.h"
+#include "card/aweman/sbk_cache.h"
+#include "card/aweman/sbk_contents.h"
+#include "lib/soundfont/format/sbk_reader.h"
+#include "tests/lib/manager/temporary_home.h"
+#include "tests/support/child_process.h"
+#include "tests/support/compressed_font_builder.h"
+#include "tests/support/riff_builder.h"
+#include "tests/support/sbk_builder.h"
 
 #include <gtest/gtest.h>
 

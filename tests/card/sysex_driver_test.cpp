@@ -1,12 +1,12 @@
 // The SysEx driver's logic: the message format from its texts, finding bank-switch messages in a
 // byte stream however it is cut, the texts it hands out, and the driver under a flood.
-#include "bank_switch_driver.h"
-#include "kept_texts.h"
+#include "card/pentorix/bank_switch_driver.h"
+#include "card/pentorix/kept_texts.h"
+#include "card/pentorix/switch_format.h"
+#include "card/pentorix/switch_reader.h"
 #include "platform/midi_bytes.h"
-#include "switch_format.h"
-#include "switch_reader.h"
-#include "temporary_home.h"
-#include "wait_until.h"
+#include "tests/lib/manager/temporary_home.h"
+#include "tests/support/wait_until.h"
 
 #include <chrono>
 #include <fstream>

@@ -1,7 +1,7 @@
 // The shipped KESTRAVO.DAT, read through the profile functions as the program reads it: every
 // record must parse, and nothing may be silently cut, shadowed or never read.
 #include "platform/text_helpers.h"
-#include "scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <algorithm>
 #include <cctype>

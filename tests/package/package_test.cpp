@@ -1,9 +1,9 @@
 // The package installs a program that runs from wherever it is unpacked: started like a double click
 // on a bank file, it opens the bank, keeps what it writes in the user's folders and writes nothing
 // into its own tree.
-#include "run_program.h"
-#include "sbk_builder.h"
-#include "wait_until.h"
+#include "tests/support/run_program.h"
+#include "tests/support/sbk_builder.h"
+#include "tests/support/wait_until.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,7 +2,7 @@
 // start to its end.
 #include "platform/drivers.h"
 #include "platform/profile.h"
-#include "temp_environment.h"
+#include "tests/platform/temp_environment.h"
 
 #include <map>
 #include <string>

@@ -1,11 +1,11 @@
 // The one replace every writer uses: whole files or the old ones, no planted name followed, nothing
 // replaced that the user may not write or that is no regular file, no temporaries left behind.
-#include "child_process.h"
-#include "kill_during_writes.h"
 #include "platform/file_replace.h"
 #include "platform/profile.h"
 #include "platform/whole_file.h"
-#include "temp_environment.h"
+#include "tests/platform/temp_environment.h"
+#include "tests/support/child_process.h"
+#include "tests/support/kill_during_writes.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>

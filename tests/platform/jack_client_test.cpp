@@ -5,8 +5,8 @@
 // killed with SIGKILL here: that can leave JACK's metadata database, shared by every JACK client on
 // the machine, broken for the clients of other tests (they crash in jack_client_open).
 #include "platform/jack_client.h"
-#include "private_jack_server.h"
-#include "wait_until.h"
+#include "tests/support/jack/private_jack_server.h"
+#include "tests/support/wait_until.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

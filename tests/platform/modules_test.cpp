@@ -1,5 +1,5 @@
 #include "platform/modules.h"
-#include "temp_environment.h"
+#include "tests/platform/temp_environment.h"
 
 #include <fstream>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 #include "platform/paths.h"
-#include "temp_environment.h"
+#include "tests/platform/temp_environment.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
 // Profile writers in separate processes: each read-modify-write must see the others' keys.
 #include "platform/profile.h"
-#include "temp_environment.h"
-#include "wait_until.h"
+#include "tests/platform/temp_environment.h"
+#include "tests/support/wait_until.h"
 
 #include <chrono>
 #include <csignal>

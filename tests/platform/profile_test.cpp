@@ -2,7 +2,7 @@
 #include "platform/profile.h"
 #include "platform/profile_document.h"
 #include "platform/text_helpers.h"
-#include "temp_environment.h"
+#include "tests/platform/temp_environment.h"
 
 #include <fcntl.h>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "temp_environment.h"
+#include "tests/platform/temp_environment.h"
 
 #include <cstdlib>
 #include <fstream>

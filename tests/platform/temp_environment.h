@@ -2,7 +2,7 @@
 // The shared scratch folder as a home (C:) with its Windows directory and application directory for
 // one test, set through HOME, WINDIR and KESTRAVO_HOME (TEMP and TMPDIR are cleared); everything is
 // restored and removed after.
-#include "scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "platform/text_helpers.h"
-#include "temp_environment.h"
+#include "tests/platform/temp_environment.h"
 
 #include <string>
 

@@ -2,10 +2,10 @@
 // row is made current and the audition turned on; the card's preview slot then holds that preset
 // and the keyboard plays it. Ending the audition gives the card (and AWECARD.DAT) back what it held,
 // and the virtual bank never changes.
-#include "entry_text.h"
-#include "program_session.h"
-#include "sound_measures.h"
-#include "unattended_run.h"
+#include "app/core/bank/entry_text.h"
+#include "app/ui/main/qt/program_session.h"
+#include "app/ui/main/qt/unattended_run.h"
+#include "tests/support/sound_measures.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // The AWE32 bank panel in the program as the user starts it, with the real TALMIRON and the simulated
 // card: an SBK file loaded into user bank 2 from the panel's popup menu.
-#include "main_menus.h"
-#include "program_session.h"
-#include "sbk_builder.h"
-#include "unattended_run.h"
+#include "app/ui/main/qt/main_menus.h"
+#include "app/ui/main/qt/program_session.h"
+#include "app/ui/main/qt/unattended_run.h"
+#include "tests/support/sbk_builder.h"
 
 #include <QAction>
 #include <QComboBox>

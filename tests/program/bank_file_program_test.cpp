@@ -1,13 +1,13 @@
 // The virtual bank in the program as the user starts it: an AWB file on the command line that refers
 // to an SBK and a WAV file, read through the real TALMIRON; an entry added from the SBK file's
 // presets; the bank saved under a new name.
-#include "data_file.h"
-#include "entry_text.h"
-#include "main_menus.h"
-#include "program_session.h"
-#include "sbk_builder.h"
-#include "unattended_run.h"
-#include "wav_builder.h"
+#include "app/core/bank/entry_text.h"
+#include "app/core/startup/data_file.h"
+#include "app/ui/main/qt/main_menus.h"
+#include "app/ui/main/qt/program_session.h"
+#include "app/ui/main/qt/unattended_run.h"
+#include "tests/support/sbk_builder.h"
+#include "tests/support/wav_builder.h"
 
 #include <QAction>
 #include <QDir>

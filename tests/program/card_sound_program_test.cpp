@@ -3,10 +3,10 @@
 // menu, a key of the keyboard window pressed at once (the card plays a note sent after an upload
 // returned with what was uploaded), released once the recording holds enough of it, and the program
 // closed. The recording holds the note at the pitch of the uploaded file, of whatever format.
-#include "audio_file_builder.h"
-#include "program_session.h"
-#include "unattended_run.h"
-#include "wav_builder.h"
+#include "app/ui/main/qt/program_session.h"
+#include "app/ui/main/qt/unattended_run.h"
+#include "tests/support/audio_file_builder.h"
+#include "tests/support/wav_builder.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,7 +1,7 @@
 // kestravo's own options, run as a user runs them from a shell where no display is reachable: help
 // and version answer without one, an option the program does not know is refused.
-#include "child_process.h"
-#include "program_process.h"
+#include "tests/program/program_process.h"
+#include "tests/support/child_process.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

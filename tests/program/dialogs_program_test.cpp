@@ -1,12 +1,12 @@
 // The about box and the patch-list export in the program as the user starts it, with the real
 // TALMIRON, the simulated card and the shipped data: the demo music plays through the sequencer while
 // the box is open, and the patch list names what the card holds in the selected bank.
-#include "about_box.h"
-#include "main_menus.h"
-#include "patch_list.h"
-#include "program_session.h"
-#include "sbk_builder.h"
-#include "unattended_run.h"
+#include "app/export/patch_list/patch_list.h"
+#include "app/ui/about/qt/about_box.h"
+#include "app/ui/main/qt/main_menus.h"
+#include "app/ui/main/qt/program_session.h"
+#include "app/ui/main/qt/unattended_run.h"
+#include "tests/support/sbk_builder.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // `kestravo --export-sf2 BANK OUT` as a user runs it from a shell: the program next to the test, in
 // a home of its own (drive C: is `home`, its Windows directory `home`/windows).
-#include "child_process.h"
+#include "tests/support/child_process.h"
 
 #include <fcntl.h>
 #include <filesystem>

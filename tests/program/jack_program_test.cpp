@@ -3,16 +3,16 @@
 // and records the card's outputs; the bytes of "Copy SysEx to Clipboard" go to the SysEx driver's
 // port "PENTORIX" as one event; the server stops and comes back while the program runs. And the
 // first start on a machine where JACK is installed but no server runs: no server is started.
-#include "jack_test_client.h"
-#include "main_menus.h"
-#include "main_window.h"
+#include "app/ui/main/qt/main_menus.h"
+#include "app/ui/main/qt/main_window.h"
+#include "app/ui/main/qt/program_session.h"
+#include "app/ui/main/qt/unattended_run.h"
 #include "platform/profile.h"
-#include "private_jack_server.h"
-#include "program_session.h"
-#include "sound_measures.h"
-#include "unattended_run.h"
-#include "wait_until.h"
-#include "wav_builder.h"
+#include "tests/support/jack/jack_test_client.h"
+#include "tests/support/jack/private_jack_server.h"
+#include "tests/support/sound_measures.h"
+#include "tests/support/wait_until.h"
+#include "tests/support/wav_builder.h"
 
 #include <QAction>
 #include <QClipboard>

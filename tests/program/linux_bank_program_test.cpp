@@ -2,11 +2,11 @@
 // named without folder or extension is found on the loader's search path, TimGM6mb's piano and its
 // drum kits (bank 128 under the piano's program numbers) reach their slots of the card, the line
 // of one drum key is told, and the bank exported again reads back to the same entries.
-#include "main_menus.h"
-#include "menu_layout.h"
+#include "app/ui/main/menu_layout.h"
+#include "app/ui/main/qt/main_menus.h"
+#include "app/ui/main/qt/program_session.h"
+#include "app/ui/main/qt/unattended_run.h"
 #include "platform/paths.h"
-#include "program_session.h"
-#include "unattended_run.h"
 
 #include <QAction>
 #include <QListView>

@@ -3,19 +3,19 @@
 // and a user bank's file, following the card as it changes; the planner's question before an upload
 // that the card would stop with "Error loading instrument"; an upload that sends only the entries
 // whose slot does not hold them already, and the map's marks for slots that drifted.
-#include "bank_entry.h"
-#include "entry_text.h"
-#include "memory_plan_window.h"
-#include "menu_layout.h"
+#include "app/core/bank/bank_entry.h"
+#include "app/core/bank/entry_text.h"
+#include "app/planning/memory_plan/qt/memory_plan_window.h"
+#include "app/planning/slot_map/qt/slot_map_window.h"
+#include "app/planning/upload_record/upload_record.h"
+#include "app/ui/main/menu_layout.h"
+#include "app/ui/main/qt/program_session.h"
+#include "app/ui/main/qt/unattended_run.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/text_helpers.h"
-#include "program_session.h"
-#include "sbk_builder.h"
-#include "slot_map_window.h"
-#include "unattended_run.h"
-#include "upload_record.h"
-#include "wav_builder.h"
+#include "tests/support/sbk_builder.h"
+#include "tests/support/wav_builder.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,12 +2,12 @@
 // the Room kit program 8) in banks 0 and 128. Each preset picked in the browser is the preset that
 // is saved, uploaded into its own slot of the card, named so in the Cakewalk patch list and exported
 // by `kestravo --export-sf2`: the exported file plays exactly the samples of the picked preset.
-#include "export_command.h"
-#include "main_menus.h"
-#include "preset_samples.h"
-#include "program_session.h"
-#include "sbk_info.h"
-#include "unattended_run.h"
+#include "app/ui/main/qt/main_menus.h"
+#include "app/ui/main/qt/program_session.h"
+#include "app/ui/main/qt/unattended_run.h"
+#include "app/ui/sbk_info/sbk_info.h"
+#include "tests/program/export_command.h"
+#include "tests/support/preset_samples.h"
 
 #include <QAction>
 #include <QComboBox>

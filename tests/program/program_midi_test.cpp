@@ -2,13 +2,13 @@
 // keyboard shows a note that arrives at the platform's MIDI input (the loopback here, as another
 // program's notes arrive through the host port), reopens at start when it was open, and a bank
 // switch asked for through AWENOTIFYLOADBANK (as the SysEx driver does) loads the AWB file it names.
-#include "main_window.h"
-#include "piano_key.h"
+#include "app/panels/keyboard/qt/piano_key.h"
+#include "app/ui/main/qt/main_window.h"
+#include "app/ui/main/qt/program_session.h"
+#include "app/ui/main/qt/unattended_run.h"
 #include "platform/midi.h"
 #include "platform/profile.h"
-#include "program_session.h"
-#include "unattended_run.h"
-#include "wait_until_events.h"
+#include "tests/support/wait_until_events.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 // the Windows directory there, an application directory with the shipped data and nothing else
 // (the program finds its libraries and the card in its own folder), Qt's offscreen platform. What it
 // shows the user is written to its error output (the kestravo.prompts log), which the tests read.
-#include "child_process.h"
-#include "wait_until.h"
+#include "tests/support/child_process.h"
+#include "tests/support/wait_until.h"
 
 #include <csignal>
 #include <fcntl.h>

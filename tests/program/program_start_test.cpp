@@ -1,10 +1,10 @@
 // The program started as the user starts it, with the real TALMIRON and the simulated card: what it
 // says and what it writes, with the card present, without it and without its data file. TALMIRON binds the
 // card once per process, so each case needs a process of its own: run them through ctest.
-#include "program_process.h"
-#include "program_session.h"
-#include "staged_program.h"
-#include "unattended_run.h"
+#include "app/ui/main/qt/program_session.h"
+#include "app/ui/main/qt/unattended_run.h"
+#include "tests/program/program_process.h"
+#include "tests/support/staged_program.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,15 +1,15 @@
 // kestravo --export-sf2 BANK.AWB OUT.SF2, run as a user runs it from a shell: a bank of SBK presets
 // and a WAV entry becomes one SoundFont 2 file that FluidSynth plays at every slot, the WAV at its
 // pitch, a 48 kHz FLAC entry at its own; an entry whose file is missing is named and left out.
-#include "audio_file_builder.h"
-#include "export_command.h"
-#include "fluid_player.h"
-#include "sbk_builder.h"
-#include "sound_measures.h"
-#include "soundfont/byte_stream.h"
-#include "soundfont/soundfont_bank.h"
-#include "wait_until.h"
-#include "wav_builder.h"
+#include "lib/soundfont/format/byte_stream.h"
+#include "lib/soundfont/format/soundfont_bank.h"
+#include "tests/program/export_command.h"
+#include "tests/support/audio_file_builder.h"
+#include "tests/support/fluid_player.h"
+#include "tests/support/sbk_builder.h"
+#include "tests/support/sound_measures.h"
+#include "tests/support/wait_until.h"
+#include "tests/support/wav_builder.h"
 
 #include <QTemporaryDir>
 #include <algorithm>

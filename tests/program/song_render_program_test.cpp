@@ -3,14 +3,14 @@
 // "Audio=file:"), are rendered offline at the frames where the card took them; each note of the
 // offline file is, sample for sample, what the card recorded. The command line's exit codes, its FLAC output,
 // the bank's effect types, and a render that leaves the running card alone.
-#include "child_process.h"
+#include "app/ui/main/qt/program_session.h"
+#include "app/ui/main/qt/unattended_run.h"
 #include "platform/midi.h"
-#include "program_session.h"
-#include "sbk_builder.h"
-#include "smf_builder.h"
-#include "unattended_run.h"
-#include "wait_until.h"
-#include "wav_builder.h"
+#include "tests/support/child_process.h"
+#include "tests/support/sbk_builder.h"
+#include "tests/support/smf_builder.h"
+#include "tests/support/wait_until.h"
+#include "tests/support/wav_builder.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,18 +1,18 @@
 // Bank switching by SysEx in the program as the user starts it: the bytes of a bank's "Copy SysEx to
 // Clipboard" text arrive at the SysEx driver's MIDI input (the loopback here, as a sequencer's reach
 // its host port PENTORIX), the driver hands the path to TALMIRON and the program opens that bank.
-#include "bank_file.h"
-#include "data_file.h"
-#include "instrument_list.h"
-#include "main_menus.h"
-#include "main_window.h"
+#include "app/core/bank/bank_file.h"
+#include "app/core/bank/instrument_list.h"
+#include "app/core/bank/sysex_text.h"
+#include "app/core/startup/data_file.h"
+#include "app/ui/main/qt/main_menus.h"
+#include "app/ui/main/qt/main_window.h"
+#include "app/ui/main/qt/program_session.h"
+#include "app/ui/main/qt/unattended_run.h"
 #include "platform/midi_bytes.h"
 #include "platform/profile.h"
-#include "program_session.h"
-#include "sbk_builder.h"
-#include "sysex_text.h"
-#include "unattended_run.h"
-#include "wait_until_events.h"
+#include "tests/support/sbk_builder.h"
+#include "tests/support/wait_until_events.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -1,10 +1,10 @@
 // The upload in the program as the user starts it, with the real TALMIRON and the simulated card: a
 // bank file with an SBK preset and a WAV entry, uploaded from the bank list's popup menu, ends up in
 // the card's user bank, and both entries show the load marker "+".
-#include "program_session.h"
-#include "sbk_builder.h"
-#include "unattended_run.h"
-#include "wav_builder.h"
+#include "app/ui/main/qt/program_session.h"
+#include "app/ui/main/qt/unattended_run.h"
+#include "tests/support/sbk_builder.h"
+#include "tests/support/wav_builder.h"
 
 #include <QAction>
 #include <QDir>

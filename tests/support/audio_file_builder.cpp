@@ -1,4 +1,4 @@
-#include "audio_file_builder.h"
+#include "tests/support/audio_file_builder.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "child_process.h"
+#include "tests/support/child_process.h"
 
-#include "wait_until.h"
+#include "tests/support/wait_until.h"
 
 #include <csignal>
 #include <sys/wait.h>

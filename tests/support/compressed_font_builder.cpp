@@ -1,8 +1,8 @@
-#include "compressed_font_builder.h"
+#include "tests/support/compressed_font_builder.h"
 
-#include "audio_file_builder.h"
-#include "contracts/riff_ids.h"
-#include "contracts/sf2_generators.h"
+#include "lib/contracts/include/contracts/riff_ids.h"
+#include "lib/contracts/include/contracts/sf2_generators.h"
+#include "tests/support/audio_file_builder.h"
 
 #include <sndfile.h>
 

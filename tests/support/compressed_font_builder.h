@@ -2,7 +2,7 @@
 // A compressed SoundFont (SF3) that plays: version 3, one preset "Tone" (bank 0, program 0) whose
 // instrument plays one Ogg Vorbis sample of a sine, root key 60, encoded with libsndfile as the
 // fonts Debian ships are (sample start and end count bytes of the Ogg data, type flag 0x10).
-#include "riff_builder.h"
+#include "tests/support/riff_builder.h"
 
 namespace testsupport {
 

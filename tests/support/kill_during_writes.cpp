@@ -1,6 +1,6 @@
-#include "kill_during_writes.h"
+#include "tests/support/kill_during_writes.h"
 
-#include "child_process.h"
+#include "tests/support/child_process.h"
 
 #include <algorithm>
 #include <random>

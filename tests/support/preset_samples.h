@@ -1,9 +1,9 @@
 #pragma once
 // What a preset of a bank file plays, read through the shared reader: the words of every sample its
 // instruments' zones name, each sample once, in sorted order. Two presets compare equal exactly when
-// they play the same sample data, whatever file, order or sample names hold it. Link soundfont_reader.
-#include "soundfont/byte_stream.h"
-#include "soundfont/soundfont_bank.h"
+// they play the same sample data, whatever file, order or sample names hold it. Link soundfont_format.
+#include "lib/soundfont/format/byte_stream.h"
+#include "lib/soundfont/format/soundfont_bank.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "riff_builder.h"
+#include "tests/support/riff_builder.h"
 
 #include <fstream>
 #include <iterator>

@@ -7,7 +7,7 @@
 //
 // Records follow the 16-bit layout the card reads: 38-byte preset headers, 4-byte bags and generators,
 // 6-byte modulators, 22-byte instruments, 16-byte sample headers (start, end, loop start, loop end).
-#include "riff_builder.h"
+#include "tests/support/riff_builder.h"
 
 #include <string>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "staged_program.h"
+#include "tests/support/staged_program.h"
 
 namespace testsupport {
 

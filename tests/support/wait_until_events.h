@@ -1,7 +1,7 @@
 #pragma once
 // WaitUntil for tests with a Qt event loop: posted events, queued signals and timers are handled
 // between two polls, so the condition can come from the loop itself.
-#include "wait_until.h"
+#include "tests/support/wait_until.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

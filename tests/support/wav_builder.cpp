@@ -1,4 +1,4 @@
-#include "wav_builder.h"
+#include "tests/support/wav_builder.h"
 
 namespace testsupport {
 

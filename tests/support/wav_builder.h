@@ -3,7 +3,7 @@
 // non-PCM tags, short "fmt " chunks, block align 0, "data" before "fmt ", lying data sizes.
 //
 //   auto wav = testsupport::BuildWav({.channels = 2, .sampleRate = 22050}, testsupport::Pcm16({1, -1}));
-#include "riff_builder.h"
+#include "tests/support/riff_builder.h"
 
 #include <optional>
 

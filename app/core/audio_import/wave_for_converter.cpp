@@ -1,7 +1,7 @@
-#include "wave_for_converter.h"
+#include "app/core/audio_import/wave_for_converter.h"
 
+#include "app/core/common/private_temp_folder.h"
 #include "platform/paths.h"
-#include "private_temp_folder.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "awb_layout.h"
+#include "app/core/bank/awb_layout.h"
 
 #include "platform/paths.h"
 

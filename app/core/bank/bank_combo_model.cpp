@@ -1,4 +1,4 @@
-#include "bank_combo_model.h"
+#include "app/core/bank/bank_combo_model.h"
 
 namespace kestravo {
 

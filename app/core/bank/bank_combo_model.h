@@ -1,6 +1,6 @@
 #pragma once
 // cbBank: one line per synthesizer bank 0 to 127; the selected position is the current bank.
-#include "change_listeners.h"
+#include "app/core/common/change_listeners.h"
 
 #include <functional>
 #include <string>

@@ -1,8 +1,8 @@
-#include "bank_entry.h"
+#include "app/core/bank/bank_entry.h"
 
-#include "entry_text.h"
+#include "app/core/bank/entry_text.h"
+#include "lib/exports/talmiron.h"
 #include "platform/text_helpers.h"
-#include "talmiron.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "bank_file.h"
+#include "app/core/bank/bank_file.h"
 
-#include "awb_layout.h"
-#include "bank_entry.h"
-#include "entry_text.h"
+#include "app/core/bank/awb_layout.h"
+#include "app/core/bank/bank_entry.h"
+#include "app/core/bank/entry_text.h"
+#include "app/core/common/profile_file_writer.h"
 #include "platform/paths.h"
 #include "platform/profile_document.h"
-#include "profile_file_writer.h"
 
 namespace kestravo {
 

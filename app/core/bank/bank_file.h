@@ -1,13 +1,13 @@
 #pragma once
 // The virtual bank as an AWB file: writing it, loading it with the user banks, the effect selections
 // and the wave parameter sets, the repair of references to files that moved, and a new bank.
-#include "bank_entry.h"
-#include "bank_models.h"
-#include "bank_peers.h"
+#include "app/core/bank/bank_entry.h"
+#include "app/core/bank/bank_models.h"
+#include "app/core/bank/bank_peers.h"
+#include "app/core/bank/virtual_bank.h"
+#include "app/core/common/talmiron_api.h"
+#include "app/core/common/user_prompts.h"
 #include "platform/profile_document.h"
-#include "talmiron_api.h"
-#include "user_prompts.h"
-#include "virtual_bank.h"
 
 #include <optional>
 #include <string>

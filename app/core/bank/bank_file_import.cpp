@@ -1,4 +1,4 @@
-#include "bank_file.h"
+#include "app/core/bank/bank_file.h"
 
 namespace kestravo {
 

@@ -1,6 +1,6 @@
-#include "bank_history.h"
+#include "app/core/bank/bank_history.h"
 
-#include "bank_peers.h"
+#include "app/core/bank/bank_peers.h"
 
 namespace kestravo {
 

@@ -4,10 +4,10 @@
 // Checkpoint(), which keeps the state as a new step when it differs from the last one; so a step
 // is one user command, whatever it changed. A step restores the bank as it was, and the bank counts
 // as changed exactly when it differs from what was last loaded or saved.
-#include "app_state.h"
-#include "bank_changes.h"
-#include "sorted_list_model.h"
-#include "wave_parameter_sets.h"
+#include "app/core/bank/bank_changes.h"
+#include "app/core/bank/wave_parameter_sets.h"
+#include "app/core/common/sorted_list_model.h"
+#include "app/core/startup/app_state.h"
 
 #include <functional>
 #include <string>

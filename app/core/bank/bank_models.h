@@ -1,13 +1,13 @@
 #pragma once
 // The models the bank operations work on; the main window's model owns them.
-#include "app_state.h"
-#include "bank_changes.h"
-#include "bank_combo_model.h"
-#include "data_file.h"
-#include "options.h"
-#include "sorted_list_model.h"
-#include "status_line.h"
-#include "wave_parameter_sets.h"
+#include "app/core/bank/bank_changes.h"
+#include "app/core/bank/bank_combo_model.h"
+#include "app/core/bank/wave_parameter_sets.h"
+#include "app/core/common/sorted_list_model.h"
+#include "app/core/common/status_line.h"
+#include "app/core/startup/app_state.h"
+#include "app/core/startup/data_file.h"
+#include "app/core/startup/options.h"
 
 namespace kestravo {
 

@@ -2,8 +2,8 @@
 // What the virtual bank and its file ask of the other parts of the program. Each part implements
 // its interface: the upload, the AWE32 bank panel, the virtual keyboard, the effects tab, the
 // sound-file browser and the main window's services.
-#include "keyboard_control.h"
-#include "sbk_file_finder.h"
+#include "app/core/bank/sbk_file_finder.h"
+#include "app/core/common/keyboard_control.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "bank_switch.h"
+#include "app/core/bank/bank_switch.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #pragma once
 // WM_USER_LOADBANK (6024): the SysEx driver asks for a bank file. Its lParam is the address of the
 // file's path in the memory of the party that called AWENOTIFYLOADBANK.
-#include "talmiron_api.h"
+#include "app/core/common/talmiron_api.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
-#include "bank_upload.h"
+#include "app/core/bank/bank_upload.h"
 
-#include "bank_entry.h"
-#include "contracts/emulations.h"
-#include "contracts/sbwin_ini.h"
+#include "app/core/bank/bank_entry.h"
+#include "app/core/bank/virtual_bank.h"
+#include "lib/contracts/include/contracts/emulations.h"
+#include "lib/contracts/include/contracts/sbwin_ini.h"
 #include "platform/text_helpers.h"
-#include "virtual_bank.h"
 
 #include <vector>
 

@@ -3,10 +3,10 @@
 // loaded into its slot under the progress texts "Loading <name> [k of n]", the walk stops at the
 // first entry the card refuses, and afterwards the emulation, the load markers, the bank list and
 // the keyboard's instrument are brought up to date.
-#include "bank_models.h"
-#include "bank_peers.h"
-#include "talmiron_api.h"
-#include "user_prompts.h"
+#include "app/core/bank/bank_models.h"
+#include "app/core/bank/bank_peers.h"
+#include "app/core/common/talmiron_api.h"
+#include "app/core/common/user_prompts.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "entry_text.h"
+#include "app/core/bank/entry_text.h"
 
-#include "wave_for_converter.h"
+#include "app/core/audio_import/wave_for_converter.h"
 
 #include <algorithm>
 #include <cctype>

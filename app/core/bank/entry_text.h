@@ -1,7 +1,7 @@
 #pragma once
 // The small texts of the virtual bank: three-digit indexes, leading numbers, and the kinds of source
 // file by extension. The entry itself is bank_entry.h.
-#include "text_case.h"
+#include "app/core/common/text_case.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "headless_bank.h"
+#include "app/core/bank/headless_bank.h"
 
 #include "platform/paths.h"
 

@@ -3,8 +3,8 @@
 // (the command-line export, benchmarks, fuzzing): messages go to `onMessage`, every question is
 // answered No (a fresh bank has nothing to lose), the card's banks are left as they are, and a
 // referenced file that is not there is not searched for: it is remembered in `missing`.
-#include "bank_peers.h"
-#include "user_prompts.h"
+#include "app/core/bank/bank_peers.h"
+#include "app/core/common/user_prompts.h"
 
 #include <functional>
 #include <set>

@@ -1,11 +1,11 @@
-#include "instrument_list.h"
+#include "app/core/bank/instrument_list.h"
 
-#include "awb_layout.h"
-#include "bank_entry.h"
-#include "entry_text.h"
+#include "app/core/audio_import/wave_for_converter.h"
+#include "app/core/bank/awb_layout.h"
+#include "app/core/bank/bank_entry.h"
+#include "app/core/bank/entry_text.h"
 #include "platform/profile_document.h"
 #include "platform/text_helpers.h"
-#include "wave_for_converter.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 // The instrument records of a sound file: the rows of the browser's instrument list lstInstr and the
 // sources of new virtual bank entries. Built from an AWB file's entries, an SBK file's preset headers
 // or the conversion modes a WAV file accepts.
-#include "status_line.h"
-#include "talmiron_api.h"
+#include "app/core/common/status_line.h"
+#include "app/core/common/talmiron_api.h"
 
 #include <cstdint>
 #include <span>

@@ -1,11 +1,11 @@
-#include "sysex_file.h"
+#include "app/core/bank/sysex_file.h"
 
-#include "contracts/midi_status.h"
-#include "entry_text.h"
+#include "app/core/bank/entry_text.h"
+#include "app/core/bank/sysex_text.h"
+#include "lib/contracts/include/contracts/midi_status.h"
 #include "platform/file_replace.h"
 #include "platform/paths.h"
 #include "platform/text_helpers.h"
-#include "sysex_text.h"
 
 #include <cctype>
 

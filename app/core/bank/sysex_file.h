@@ -2,8 +2,8 @@
 // The bank-switch message as files a sequencer takes: the raw message (.syx) and a Standard MIDI
 // File of one track with the message at its start (.mid). Both hold the bytes of the clipboard
 // text (SysExText), so the three ways out never differ.
-#include "settings.h"
-#include "user_prompts.h"
+#include "app/core/common/user_prompts.h"
+#include "app/core/startup/settings.h"
 
 #include <cstdint>
 #include <optional>

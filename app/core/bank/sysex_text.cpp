@@ -1,6 +1,6 @@
-#include "sysex_text.h"
+#include "app/core/bank/sysex_text.h"
 
-#include "entry_text.h"
+#include "app/core/bank/entry_text.h"
 
 #include <cstdio>
 

@@ -2,9 +2,9 @@
 // The SysEx message that makes the application switch to a bank file, as text for a sequencer song
 // (Copy SysEx to Clipboard): "Prev", the path's bytes as hexadecimal numbers, "Post", all joined by
 // "Seperator" (section "SysEx" of KESTRAVO.INI).
-#include "settings.h"
-#include "text_clipboard.h"
-#include "user_prompts.h"
+#include "app/core/common/text_clipboard.h"
+#include "app/core/common/user_prompts.h"
+#include "app/core/startup/settings.h"
 
 #include <optional>
 #include <string>

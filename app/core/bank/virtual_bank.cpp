@@ -1,7 +1,7 @@
-#include "virtual_bank.h"
+#include "app/core/bank/virtual_bank.h"
 
-#include "bank_entry.h"
-#include "entry_text.h"
+#include "app/core/bank/bank_entry.h"
+#include "app/core/bank/entry_text.h"
 #include "platform/text_helpers.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 // The operations on the virtual bank list lstBank: add, add with index, replace, delete, set patch
 // index, set bank index, the check of loaded instruments, and the clicks on an entry. Every change
 // sets the bank changed flag unless said otherwise.
-#include "bank_entry.h"
-#include "bank_models.h"
-#include "bank_peers.h"
-#include "instrument_list.h"
-#include "talmiron_api.h"
+#include "app/core/bank/bank_entry.h"
+#include "app/core/bank/bank_models.h"
+#include "app/core/bank/bank_peers.h"
+#include "app/core/bank/instrument_list.h"
+#include "app/core/common/talmiron_api.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "wave_parameter_sets.h"
+#include "app/core/bank/wave_parameter_sets.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The wave parameter sets of the virtual bank: one per WAV entry, named by the entry's parameter set
 // key, holding 128 SoundFont parameter values by generator number ("" = not set). One list for the
 // whole bank, in the order of creation.
-#include "data_file.h"
+#include "app/core/startup/data_file.h"
 
 #include <array>
 #include <string>

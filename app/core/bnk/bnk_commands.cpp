@@ -1,6 +1,6 @@
-#include "bnk_commands.h"
+#include "app/core/bnk/bnk_commands.h"
 
-#include "bnk_export.h"
+#include "app/core/bnk/bnk_export.h"
 #include "platform/file_replace.h"
 #include "platform/paths.h"
 #include "platform/text_helpers.h"

@@ -1,10 +1,10 @@
 #pragma once
 // File menu "Import Linux Bank File (BNK) ..." and "Export Linux Bank File (BNK) ...": the dialogs,
 // the messages, and the virtual bank taken from or written to the file.
-#include "bank_file.h"
-#include "bnk_import.h"
-#include "sorted_list_model.h"
-#include "user_prompts.h"
+#include "app/core/bank/bank_file.h"
+#include "app/core/bnk/bnk_import.h"
+#include "app/core/common/sorted_list_model.h"
+#include "app/core/common/user_prompts.h"
 
 #include <string>
 

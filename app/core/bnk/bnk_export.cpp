@@ -1,7 +1,7 @@
-#include "bnk_export.h"
+#include "app/core/bnk/bnk_export.h"
 
-#include "bank_entry.h"
-#include "entry_text.h"
+#include "app/core/bank/bank_entry.h"
+#include "app/core/bank/entry_text.h"
 #include "platform/paths.h"
 
 namespace kestravo::bnk {

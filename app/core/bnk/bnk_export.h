@@ -2,7 +2,7 @@
 // The virtual bank written as a virtual bank file of the Linux SoundFont loader: one mapping line
 // per entry, "program/bank of the font:patch/bank of the card:font name", the font as the host path
 // the loader opens. Entries the loader cannot take (a WAV file, a font it cannot name) are told.
-#include "bnk_import.h"
+#include "app/core/bnk/bnk_import.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "bnk_import.h"
+#include "app/core/bnk/bnk_import.h"
 
-#include "bank_entry.h"
-#include "entry_text.h"
+#include "app/core/bank/bank_entry.h"
+#include "app/core/bank/entry_text.h"
+#include "app/core/common/text_case.h"
 #include "platform/paths.h"
-#include "text_case.h"
 
 #include <cstdlib>
 #include <fstream>

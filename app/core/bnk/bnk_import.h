@@ -3,9 +3,9 @@
 // mapping line becomes the entry of its slot (the map preset is patch index and bank index, the
 // source preset the instrument of the font), included files are read where they are included, and
 // every line the virtual bank cannot hold is told with its reason, never dropped silently.
-#include "bnk_line.h"
-#include "instrument_list.h"
-#include "sbk_file_finder.h"
+#include "app/core/bank/instrument_list.h"
+#include "app/core/bank/sbk_file_finder.h"
+#include "app/core/bnk/bnk_line.h"
 
 #include <filesystem>
 #include <functional>

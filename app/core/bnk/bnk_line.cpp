@@ -1,4 +1,4 @@
-#include "bnk_line.h"
+#include "app/core/bnk/bnk_line.h"
 
 #include <charconv>
 #include <vector>

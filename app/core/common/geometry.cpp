@@ -1,4 +1,4 @@
-#include "geometry.h"
+#include "app/core/common/geometry.h"
 
 #include <cstdint>
 

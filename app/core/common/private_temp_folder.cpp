@@ -1,4 +1,4 @@
-#include "private_temp_folder.h"
+#include "app/core/common/private_temp_folder.h"
 
 #include "platform/owned_temp_folders.h"
 #include "platform/paths.h"

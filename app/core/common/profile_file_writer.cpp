@@ -1,10 +1,10 @@
-#include "profile_file_writer.h"
+#include "app/core/common/profile_file_writer.h"
 
+#include "app/core/common/private_temp_folder.h"
 #include "platform/file_replace.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/whole_file.h"
-#include "private_temp_folder.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "sorted_list_model.h"
+#include "app/core/common/sorted_list_model.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #pragma once
 // A list box that keeps its lines sorted by text when they are added, lets a line's text be
 // replaced in place without re-sorting, and has an extended multiple selection and a current index.
-#include "change_listeners.h"
+#include "app/core/common/change_listeners.h"
 
 #include <functional>
 #include <string>

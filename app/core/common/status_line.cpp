@@ -1,4 +1,4 @@
-#include "status_line.h"
+#include "app/core/common/status_line.h"
 
 namespace kestravo {
 

@@ -1,4 +1,4 @@
-#include "talmiron_api.h"
+#include "app/core/common/talmiron_api.h"
 
 #include "platform/modules.h"
 #include "platform/paths.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The exports of libtalmiron.so as a table of function pointers, bound by name when the program
 // starts. Tests fill the table with fakes.
+#include "lib/exports/talmiron.h"
 #include "platform/modules.h"
-#include "talmiron.h"
 #include "talmiron_exports.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "talmiron_without_card.h"
+#include "app/core/common/talmiron_without_card.h"
 
 namespace kestravo {
 

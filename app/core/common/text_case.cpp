@@ -1,4 +1,4 @@
-#include "text_case.h"
+#include "app/core/common/text_case.h"
 
 #include "platform/text_helpers.h"
 

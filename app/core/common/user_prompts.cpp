@@ -1,7 +1,7 @@
-#include "user_prompts.h"
+#include "app/core/common/user_prompts.h"
 
+#include "app/core/common/text_case.h"
 #include "platform/paths.h"
-#include "text_case.h"
 
 namespace kestravo {
 

@@ -1,4 +1,4 @@
-#include "app_files.h"
+#include "app/core/startup/app_files.h"
 
 #include "platform/paths.h"
 #include "platform/profile.h"

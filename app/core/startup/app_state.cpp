@@ -1,4 +1,4 @@
-#include "app_state.h"
+#include "app/core/startup/app_state.h"
 
 #include "platform/text_helpers.h"
 

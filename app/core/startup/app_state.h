@@ -1,7 +1,7 @@
 #pragma once
 // The state shared by the whole application: one copy from the load step to the end of the close step.
-#include "app_files.h"
-#include "recent_files.h"
+#include "app/core/startup/app_files.h"
+#include "app/core/startup/recent_files.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "app/core/startup/command_line.h"
 
 #include "platform/paths.h"
 

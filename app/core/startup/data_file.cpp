@@ -1,4 +1,4 @@
-#include "data_file.h"
+#include "app/core/startup/data_file.h"
 
 #include "platform/profile.h"
 #include "platform/text_helpers.h"

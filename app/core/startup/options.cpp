@@ -1,4 +1,4 @@
-#include "options.h"
+#include "app/core/startup/options.h"
 
 namespace kestravo {
 

@@ -1,6 +1,6 @@
-#include "recent_files.h"
+#include "app/core/startup/recent_files.h"
 
-#include "text_case.h"
+#include "app/core/common/text_case.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "app/core/startup/settings.h"
 
 #include "platform/profile.h"
 

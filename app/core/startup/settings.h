@@ -1,6 +1,6 @@
 #pragma once
 // KESTRAVO.INI: the settings read at start and written at close.
-#include "options.h"
+#include "app/core/startup/options.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // What the "&AWE32" tab shows besides cbBank (which the virtual bank shares): the instruments of the
 // selected bank and the use of the card's sample memory.
-#include "sorted_list_model.h"
+#include "app/core/common/sorted_list_model.h"
 
 #include <functional>
 #include <string>

@@ -1,15 +1,15 @@
 #pragma once
 // The AWE32 bank panel: what the card's 128 banks hold, the instruments of the selected bank and the
 // card's sample memory, and the operations of its popup menu. Every refresh asks the card again.
-#include "awe32_model.h"
-#include "bank_combo_model.h"
-#include "bank_peers.h"
-#include "options.h"
+#include "app/core/bank/bank_combo_model.h"
+#include "app/core/bank/bank_peers.h"
+#include "app/core/common/sorted_list_model.h"
+#include "app/core/common/status_line.h"
+#include "app/core/common/talmiron_api.h"
+#include "app/core/common/user_prompts.h"
+#include "app/core/startup/options.h"
+#include "app/panels/awe32/awe32_model.h"
 #include "platform/profile.h"
-#include "sorted_list_model.h"
-#include "status_line.h"
-#include "talmiron_api.h"
-#include "user_prompts.h"
 
 #include <functional>
 #include <string>

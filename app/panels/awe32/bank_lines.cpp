@@ -1,6 +1,6 @@
-#include "bank_lines.h"
+#include "app/panels/awe32/bank_lines.h"
 
-#include "entry_text.h"
+#include "app/core/bank/entry_text.h"
 
 #include <algorithm>
 

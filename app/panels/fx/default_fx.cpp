@@ -1,4 +1,4 @@
-#include "default_fx.h"
+#include "app/panels/fx/default_fx.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The frame "Default FX": the card's predefined reverb and chorus types, chosen through the manager.
-#include "fx_model.h"
-#include "talmiron_api.h"
+#include "app/core/common/talmiron_api.h"
+#include "app/panels/fx/fx_model.h"
 
 namespace kestravo {
 

@@ -1,10 +1,10 @@
-#include "fx_data.h"
+#include "app/panels/fx/fx_data.h"
 
-#include "data_file.h"
+#include "app/core/common/profile_file_writer.h"
+#include "app/core/startup/data_file.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/text_helpers.h"
-#include "profile_file_writer.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "fx_factory.h"
+#include "app/panels/fx/fx_factory.h"
 
 #include <cstdio>
 

@@ -1,11 +1,11 @@
 #pragma once
 // The frame "FX Factory": effect sets listed by kind, edited parameter by parameter in hexadecimal,
 // copied, deleted and written straight to the EMU8000's effect registers.
-#include "app_files.h"
-#include "fx_model.h"
-#include "options.h"
-#include "status_line.h"
-#include "talmiron_api.h"
+#include "app/core/common/status_line.h"
+#include "app/core/common/talmiron_api.h"
+#include "app/core/startup/app_files.h"
+#include "app/core/startup/options.h"
+#include "app/panels/fx/fx_model.h"
 
 #include <string>
 

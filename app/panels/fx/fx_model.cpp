@@ -1,4 +1,4 @@
-#include "fx_model.h"
+#include "app/panels/fx/fx_model.h"
 
 namespace kestravo {
 

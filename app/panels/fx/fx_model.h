@@ -2,7 +2,7 @@
 // What the "F&X" tab shows and keeps: the predefined effect types, the names of the sets last sent
 // to the card, the effect sets with their descriptions and the state of the FX Factory's controls.
 // The view re-reads it after every change.
-#include "fx_data.h"
+#include "app/panels/fx/fx_data.h"
 
 #include <array>
 #include <functional>

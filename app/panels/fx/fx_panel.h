@@ -1,9 +1,9 @@
 #pragma once
 // The effects tab's logic in one piece: the default types, the FX Factory and what a virtual bank
 // file keeps of them (the selected types and the names of the sets last applied).
-#include "bank_peers.h"
-#include "default_fx.h"
-#include "fx_factory.h"
+#include "app/core/bank/bank_peers.h"
+#include "app/panels/fx/default_fx.h"
+#include "app/panels/fx/fx_factory.h"
 
 namespace kestravo {
 

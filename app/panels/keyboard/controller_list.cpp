@@ -1,4 +1,4 @@
-#include "controller_list.h"
+#include "app/panels/keyboard/controller_list.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 #pragma once
 // cbCtrl, the controllers the keyboard offers: one line per controller of KESTRAVO.DAT that has a
 // name, "07 - Volume", sorted by text; each line carries its controller number at its start.
-#include "data_file.h"
-#include "sorted_list_model.h"
+#include "app/core/common/sorted_list_model.h"
+#include "app/core/startup/data_file.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "key_layout.h"
+#include "app/panels/keyboard/key_layout.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // The 49 keys of frmKeyboard (four octaves and a top C): which are black, where each one lies in
 // panKeyboard, and the colour that shows a velocity.
-#include "geometry.h"
+#include "app/core/common/geometry.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #pragma once
 // frmKeyboard as the keyboard's logic drives it. The Qt window implements it; its controls report
 // what the user does to the VirtualKeyboard that loaded it.
-#include "geometry.h"
-#include "key_layout.h"
+#include "app/core/common/geometry.h"
+#include "app/panels/keyboard/key_layout.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
-#include "virtual_keyboard.h"
+#include "app/panels/keyboard/virtual_keyboard.h"
 
-#include "contracts/midi_status.h"
-#include "controller_list.h"
+#include "app/core/common/text_case.h"
+#include "app/core/startup/settings.h"
+#include "app/panels/keyboard/controller_list.h"
+#include "lib/contracts/include/contracts/midi_status.h"
 #include "platform/text_helpers.h"
-#include "settings.h"
-#include "text_case.h"
 
 #include <array>
 #include <utility>

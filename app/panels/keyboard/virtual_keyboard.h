@@ -3,16 +3,16 @@
 // the MIDI input, the root key, the controller list and scroll bar, and the instrument it plays.
 // It lives for the whole run (the instrument is kept while the window is closed); the window is
 // loaded when it opens and unloaded when it closes.
-#include "app_state.h"
-#include "data_file.h"
-#include "help_viewer.h"
-#include "key_layout.h"
-#include "keyboard_control.h"
-#include "keyboard_window.h"
-#include "options.h"
-#include "sorted_list_model.h"
-#include "status_line.h"
-#include "talmiron_api.h"
+#include "app/core/common/help_viewer.h"
+#include "app/core/common/keyboard_control.h"
+#include "app/core/common/sorted_list_model.h"
+#include "app/core/common/status_line.h"
+#include "app/core/common/talmiron_api.h"
+#include "app/core/startup/app_state.h"
+#include "app/core/startup/data_file.h"
+#include "app/core/startup/options.h"
+#include "app/panels/keyboard/key_layout.h"
+#include "app/panels/keyboard/keyboard_window.h"
 
 #include <array>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "memory_plan.h"
+#include "app/planning/memory_plan/memory_plan.h"
 
-#include "bank_entry.h"
-#include "entry_text.h"
+#include "app/core/bank/bank_entry.h"
+#include "app/core/bank/entry_text.h"
 
 #include <algorithm>
 #include <map>

@@ -7,7 +7,7 @@
 //
 // What the card holds now is known from its answers: the slots that hold their entry (load marker
 // "+") hold that entry's samples, which the upload replaces; everything else the card holds stays.
-#include "sample_catalog.h"
+#include "app/planning/memory_plan/sample_catalog.h"
 
 #include <cstdint>
 #include <string>

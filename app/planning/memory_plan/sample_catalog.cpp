@@ -1,12 +1,12 @@
-#include "sample_catalog.h"
+#include "app/planning/memory_plan/sample_catalog.h"
 
+#include "lib/soundfont/conversion_mode.h"
+#include "lib/soundfont/format/byte_stream.h"
+#include "lib/soundfont/format/riff_reader.h"
+#include "lib/soundfont/format/soundfont_bank.h"
+#include "lib/soundfont/format/source_number.h"
+#include "lib/soundfont/wave_format.h"
 #include "platform/paths.h"
-#include "soundfont/byte_stream.h"
-#include "soundfont/conversion_mode.h"
-#include "soundfont/riff_reader.h"
-#include "soundfont/soundfont_bank.h"
-#include "soundfont/source_number.h"
-#include "soundfont/wave_format.h"
 
 #include <sys/stat.h>
 

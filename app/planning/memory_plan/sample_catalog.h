@@ -3,7 +3,7 @@
 // shared SoundFont reader: for a bank file, the samples each preset plays (each once); for a WAV
 // file, the words each conversion mode makes. A file is read once and reused while its size and
 // time stay the same.
-#include "soundfont/preset_samples.h"
+#include "lib/soundfont/format/preset_samples.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "upload_check.h"
+#include "app/planning/memory_plan/upload_check.h"
 
 namespace kestravo {
 

@@ -1,9 +1,9 @@
-#include "slot_map.h"
+#include "app/planning/slot_map/slot_map.h"
 
-#include "bank_entry.h"
-#include "card_upload_ledger.h"
-#include "entry_text.h"
-#include "memory_plan.h"
+#include "app/core/bank/bank_entry.h"
+#include "app/core/bank/entry_text.h"
+#include "app/planning/memory_plan/memory_plan.h"
+#include "app/planning/upload_record/card_upload_ledger.h"
 
 #include <set>
 

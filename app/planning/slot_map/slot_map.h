@@ -4,8 +4,8 @@
 // on its own by another means, an entry of the virtual bank (uploaded, or not yet), or nothing. An
 // entry that hides another source (the font's or the bank file's preset, or an earlier entry of the
 // same slot) is marked. The card is asked through TALMIRON; the files give names and memory.
-#include "sample_catalog.h"
-#include "upload_record.h"
+#include "app/planning/memory_plan/sample_catalog.h"
+#include "app/planning/upload_record/upload_record.h"
 
 #include <array>
 #include <cstdint>

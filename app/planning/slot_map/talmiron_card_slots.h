@@ -1,8 +1,8 @@
 #pragma once
 // The card's answers for the slot map through TALMIRON's exports, and the files SBWIN.INI records
 // for its banks (the bank panel reads the same keys).
-#include "slot_map.h"
-#include "talmiron_api.h"
+#include "app/core/common/talmiron_api.h"
+#include "app/planning/slot_map/slot_map.h"
 
 namespace kestravo {
 

@@ -1,6 +1,6 @@
-#include "card_upload_ledger.h"
+#include "app/planning/upload_record/card_upload_ledger.h"
 
-#include "bank_entry.h"
+#include "app/core/bank/bank_entry.h"
 
 #include <cstring>
 #include <ctime>

@@ -4,10 +4,10 @@
 // file is unchanged since, the card names the slot as it did after the load, and the card's free
 // memory is what it was after the last walk (else someone changed the card behind the record and
 // the walk trusts none of it).
-#include "bank_upload.h"
-#include "talmiron_api.h"
-#include "upload_record.h"
-#include "wave_parameter_sets.h"
+#include "app/core/bank/bank_upload.h"
+#include "app/core/bank/wave_parameter_sets.h"
+#include "app/core/common/talmiron_api.h"
+#include "app/planning/upload_record/upload_record.h"
 
 #include <filesystem>
 #include <optional>

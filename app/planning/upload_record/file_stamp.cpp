@@ -1,4 +1,4 @@
-#include "file_stamp.h"
+#include "app/planning/upload_record/file_stamp.h"
 
 #include "platform/paths.h"
 

@@ -1,4 +1,4 @@
-#include "upload_record.h"
+#include "app/planning/upload_record/upload_record.h"
 
 #include "platform/file_replace.h"
 #include "platform/paths.h"

@@ -7,7 +7,7 @@
 // The record lives in the Windows directory beside the card's own state, so it describes the card
 // it was written for; it is written whole after each walk and read again before the next one. A
 // missing, damaged or unreadable record is an empty one: everything is uploaded.
-#include "file_stamp.h"
+#include "app/planning/upload_record/file_stamp.h"
 
 #include <cstdint>
 #include <filesystem>

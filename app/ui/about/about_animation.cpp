@@ -1,4 +1,4 @@
-#include "about_animation.h"
+#include "app/ui/about/about_animation.h"
 
 #include <cmath>
 

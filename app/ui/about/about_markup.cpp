@@ -1,4 +1,4 @@
-#include "about_markup.h"
+#include "app/ui/about/about_markup.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "about_music.h"
+#include "app/ui/about/about_music.h"
 
-#include "settings.h"
+#include "app/core/startup/settings.h"
 
 namespace kestravo {
 

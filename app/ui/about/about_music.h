@@ -1,7 +1,7 @@
 #pragma once
 // The about box's demo music: KESTRAVO.MID of the program folder played through the sequencer while
 // the box is open and "&Play Music" is checked. The check box's state is kept in KESTRAVO.INI.
-#include "talmiron_api.h"
+#include "app/core/common/talmiron_api.h"
 
 #include <cstdint>
 #include <string>

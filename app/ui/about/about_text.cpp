@@ -1,6 +1,6 @@
-#include "about_text.h"
+#include "app/ui/about/about_text.h"
 
-#include "app_state.h"
+#include "app/core/startup/app_state.h"
 
 namespace kestravo {
 

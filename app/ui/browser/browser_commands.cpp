@@ -1,6 +1,6 @@
-#include "browser_commands.h"
+#include "app/ui/browser/browser_commands.h"
 
-#include "entry_text.h"
+#include "app/core/bank/entry_text.h"
 
 namespace kestravo {
 

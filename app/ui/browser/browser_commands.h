@@ -3,7 +3,7 @@
 // the folder popup, showing where a virtual bank entry comes from, the browser's current file for
 // the file popup, and the chosen instruments for the entry operations. SoundFileBrowser is the
 // browser; tests script this interface.
-#include "virtual_bank.h"
+#include "app/core/bank/virtual_bank.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "entry_source.h"
+#include "app/ui/browser/entry_source.h"
 
-#include "bank_entry.h"
+#include "app/core/bank/bank_entry.h"
 
 namespace kestravo {
 

@@ -11,11 +11,11 @@
 // recorded in SBWIN.INI, which the program never records for these banks: the slot is cleared
 // again (in a bank loaded whole, its file's preset would come back). A slot that holds a preset is
 // never taken, since the card tells its name but not where it came from.
-#include "bank_upload.h"
-#include "instrument_list.h"
-#include "keyboard_control.h"
-#include "sorted_list_model.h"
-#include "talmiron_api.h"
+#include "app/core/bank/bank_upload.h"
+#include "app/core/bank/instrument_list.h"
+#include "app/core/common/keyboard_control.h"
+#include "app/core/common/sorted_list_model.h"
+#include "app/core/common/talmiron_api.h"
 
 #include <cstdint>
 #include <optional>

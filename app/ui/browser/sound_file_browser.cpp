@@ -1,10 +1,10 @@
-#include "sound_file_browser.h"
+#include "app/ui/browser/sound_file_browser.h"
 
-#include "bank_entry.h"
-#include "entry_text.h"
+#include "app/core/bank/bank_entry.h"
+#include "app/core/bank/entry_text.h"
+#include "app/core/common/user_prompts.h"
 #include "platform/paths.h"
 #include "platform/text_helpers.h"
-#include "user_prompts.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -3,11 +3,11 @@
 // the file list lstSbk of the browser folder with the SBK, SF2, AWB and WAV files, and the instrument
 // list lstInstr with the records of the current file. The Qt view shows it and reports the user's
 // choices back.
-#include "bank_combo_model.h"
-#include "browser_commands.h"
-#include "sorted_list_model.h"
-#include "status_line.h"
-#include "talmiron_api.h"
+#include "app/core/bank/bank_combo_model.h"
+#include "app/core/common/sorted_list_model.h"
+#include "app/core/common/status_line.h"
+#include "app/core/common/talmiron_api.h"
+#include "app/ui/browser/browser_commands.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "index_value.h"
+#include "app/ui/dialogs/index_value.h"
 
 #include <algorithm>
 

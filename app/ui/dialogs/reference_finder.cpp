@@ -1,4 +1,4 @@
-#include "reference_finder.h"
+#include "app/ui/dialogs/reference_finder.h"
 
 #include "platform/paths.h"
 #include "platform/text_helpers.h"

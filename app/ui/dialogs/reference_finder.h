@@ -2,10 +2,10 @@
 // FindSbkFile: the referenced path itself when the file exists; otherwise "Update reference to
 // SBK-file" searches below the SBK default path and gives the path it found, or "" after telling
 // the user (a search the user cancelled gives "" without a message).
-#include "reference_search.h"
-#include "sbk_file_finder.h"
-#include "status_line.h"
-#include "user_prompts.h"
+#include "app/core/bank/sbk_file_finder.h"
+#include "app/core/common/status_line.h"
+#include "app/core/common/user_prompts.h"
+#include "app/ui/dialogs/reference_search.h"
 
 #include <string>
 

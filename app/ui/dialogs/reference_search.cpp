@@ -1,4 +1,4 @@
-#include "reference_search.h"
+#include "app/ui/dialogs/reference_search.h"
 
 #include "platform/paths.h"
 #include "platform/text_helpers.h"

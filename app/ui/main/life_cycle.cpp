@@ -1,10 +1,10 @@
-#include "life_cycle.h"
+#include "app/ui/main/life_cycle.h"
 
-#include "contracts/sbwin_ini.h"
+#include "app/core/startup/settings.h"
+#include "lib/contracts/include/contracts/sbwin_ini.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/text_helpers.h"
-#include "settings.h"
 
 namespace kestravo {
 

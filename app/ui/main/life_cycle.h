@@ -1,14 +1,14 @@
 #pragma once
 // The life cycle of the main window: the load step with the settings, the activations, resizing and
 // moving, the close query and the close step.
-#include "bank_file.h"
-#include "main_model.h"
-#include "main_services.h"
-#include "window_parts.h"
-#include "synth_panels.h"
-#include "talmiron_api.h"
-#include "user_prompts.h"
-#include "window_host.h"
+#include "app/core/bank/bank_file.h"
+#include "app/core/common/talmiron_api.h"
+#include "app/core/common/user_prompts.h"
+#include "app/ui/main/main_model.h"
+#include "app/ui/main/main_services.h"
+#include "app/ui/main/synth_panels.h"
+#include "app/ui/main/window_host.h"
+#include "app/ui/main/window_parts.h"
 
 namespace kestravo {
 

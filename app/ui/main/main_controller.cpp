@@ -1,4 +1,4 @@
-#include "main_controller.h"
+#include "app/ui/main/main_controller.h"
 
 namespace kestravo {
 

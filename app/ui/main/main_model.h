@@ -1,14 +1,14 @@
 #pragma once
 // Everything the main window shows or keeps, as plain models; the Qt views mirror them.
-#include "app_state.h"
-#include "awe32_model.h"
-#include "bank_combo_model.h"
-#include "data_file.h"
-#include "fx_model.h"
-#include "options.h"
-#include "sorted_list_model.h"
-#include "status_line.h"
-#include "wave_parameter_sets.h"
+#include "app/core/bank/bank_combo_model.h"
+#include "app/core/bank/wave_parameter_sets.h"
+#include "app/core/common/sorted_list_model.h"
+#include "app/core/common/status_line.h"
+#include "app/core/startup/app_state.h"
+#include "app/core/startup/data_file.h"
+#include "app/core/startup/options.h"
+#include "app/panels/awe32/awe32_model.h"
+#include "app/panels/fx/fx_model.h"
 
 #include <array>
 #include <string>

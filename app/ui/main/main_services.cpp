@@ -1,4 +1,4 @@
-#include "main_services.h"
+#include "app/ui/main/main_services.h"
 
 #include "platform/paths.h"
 #include "platform/text_helpers.h"

@@ -2,12 +2,12 @@
 // The services of the main window that other windows and the bank call: the status line, always on
 // top, the title, the recent files, the bank file dialogs with ConfirmDiscard, the default paths and
 // the automatic-upload request; and the File menu's commands built on them.
-#include "bank_file.h"
-#include "bank_peers.h"
-#include "main_model.h"
-#include "window_parts.h"
-#include "user_prompts.h"
-#include "window_host.h"
+#include "app/core/bank/bank_file.h"
+#include "app/core/bank/bank_peers.h"
+#include "app/core/common/user_prompts.h"
+#include "app/ui/main/main_model.h"
+#include "app/ui/main/window_host.h"
+#include "app/ui/main/window_parts.h"
 
 #include <string>
 

@@ -3,16 +3,16 @@
 // name in the menu layout ("mnuFile(2)", "poplstBank(0)"). The Qt menus only bind their actions to
 // Run(); the windows a command opens come through CommandWindows, so every command runs without a
 // window in the tests.
-#include "browser_commands.h"
-#include "main_controller.h"
-#include "main_model.h"
-#include "sbk_file_finder.h"
-#include "talmiron_api.h"
-#include "text_clipboard.h"
-#include "user_prompts.h"
-#include "wave_parameter_editor.h"
-#include "window_host.h"
-#include "window_parts.h"
+#include "app/core/bank/sbk_file_finder.h"
+#include "app/core/common/talmiron_api.h"
+#include "app/core/common/text_clipboard.h"
+#include "app/core/common/user_prompts.h"
+#include "app/ui/browser/browser_commands.h"
+#include "app/ui/main/main_controller.h"
+#include "app/ui/main/main_model.h"
+#include "app/ui/main/window_host.h"
+#include "app/ui/main/window_parts.h"
+#include "app/ui/wave_parameters/wave_parameter_editor.h"
 
 #include <cstdint>
 #include <functional>

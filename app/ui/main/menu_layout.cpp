@@ -1,4 +1,4 @@
-#include "menu_layout.h"
+#include "app/ui/main/menu_layout.h"
 
 namespace kestravo {
 

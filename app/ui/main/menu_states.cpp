@@ -1,11 +1,11 @@
-#include "menu_states.h"
+#include "app/ui/main/menu_states.h"
 
-#include "app_state.h"
-#include "bank_combo_model.h"
-#include "bank_entry.h"
-#include "entry_text.h"
-#include "menu_layout.h"
-#include "sorted_list_model.h"
+#include "app/core/bank/bank_combo_model.h"
+#include "app/core/bank/bank_entry.h"
+#include "app/core/bank/entry_text.h"
+#include "app/core/common/sorted_list_model.h"
+#include "app/core/startup/app_state.h"
+#include "app/ui/main/menu_layout.h"
 
 namespace kestravo {
 

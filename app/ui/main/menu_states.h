@@ -1,7 +1,7 @@
 #pragma once
 // The enabled, checked and visible states (and changing captions) of every menu item, computed in
 // one place whenever a menu or popup menu is about to open.
-#include "recent_files.h"
+#include "app/core/startup/recent_files.h"
 
 #include <map>
 #include <string>

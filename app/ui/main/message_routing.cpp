@@ -1,8 +1,8 @@
-#include "message_routing.h"
+#include "app/ui/main/message_routing.h"
 
-#include "bank_switch.h"
+#include "app/core/bank/bank_switch.h"
+#include "app/core/common/text_case.h"
 #include "platform/text_helpers.h"
-#include "text_case.h"
 
 #include <array>
 

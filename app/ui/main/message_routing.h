@@ -1,11 +1,11 @@
 #pragma once
 // What reaches the main window from outside: files dropped on it and the messages TALMIRON posts.
-#include "bank_file.h"
-#include "main_services.h"
-#include "window_parts.h"
-#include "synth_panels.h"
-#include "talmiron_api.h"
-#include "contracts/window_messages.h"
+#include "app/core/bank/bank_file.h"
+#include "app/core/common/talmiron_api.h"
+#include "app/ui/main/main_services.h"
+#include "app/ui/main/synth_panels.h"
+#include "app/ui/main/window_parts.h"
+#include "lib/contracts/include/contracts/window_messages.h"
 
 #include <cstdint>
 #include <string>

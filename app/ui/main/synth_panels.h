@@ -1,7 +1,7 @@
 #pragma once
 // The synthesizer panels the main window's logic calls: the AWE32 bank panel and the effects tab.
-#include "awe32_panel.h"
-#include "fx_panel.h"
+#include "app/panels/awe32/awe32_panel.h"
+#include "app/panels/fx/fx_panel.h"
 
 namespace kestravo {
 

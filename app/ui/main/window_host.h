@@ -1,8 +1,8 @@
 #pragma once
 // What the life-cycle logic needs from the main window; the Qt main window implements it.
-#include "geometry.h"
-#include "help_viewer.h"
-#include "settings.h"
+#include "app/core/common/geometry.h"
+#include "app/core/common/help_viewer.h"
+#include "app/core/startup/settings.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // The parts of the main window that its logic uses and that the Qt window owns: the virtual
 // keyboard and the sound-file browser. The window puts its own in; tests give scripted ones.
-#include "browser_commands.h"
-#include "keyboard_control.h"
+#include "app/core/common/keyboard_control.h"
+#include "app/ui/browser/browser_commands.h"
 
 namespace kestravo {
 

@@ -1,5 +1,5 @@
 // Writes the seed corpus of every fuzz target: <folder>/<target>/...
-#include "seeds.h"
+#include "tests/fuzz/seeds/seeds.h"
 
 #include <iostream>
 

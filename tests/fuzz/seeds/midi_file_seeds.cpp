@@ -1,6 +1,6 @@
 // Standard MIDI Files: one and two tracks, running status, meta and SysEx events, and damaged ones.
-#include "riff_builder.h"
-#include "seeds.h"
+#include "tests/fuzz/seeds/seeds.h"
+#include "tests/support/riff_builder.h"
 
 using testsupport::Bytes;
 

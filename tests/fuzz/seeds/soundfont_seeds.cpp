@@ -1,7 +1,7 @@
 // Small SBK and WAV files, whole and damaged.
-#include "sbk_builder.h"
-#include "seeds.h"
-#include "wav_builder.h"
+#include "tests/fuzz/seeds/seeds.h"
+#include "tests/support/sbk_builder.h"
+#include "tests/support/wav_builder.h"
 
 using namespace testsupport;
 

@@ -1,6 +1,6 @@
 // INI files: profile texts, KESTRAVO.DAT (the shipped one), FX.DAT and AWB files.
-#include "riff_builder.h"
-#include "seeds.h"
+#include "tests/fuzz/seeds/seeds.h"
+#include "tests/support/riff_builder.h"
 
 #include <fstream>
 #include <string>

@@ -2,9 +2,9 @@
 // selections, the entries and their wave parameter sets, then saved and loaded again. The card and
 // the other parts of the program are stand-ins that accept everything; every referenced file is
 // found where the file says, so no entry is dropped for a missing file.
-#include "bank_file.h"
-#include "headless_bank.h"
-#include "input_file.h"
+#include "app/core/bank/bank_file.h"
+#include "app/core/bank/headless_bank.h"
+#include "tests/fuzz/targets/input_file.h"
 
 using namespace kestravo;
 

@@ -1,6 +1,6 @@
 // libFuzzer target: any byte string as an SBK file that the card loads into a bank.
-#include "input_file.h"
-#include "sbk_contents.h"
+#include "card/aweman/sbk_contents.h"
+#include "tests/fuzz/targets/input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto contents = card::ReadSbkContents(fuzzing::WriteInput(data, size, "BANK.SBK"));

@@ -1,8 +1,8 @@
 // libFuzzer target: any byte string as KESTRAVO.DAT, read for the SoundFont parameters, the MIDI
 // controllers and the effect descriptions.
-#include "data_file.h"
-#include "fx_data.h"
-#include "input_file.h"
+#include "app/core/startup/data_file.h"
+#include "app/panels/fx/fx_data.h"
+#include "tests/fuzz/targets/input_file.h"
 
 using namespace kestravo;
 

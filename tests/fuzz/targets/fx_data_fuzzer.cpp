@@ -1,8 +1,8 @@
 // libFuzzer target: any byte string as FX.DAT, the user's effect sets: read, with KESTRAVO.DAT's
 // factory sets as the fallback, then saved and read again.
-#include "fx_data.h"
-#include "input_file.h"
-#include "midi/text_utilities.h"
+#include "app/panels/fx/fx_data.h"
+#include "lib/midi/text_utilities.h"
+#include "tests/fuzz/targets/input_file.h"
 
 using namespace kestravo;
 

@@ -1,10 +1,10 @@
 // libFuzzer target: any byte string as the AWB, SBK and WAV file whose instruments the browser lists,
 // read as the program reads them: the AWB file through the profile functions, the SBK and WAV files
 // through TALMIRON's engine, then every record made into an entry and its line read back.
-#include "bank_entry.h"
-#include "input_file.h"
-#include "instrument_list.h"
-#include "soundfont/sbk_files.h"
+#include "app/core/bank/bank_entry.h"
+#include "app/core/bank/instrument_list.h"
+#include "lib/soundfont/sbk_files.h"
+#include "tests/fuzz/targets/input_file.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // libFuzzer target: any byte string as an INI file, parsed, looked up, edited and written back.
-#include "ini_document.h"
-#include "input_file.h"
+#include "platform/src/ini_document.h"
+#include "tests/fuzz/targets/input_file.h"
 
 #include <cctype>
 #include <string>

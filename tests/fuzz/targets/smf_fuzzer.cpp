@@ -1,6 +1,6 @@
 // libFuzzer target: any byte string as a Standard MIDI File handed to the sequencer.
-#include "input_file.h"
-#include "playable_smf.h"
+#include "platform/midi/playable_smf.h"
+#include "tests/fuzz/targets/input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> bytes(data, data + size);

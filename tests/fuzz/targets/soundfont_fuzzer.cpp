@@ -1,11 +1,11 @@
 // libFuzzer target: any byte string, read as an SBK file and as a WAV file, through the reader (as
 // the library's exports and the card use it), the probe, the converter and the writer. Buffers are exactly as
 // large as the capacities given, so the address sanitizer catches any write past them.
-#include "sbk_contents.h"
-#include "soundfont/sbk_reader.h"
-#include "soundfont/sbk_writer.h"
-#include "soundfont/wave_converter.h"
-#include "soundfont/wave_probe.h"
+#include "card/aweman/sbk_contents.h"
+#include "lib/soundfont/format/sbk_reader.h"
+#include "lib/soundfont/sbk_writer.h"
+#include "lib/soundfont/wave_converter.h"
+#include "lib/soundfont/wave_probe.h"
 
 #include <cstdlib>
 #include <vector>

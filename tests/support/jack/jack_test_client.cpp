@@ -1,10 +1,10 @@
-#include "jack_test_client.h"
+#include "tests/support/jack/jack_test_client.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <jack/midiport.h>
 
-#include "wait_until.h"
+#include "tests/support/wait_until.h"
 
 namespace testsupport {
 

@@ -1,7 +1,7 @@
-#include "private_jack_server.h"
+#include "tests/support/jack/private_jack_server.h"
 
-#include "run_program.h"
-#include "wait_until.h"
+#include "tests/support/run_program.h"
+#include "tests/support/wait_until.h"
 
 #include <atomic>
 #include <csignal>

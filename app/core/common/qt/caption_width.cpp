@@ -1,4 +1,4 @@
-#include "caption_width.h"
+#include "app/core/common/qt/caption_width.h"
 
 #include <QFont>
 #include <algorithm>

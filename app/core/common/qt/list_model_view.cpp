@@ -1,4 +1,4 @@
-#include "list_model_view.h"
+#include "app/core/common/qt/list_model_view.h"
 
 #include <QItemSelectionModel>
 #include <QListView>

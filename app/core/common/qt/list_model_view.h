@@ -1,7 +1,7 @@
 #pragma once
 // Shows a core list model (lstBank) in a Qt list view and keeps the two selections in step: what
 // the user selects goes into the model, what the program selects shows in the view.
-#include "sorted_list_model.h"
+#include "app/core/common/sorted_list_model.h"
 
 #include <QAbstractListModel>
 

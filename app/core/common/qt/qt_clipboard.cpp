@@ -1,4 +1,4 @@
-#include "qt_clipboard.h"
+#include "app/core/common/qt/qt_clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop's clipboard through Qt: other programs paste the text set here.
-#include "text_clipboard.h"
+#include "app/core/common/text_clipboard.h"
 
 namespace kestravo::ui {
 

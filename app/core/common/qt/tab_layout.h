@@ -1,7 +1,7 @@
 #pragma once
 // Placement on a page of the tab control: the design measures a tab's controls from the top of the
 // tab control, including its strip of tab captions, which the page in Qt does not contain.
-#include "twips.h"
+#include "app/core/common/qt/twips.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "window_icon.h"
+#include "app/core/common/qt/window_icon.h"
 
 #include <QPainter>
 #include <QPixmap>

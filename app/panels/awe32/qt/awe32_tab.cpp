@@ -1,9 +1,9 @@
-#include "awe32_tab.h"
+#include "app/panels/awe32/qt/awe32_tab.h"
 
-#include "bank_combo_view.h"
-#include "fill_bar.h"
-#include "list_model_view.h"
-#include "tab_layout.h"
+#include "app/core/common/qt/list_model_view.h"
+#include "app/core/common/qt/tab_layout.h"
+#include "app/panels/awe32/qt/bank_combo_view.h"
+#include "app/panels/awe32/qt/fill_bar.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // The "&AWE32" tab: the frame "AWE32 Bank Information" with cbBank, lstAWE and the DRAM panel, and the
 // view that shows the bank panel's models in them.
-#include "awe32_panel.h"
+#include "app/panels/awe32/awe32_panel.h"
 
 #include <QObject>
 

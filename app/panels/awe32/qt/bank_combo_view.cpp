@@ -1,4 +1,4 @@
-#include "bank_combo_view.h"
+#include "app/panels/awe32/qt/bank_combo_view.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>

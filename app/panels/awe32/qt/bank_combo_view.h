@@ -1,6 +1,6 @@
 #pragma once
 // Shows the cbBank model in the drop-down list and hands the user's choice to `chosen`.
-#include "bank_combo_model.h"
+#include "app/core/bank/bank_combo_model.h"
 
 #include <QObject>
 #include <functional>

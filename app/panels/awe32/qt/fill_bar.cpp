@@ -1,4 +1,4 @@
-#include "fill_bar.h"
+#include "app/panels/awe32/qt/fill_bar.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "fx_tab.h"
+#include "app/panels/fx/qt/fx_tab.h"
 
-#include "tab_layout.h"
+#include "app/core/common/qt/tab_layout.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 // The "F&X" tab: the frames "Default FX" and "FX Factory", and the view that shows the effects'
 // model in them and hands the user's changes to the logic.
-#include "default_fx.h"
-#include "fx_factory.h"
+#include "app/panels/fx/default_fx.h"
+#include "app/panels/fx/fx_factory.h"
 
 #include <QObject>
 

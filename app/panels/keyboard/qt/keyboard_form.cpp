@@ -1,7 +1,7 @@
-#include "keyboard_form.h"
+#include "app/panels/keyboard/qt/keyboard_form.h"
 
-#include "piano_key.h"
-#include "twips.h"
+#include "app/core/common/qt/twips.h"
+#include "app/panels/keyboard/qt/piano_key.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 // frmKeyboard, "Virtual Keyboard": panKeyboard with the keys btKey(0) to btKey(48), the frame
 // "Root Key" with chkKey(0) to chkKey(3) and the hidden label nRootKey, cbCtrl and scrCtrl. What the
 // user does goes to the VirtualKeyboard; what it shows comes from there (QtKeyboardWindow).
-#include "virtual_keyboard.h"
+#include "app/panels/keyboard/virtual_keyboard.h"
 
 #include <QWidget>
 #include <array>

@@ -1,4 +1,4 @@
-#include "piano_key.h"
+#include "app/panels/keyboard/qt/piano_key.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "qt_keyboard_window.h"
+#include "app/panels/keyboard/qt/qt_keyboard_window.h"
 
-#include "piano_key.h"
-#include "twips.h"
+#include "app/core/common/qt/twips.h"
+#include "app/panels/keyboard/qt/piano_key.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 // The keyboard's window on Qt: KeyboardForm behind the logic's KeyboardWindow, and the loader that
 // makes one whenever the keyboard opens. Unloading deletes the form; unloaded from its own close
 // event, it is hidden then and deleted once control has returned to the event loop.
-#include "keyboard_form.h"
-#include "keyboard_window.h"
+#include "app/panels/keyboard/keyboard_window.h"
+#include "app/panels/keyboard/qt/keyboard_form.h"
 
 #include <QPointer>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "memory_plan_window.h"
+#include "app/planning/memory_plan/qt/memory_plan_window.h"
 
-#include "bank_entry.h"
-#include "entry_text.h"
-#include "instrument_list.h"
+#include "app/core/bank/bank_entry.h"
+#include "app/core/bank/entry_text.h"
+#include "app/core/bank/instrument_list.h"
 
 #include <QHeaderView>
 #include <QLabel>

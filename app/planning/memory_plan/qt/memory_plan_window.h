@@ -3,10 +3,10 @@
 // memory, entry by entry in upload order, the total against what the card has, the entries that
 // will not be loaded, and for the current WAV entry what each conversion mode would take. It is
 // planned again after every change of the virtual bank's texts and of the card's bank list.
-#include "bank_combo_model.h"
-#include "memory_plan.h"
-#include "sorted_list_model.h"
-#include "talmiron_api.h"
+#include "app/core/bank/bank_combo_model.h"
+#include "app/core/common/sorted_list_model.h"
+#include "app/core/common/talmiron_api.h"
+#include "app/planning/memory_plan/memory_plan.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
-#include "slot_map_window.h"
+#include "app/planning/slot_map/qt/slot_map_window.h"
 
-#include "entry_text.h"
-#include "talmiron_card_slots.h"
-#include "upload_record.h"
+#include "app/core/bank/entry_text.h"
+#include "app/planning/slot_map/talmiron_card_slots.h"
+#include "app/planning/upload_record/upload_record.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

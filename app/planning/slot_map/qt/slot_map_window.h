@@ -4,11 +4,11 @@
 // selects its entry in lstBank, or plays the slot on the keyboard where no entry is there. It is
 // built again after every change of the virtual bank's texts and of the card's bank list, and when
 // it becomes the active window; the upload record marks the slots that drifted from their upload.
-#include "sample_catalog.h"
-#include "slot_map.h"
-#include "sorted_list_model.h"
-#include "bank_combo_model.h"
-#include "talmiron_api.h"
+#include "app/core/bank/bank_combo_model.h"
+#include "app/core/common/sorted_list_model.h"
+#include "app/core/common/talmiron_api.h"
+#include "app/planning/memory_plan/sample_catalog.h"
+#include "app/planning/slot_map/slot_map.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "about_box.h"
+#include "app/ui/about/qt/about_box.h"
 
-#include "about_pictures.h"
-#include "twips.h"
-#include "window_icon.h"
+#include "app/core/common/qt/twips.h"
+#include "app/core/common/qt/window_icon.h"
+#include "app/ui/about/qt/about_pictures.h"
 
 #include <QCheckBox>
 #include <QFrame>

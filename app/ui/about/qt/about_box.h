@@ -2,12 +2,12 @@
 // frmOrvelaAbout: the about box. A black monitor in which the logo slides in, the animated picture
 // zooms up and loops, the name panels fly in and the marked-up credits scroll without end; "&Play
 // Music" plays KESTRAVO.MID while the box is open. Modal, fixed dialog frame.
-#include "about_animation.h"
-#include "about_music.h"
-#include "about_text.h"
-#include "app_files.h"
-#include "dialog_owner.h"
-#include "scroll_picture.h"
+#include "app/core/common/qt/dialog_owner.h"
+#include "app/core/startup/app_files.h"
+#include "app/ui/about/about_animation.h"
+#include "app/ui/about/about_music.h"
+#include "app/ui/about/about_text.h"
+#include "app/ui/about/qt/scroll_picture.h"
 
 #include <QDialog>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "about_pictures.h"
+#include "app/ui/about/qt/about_pictures.h"
 
-#include "about_animation.h"
+#include "app/ui/about/about_animation.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
-#include "scroll_picture.h"
+#include "app/ui/about/qt/scroll_picture.h"
 
-#include "twips.h"
+#include "app/core/common/qt/twips.h"
 
 #include <QFontMetrics>
 #include <QPainter>

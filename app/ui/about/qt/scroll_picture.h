@@ -2,7 +2,7 @@
 // The about box's drawing surfaces on Qt. picScroll keeps what is printed on it in a bitmap under
 // its child controls (the logo, the animated picture, the name panels); picTape only measures.
 // Sizes and positions are twips, as the mark-up works in.
-#include "about_markup.h"
+#include "app/ui/about/about_markup.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "audition_view.h"
+#include "app/ui/browser/qt/audition_view.h"
 
 #include <QCheckBox>
 #include <QItemSelectionModel>

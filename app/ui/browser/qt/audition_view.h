@@ -2,9 +2,9 @@
 // The check box "Audition" beside the filter box, and Space on lstInstr, which turns it on and off:
 // while it is on, the current row of lstInstr is played on the virtual keyboard through the preview
 // slot (PresetAudition); turning it off gives the slot back.
-#include "preset_audition.h"
-#include "sound_file_browser.h"
-#include "user_prompts.h"
+#include "app/core/common/user_prompts.h"
+#include "app/ui/browser/preset_audition.h"
+#include "app/ui/browser/sound_file_browser.h"
 
 #include <QObject>
 

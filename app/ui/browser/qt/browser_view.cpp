@@ -1,4 +1,4 @@
-#include "browser_view.h"
+#include "app/ui/browser/qt/browser_view.h"
 
 #include <QApplication>
 #include <QListView>

@@ -2,9 +2,9 @@
 // The "Soundfonts" frame on screen: lstDir and lstSbk show the browser's folder rows and files,
 // lstInstr its instrument rows (both selections kept in step). Opening a folder row and choosing a
 // file go back to the browser; a folder that cannot be opened is told to the user.
-#include "list_model_view.h"
-#include "sound_file_browser.h"
-#include "user_prompts.h"
+#include "app/core/common/qt/list_model_view.h"
+#include "app/core/common/user_prompts.h"
+#include "app/ui/browser/sound_file_browser.h"
 
 #include <QObject>
 

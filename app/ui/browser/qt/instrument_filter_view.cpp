@@ -1,4 +1,4 @@
-#include "instrument_filter_view.h"
+#include "app/ui/browser/qt/instrument_filter_view.h"
 
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>

@@ -2,7 +2,7 @@
 // The filter box over lstInstr: only the rows whose text holds what is typed (without case) are
 // shown; a row it hides is no longer selected, so that only what can be seen is added to the bank.
 // A filter of the view: the browser's rows stay as they are.
-#include "sorted_list_model.h"
+#include "app/core/common/sorted_list_model.h"
 
 #include <QObject>
 

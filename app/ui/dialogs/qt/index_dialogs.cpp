@@ -1,7 +1,7 @@
-#include "index_dialogs.h"
+#include "app/ui/dialogs/qt/index_dialogs.h"
 
-#include "index_value.h"
-#include "twips.h"
+#include "app/core/common/qt/twips.h"
+#include "app/ui/dialogs/index_value.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 // They open without being modal and the main window takes no input while they are open, so the user
 // can work in nothing else; closing them in any way gives it back. OK hands the field's value, 0 to
 // 127, to the bank; Cancel, Escape and closing change nothing.
-#include "dialog_owner.h"
+#include "app/core/common/qt/dialog_owner.h"
 
 #include <QDialog>
 #include <cstdint>

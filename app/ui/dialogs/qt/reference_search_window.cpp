@@ -1,6 +1,6 @@
-#include "reference_search_window.h"
+#include "app/ui/dialogs/qt/reference_search_window.h"
 
-#include "twips.h"
+#include "app/core/common/qt/twips.h"
 
 #include <QDialog>
 #include <QLabel>

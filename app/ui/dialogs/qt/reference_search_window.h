@@ -2,8 +2,8 @@
 // "Update reference to SBK-file" (frmUpdateRef): shown modally over the main window while the search
 // for a referenced file runs on a worker thread. The window keeps painting, shows the name searched
 // and the folder being searched, and its Cancel button (or Escape) stops the search.
-#include "dialog_owner.h"
-#include "reference_finder.h"
+#include "app/core/common/qt/dialog_owner.h"
+#include "app/ui/dialogs/reference_finder.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
-#include "application.h"
+#include "app/ui/main/qt/application.h"
 
-#include "command_line.h"
-#include "main_window.h"
-#include "select_all_on_focus.h"
+#include "app/core/startup/command_line.h"
+#include "app/ui/main/qt/main_window.h"
+#include "app/ui/main/qt/select_all_on_focus.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,15 +1,15 @@
-#include "command_windows.h"
+#include "app/ui/main/qt/command_windows.h"
 
-#include "about_box.h"
-#include "desktop_mixer.h"
-#include "external_program.h"
-#include "index_dialogs.h"
-#include "main_window.h"
-#include "memory_plan_window.h"
-#include "sbk_info_dialog.h"
-#include "slot_map_window.h"
-#include "song_render_progress.h"
-#include "wave_parameters_dialog.h"
+#include "app/export/song_render/qt/song_render_progress.h"
+#include "app/planning/memory_plan/qt/memory_plan_window.h"
+#include "app/planning/slot_map/qt/slot_map_window.h"
+#include "app/ui/about/qt/about_box.h"
+#include "app/ui/dialogs/qt/index_dialogs.h"
+#include "app/ui/main/qt/desktop_mixer.h"
+#include "app/ui/main/qt/external_program.h"
+#include "app/ui/main/qt/main_window.h"
+#include "app/ui/sbk_info/qt/sbk_info_dialog.h"
+#include "app/ui/wave_parameters/qt/wave_parameters_dialog.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The windows and desktop services the menu commands open, as the Qt main window shows them.
-#include "menu_commands.h"
-#include "qt_clipboard.h"
+#include "app/core/common/qt/qt_clipboard.h"
+#include "app/ui/main/menu_commands.h"
 
 namespace kestravo::ui {
 

@@ -1,4 +1,4 @@
-#include "desktop_mixer.h"
+#include "app/ui/main/qt/desktop_mixer.h"
 
 #include <QStandardPaths>
 

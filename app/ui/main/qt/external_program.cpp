@@ -1,4 +1,4 @@
-#include "external_program.h"
+#include "app/ui/main/qt/external_program.h"
 
 #include "platform/paths.h"
 

@@ -1,4 +1,4 @@
-#include "growing_layout.h"
+#include "app/ui/main/qt/growing_layout.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -2,7 +2,7 @@
 // The main window at any size: the controls keep their designed places at the designed size, and
 // the room the window has beyond it goes to the virtual bank and the browser's three lists (the
 // frames, the tab control and the status strip follow).
-#include "main_controls.h"
+#include "app/ui/main/qt/main_controls.h"
 
 #include <QObject>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "help_window.h"
+#include "app/ui/main/qt/help_window.h"
 
 #include "platform/paths.h"
 

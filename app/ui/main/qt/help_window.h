@@ -1,7 +1,7 @@
 #pragma once
 // The help of the application: HTML pages in the folder "help" beside the help file, shown in one
 // help window. WinHelp takes the commands of the classic help call.
-#include "window_host.h"
+#include "app/ui/main/window_host.h"
 
 #include <QString>
 #include <QWidget>

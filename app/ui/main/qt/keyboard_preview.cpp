@@ -1,9 +1,9 @@
-#include "keyboard_preview.h"
+#include "app/ui/main/qt/keyboard_preview.h"
 
-#include "main_commands.h"
-#include "main_menus.h"
-#include "main_window.h"
-#include "menu_commands.h"
+#include "app/ui/main/menu_commands.h"
+#include "app/ui/main/qt/main_commands.h"
+#include "app/ui/main/qt/main_menus.h"
+#include "app/ui/main/qt/main_window.h"
 
 #include <QKeyEvent>
 #include <QTabWidget>

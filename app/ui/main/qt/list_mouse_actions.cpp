@@ -1,8 +1,8 @@
-#include "list_mouse_actions.h"
+#include "app/ui/main/qt/list_mouse_actions.h"
 
-#include "main_commands.h"
-#include "main_menus.h"
-#include "main_window.h"
+#include "app/ui/main/qt/main_commands.h"
+#include "app/ui/main/qt/main_menus.h"
+#include "app/ui/main/qt/main_window.h"
 
 #include <QListView>
 #include <QListWidget>

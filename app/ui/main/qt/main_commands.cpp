@@ -1,8 +1,8 @@
-#include "main_commands.h"
+#include "app/ui/main/qt/main_commands.h"
 
-#include "main_menus.h"
-#include "menu_commands.h"
-#include "menu_layout.h"
+#include "app/ui/main/menu_commands.h"
+#include "app/ui/main/menu_layout.h"
+#include "app/ui/main/qt/main_menus.h"
 
 #include <QGuiApplication>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The controls of the main window, by their design names. The window owns them (Qt parents);
 // this struct only gives the other pieces of the window named access to them.
-#include "awe32_tab.h"
-#include "fx_tab.h"
+#include "app/panels/awe32/qt/awe32_tab.h"
+#include "app/panels/fx/qt/fx_tab.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 // The visible layout of the main window: the outer panel, the tab control and the status strip.
-#include "main_controls.h"
-#include "twips.h"
+#include "app/core/common/qt/twips.h"
+#include "app/ui/main/qt/main_controls.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "main_menus.h"
+#include "app/ui/main/qt/main_menus.h"
 
-#include "menu_layout.h"
+#include "app/ui/main/menu_layout.h"
 
 #include <QAction>
 #include <QMenu>

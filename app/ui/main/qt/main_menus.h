@@ -2,8 +2,8 @@
 // The menu bar and the popup menus of the main window, built from the core's menu layout. Every item
 // is a QAction named like its menu item ("mnuFile(2)", "poplstBank(0)"); the states computed by the
 // core are applied to them whenever any menu is about to open.
-#include "menu_layout.h"
-#include "menu_states.h"
+#include "app/ui/main/menu_layout.h"
+#include "app/ui/main/menu_states.h"
 
 #include <QObject>
 #include <QString>

@@ -2,17 +2,17 @@
 // frmMain: the main window. It shows the core's models, implements the window services the
 // life-cycle logic needs (WindowHost) and turns Qt events into the calls of the MainController.
 // Menus, keys, popups and views are separate pieces wired here.
-#include "dialog_owner.h"
-#include "entry_source.h"
-#include "main_controller.h"
-#include "main_controls.h"
-#include "main_model.h"
-#include "menu_commands.h"
-#include "preset_audition.h"
-#include "qt_keyboard_window.h"
-#include "reference_search_window.h"
-#include "sound_file_browser.h"
-#include "twips.h"
+#include "app/core/common/qt/dialog_owner.h"
+#include "app/core/common/qt/twips.h"
+#include "app/panels/keyboard/qt/qt_keyboard_window.h"
+#include "app/ui/browser/entry_source.h"
+#include "app/ui/browser/preset_audition.h"
+#include "app/ui/browser/sound_file_browser.h"
+#include "app/ui/dialogs/qt/reference_search_window.h"
+#include "app/ui/main/main_controller.h"
+#include "app/ui/main/main_model.h"
+#include "app/ui/main/menu_commands.h"
+#include "app/ui/main/qt/main_controls.h"
 
 #include <QMainWindow>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "message_hook.h"
+#include "app/ui/main/qt/message_hook.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "program_session.h"
+#include "app/ui/main/qt/program_session.h"
 
-#include "application.h"
+#include "app/ui/main/qt/application.h"
 
 namespace kestravo::ui {
 

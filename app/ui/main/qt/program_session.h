@@ -2,8 +2,8 @@
 // One run of the program: the installed drivers running, TALMIRON bound next to the program, the help
 // viewer and the main window over them. The program, the screenshot tool and the start benchmark
 // all start this way.
-#include "help_window.h"
-#include "main_window.h"
+#include "app/ui/main/qt/help_window.h"
+#include "app/ui/main/qt/main_window.h"
 #include "platform/drivers.h"
 
 #include <QStringList>

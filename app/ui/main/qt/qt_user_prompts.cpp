@@ -1,6 +1,6 @@
-#include "qt_user_prompts.h"
+#include "app/ui/main/qt/qt_user_prompts.h"
 
-#include "caption_width.h"
+#include "app/core/common/qt/caption_width.h"
 #include "platform/paths.h"
 
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #pragma once
 // Message boxes and file dialogs of the application on Qt.
-#include "user_prompts.h"
+#include "app/core/common/user_prompts.h"
 
 #include <QString>
 #include <QStringList>

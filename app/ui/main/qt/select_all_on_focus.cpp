@@ -1,4 +1,4 @@
-#include "select_all_on_focus.h"
+#include "app/ui/main/qt/select_all_on_focus.h"
 
 #include <QFileDialog>
 #include <QFocusEvent>

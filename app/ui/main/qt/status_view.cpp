@@ -1,4 +1,4 @@
-#include "status_view.h"
+#include "app/ui/main/qt/status_view.h"
 
 #include <QGuiApplication>
 #include <QLabel>

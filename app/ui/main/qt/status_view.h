@@ -1,6 +1,6 @@
 #pragma once
 // Shows the core's status line in panStatus(0) and panStatus(1), with the hourglass while busy.
-#include "status_line.h"
+#include "app/core/common/status_line.h"
 
 class QLabel;
 

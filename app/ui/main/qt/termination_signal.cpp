@@ -1,6 +1,6 @@
-#include "termination_signal.h"
+#include "app/ui/main/qt/termination_signal.h"
 
-#include "main_window.h"
+#include "app/ui/main/qt/main_window.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
-#include "unattended_run.h"
+#include "app/ui/main/qt/unattended_run.h"
 
-#include "main_window.h"
+#include "app/ui/main/qt/main_window.h"
 #include "platform/profile.h"
 
 #include <QCoreApplication>

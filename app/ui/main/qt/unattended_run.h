@@ -1,7 +1,7 @@
 #pragma once
 // Runs of the program without a user at the screen (the screenshot tool, the start benchmark): a
 // private home, prompts that answer by themselves, and waiting for the end of the start-up.
-#include "user_prompts.h"
+#include "app/core/common/user_prompts.h"
 
 #include <QString>
 

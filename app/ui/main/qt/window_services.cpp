@@ -1,8 +1,8 @@
-#include "window_services.h"
+#include "app/ui/main/qt/window_services.h"
 
-#include "caption_width.h"
+#include "app/core/common/qt/caption_width.h"
 
-#include "twips.h"
+#include "app/core/common/qt/twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>

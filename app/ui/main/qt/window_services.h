@@ -1,7 +1,7 @@
 #pragma once
 // The window services that every window of the application uses: always on top and dialog
 // centring. The main window offers them with its own state (MainWindow::ApplyOnTop, CenterDialog).
-#include "geometry.h"
+#include "app/core/common/geometry.h"
 
 class QWidget;
 
