@@ -3,6 +3,7 @@
 #include "card/synth/effect_programs.h"
 #include "card/synth/fluid_log.h"
 #include "lib/contracts/include/contracts/midi_status.h"
+#include "platform/process_lock.h"
 
 #include <omp.h>
 
@@ -42,6 +43,8 @@ SynthEngine::SynthEngine(const EngineOptions& options) : sampleRate_(options.sam
     fluid_settings_setint(settings, "synth.reverb.active", 1);
     fluid_settings_setint(settings, "synth.chorus.active", 1);
     fluid_settings_setint(settings, "synth.cpu-cores", options.cpuCores);
+    // The card's library makes its engine on a thread of its own while the program may make one.
+    std::unique_lock making(platform::SynthesizerMakingLock());
     synth_.reset(new_fluid_synth(settings));
     if (synth_ == nullptr) {
         return;
@@ -56,6 +59,7 @@ SynthEngine::SynthEngine(const EngineOptions& options) : sampleRate_(options.sam
         fluid_settings_setint(loaderSettings_.get(), "synth.midi-channels", kChannelCount);
         loader_.reset(new_fluid_synth(loaderSettings_.get()));
     }
+    making.unlock();
     if (loader_ == nullptr) {
         synth_.reset();
         return;

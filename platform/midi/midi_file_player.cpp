@@ -1,6 +1,7 @@
 #include "platform/midi/midi_file_player.h"
 
 #include "lib/contracts/include/contracts/midi_status.h"
+#include "platform/process_lock.h"
 
 #include <array>
 #include <mutex>
@@ -75,6 +76,7 @@ MidiFilePlayer::MidiFilePlayer(const std::vector<uint8_t>& file, std::function<v
         fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);
         fluid_settings_setint(settings_, "synth.reverb.active", 0);
         fluid_settings_setint(settings_, "synth.chorus.active", 0);
+        std::lock_guard making(platform::SynthesizerMakingLock());
         synth_ = new_fluid_synth(settings_);
     }
     if (synth_ != nullptr) {

@@ -1,0 +1,10 @@
+#include "platform/process_lock.h"
+
+namespace platform {
+
+std::mutex& SynthesizerMakingLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace platform
