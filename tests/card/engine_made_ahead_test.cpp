@@ -1,9 +1,8 @@
 #include "child_process.h"
 #include "wait_until.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
