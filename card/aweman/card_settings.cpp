@@ -1,6 +1,6 @@
 #include "card/aweman/card_settings.h"
 
-#include "lib/contracts/include/contracts/sbwin_ini.h"
+#include "contracts/sbwin_ini.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 

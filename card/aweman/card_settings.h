@@ -1,7 +1,7 @@
 #pragma once
 // What the card reads from the card maker's settings file SBWIN.INI (section "AWE32"): the size of
 // its sample memory, the SBK file behind each emulation's bank 0 and the selections at power-on.
-#include "lib/contracts/include/contracts/emulations.h"
+#include "contracts/emulations.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "card/pentorix/switch_format.h"
 
-#include "lib/contracts/include/contracts/midi_status.h"
+#include "contracts/midi_status.h"
 #include "platform/text_helpers.h"
 
 namespace pentorix {

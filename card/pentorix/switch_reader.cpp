@@ -1,6 +1,6 @@
 #include "card/pentorix/switch_reader.h"
 
-#include "lib/contracts/include/contracts/midi_status.h"
+#include "contracts/midi_status.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "card/synth/audio_output.h"
 
 #include "card/synth/fluid_log.h"
-#include "lib/contracts/include/contracts/midi_status.h"
-#include "lib/contracts/include/contracts/sbwin_ini.h"
+#include "contracts/midi_status.h"
+#include "contracts/sbwin_ini.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/sound_log.h"

@@ -1,7 +1,7 @@
 #include "card/synth/card_synth.h"
 
 #include "card/aweman/card_settings.h"
-#include "lib/contracts/include/contracts/sbwin_ini.h"
+#include "contracts/sbwin_ini.h"
 #include "platform/file_replace.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "card/synth/channel_router.h"
 
-#include "lib/contracts/include/contracts/midi_status.h"
+#include "contracts/midi_status.h"
 
 namespace card::synth {
 

@@ -2,7 +2,7 @@
 
 #include "card/synth/effect_programs.h"
 #include "card/synth/fluid_log.h"
-#include "lib/contracts/include/contracts/midi_status.h"
+#include "contracts/midi_status.h"
 #include "platform/process_lock.h"
 
 #include <omp.h>

@@ -1,6 +1,6 @@
 #include "data/music/demo_music.h"
 
-#include "lib/contracts/include/contracts/midi_status.h"
+#include "contracts/midi_status.h"
 
 #include <algorithm>
 #include <array>

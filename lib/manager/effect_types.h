@@ -1,7 +1,7 @@
 #pragma once
 // The manager's predefined reverb and chorus types, recorded in SBWIN.INI and announced to the
 // registered window.
-#include "lib/contracts/include/contracts/window_messages.h"
+#include "contracts/window_messages.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The card maker's settings file SBWIN.INI, as the synthesizer operations read and write it.
-#include "lib/contracts/include/contracts/sbwin_ini.h"
+#include "contracts/sbwin_ini.h"
 
 #include <cstdint>
 #include <string>

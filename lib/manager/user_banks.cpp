@@ -1,6 +1,6 @@
 #include "lib/manager/user_banks.h"
 
-#include "lib/contracts/include/contracts/emulations.h"
+#include "contracts/emulations.h"
 #include "lib/manager/manager_binding.h"
 #include "lib/manager/protocol/manager_protocol.h"
 #include "lib/manager/sbwin_settings.h"

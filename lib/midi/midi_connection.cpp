@@ -1,6 +1,6 @@
 #include "lib/midi/midi_connection.h"
 
-#include "lib/contracts/include/contracts/midi_status.h"
+#include "contracts/midi_status.h"
 #include "lib/manager/registered_window.h"
 #include "platform/midi.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The registered window and the bank-switch notification posted to it.
-#include "lib/contracts/include/contracts/window_messages.h"
+#include "contracts/window_messages.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "lib/soundfont/sbk_writer.h"
 
-#include "lib/contracts/include/contracts/sf2_generators.h"
+#include "contracts/sf2_generators.h"
 #include "lib/soundfont/wave_converter.h"
 
 #include <algorithm>

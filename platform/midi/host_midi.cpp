@@ -1,6 +1,6 @@
 #include "platform/midi/host_midi.h"
 
-#include "lib/contracts/include/contracts/midi_status.h"
+#include "contracts/midi_status.h"
 #include "platform/jack_client.h"
 #include "platform/midi.h"
 #include "platform/midi_bytes.h"

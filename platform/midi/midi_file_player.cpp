@@ -1,6 +1,6 @@
 #include "platform/midi/midi_file_player.h"
 
-#include "lib/contracts/include/contracts/midi_status.h"
+#include "contracts/midi_status.h"
 #include "platform/process_lock.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "platform/midi/playable_smf.h"
 
-#include "lib/contracts/include/contracts/midi_status.h"
+#include "contracts/midi_status.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "platform/sequencer.h"
 
-#include "lib/contracts/include/contracts/midi_status.h"
+#include "contracts/midi_status.h"
 #include "platform/midi.h"
 #include "platform/midi/midi_file_player.h"
 #include "platform/midi/playable_smf.h"

@@ -1,6 +1,6 @@
 #include "platform/midi/midi_ports.h"
 
-#include "lib/contracts/include/contracts/midi_status.h"
+#include "contracts/midi_status.h"
 
 namespace platform::midi {
 

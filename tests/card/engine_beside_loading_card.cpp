@@ -3,8 +3,8 @@
 // made. Each plays the same note of the font: it prints their peaks and exits 0 when they are all
 // equal, 1 when not, 2 when something could not be set up.
 // Usage: card_engine_beside_loading_card LIBAWEMAN.SO FONT.SF2
-#include "memory_fonts.h"
-#include "synth_engine.h"
+#include "card/synth/memory_fonts.h"
+#include "card/synth/synth_engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "child_process.h"
-#include "wait_until.h"
+#include "tests/support/child_process.h"
+#include "tests/support/wait_until.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

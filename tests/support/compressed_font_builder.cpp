@@ -1,7 +1,7 @@
 #include "tests/support/compressed_font_builder.h"
 
-#include "lib/contracts/include/contracts/riff_ids.h"
-#include "lib/contracts/include/contracts/sf2_generators.h"
+#include "contracts/riff_ids.h"
+#include "contracts/sf2_generators.h"
 #include "tests/support/audio_file_builder.h"
 
 #include <sndfile.h>

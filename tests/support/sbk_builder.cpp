@@ -1,7 +1,7 @@
 #include "tests/support/sbk_builder.h"
 
-#include "lib/contracts/include/contracts/riff_ids.h"
-#include "lib/contracts/include/contracts/sf2_generators.h"
+#include "contracts/riff_ids.h"
+#include "contracts/sf2_generators.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "app/core/bank/bank_entry.h"
 #include "app/core/bank/virtual_bank.h"
-#include "lib/contracts/include/contracts/emulations.h"
-#include "lib/contracts/include/contracts/sbwin_ini.h"
+#include "contracts/emulations.h"
+#include "contracts/sbwin_ini.h"
 #include "platform/text_helpers.h"
 
 #include <vector>

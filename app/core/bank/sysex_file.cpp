@@ -2,7 +2,7 @@
 
 #include "app/core/bank/entry_text.h"
 #include "app/core/bank/sysex_text.h"
-#include "lib/contracts/include/contracts/midi_status.h"
+#include "contracts/midi_status.h"
 #include "platform/file_replace.h"
 #include "platform/paths.h"
 #include "platform/text_helpers.h"

@@ -3,8 +3,8 @@
 #include "app/core/bank/bank_entry.h"
 #include "app/core/bank/entry_text.h"
 #include "app/panels/awe32/bank_lines.h"
-#include "lib/contracts/include/contracts/emulations.h"
-#include "lib/contracts/include/contracts/sbwin_ini.h"
+#include "contracts/emulations.h"
+#include "contracts/sbwin_ini.h"
 #include "platform/profile.h"
 #include "platform/text_helpers.h"
 

@@ -3,7 +3,7 @@
 #include "app/core/common/text_case.h"
 #include "app/core/startup/settings.h"
 #include "app/panels/keyboard/controller_list.h"
-#include "lib/contracts/include/contracts/midi_status.h"
+#include "contracts/midi_status.h"
 #include "platform/text_helpers.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "app/planning/slot_map/talmiron_card_slots.h"
 
 #include "app/core/common/text_case.h"
-#include "lib/contracts/include/contracts/emulations.h"
-#include "lib/contracts/include/contracts/sbwin_ini.h"
+#include "contracts/emulations.h"
+#include "contracts/sbwin_ini.h"
 #include "platform/profile.h"
 #include "platform/text_helpers.h"
 

@@ -1,7 +1,7 @@
 #include "app/ui/main/life_cycle.h"
 
 #include "app/core/startup/settings.h"
-#include "lib/contracts/include/contracts/sbwin_ini.h"
+#include "contracts/sbwin_ini.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/text_helpers.h"

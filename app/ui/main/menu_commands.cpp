@@ -10,7 +10,7 @@
 #include "app/export/patch_list/patch_list.h"
 #include "app/export/patch_list/patch_list_export.h"
 #include "app/ui/main/menu_layout.h"
-#include "lib/contracts/include/contracts/sbwin_ini.h"
+#include "contracts/sbwin_ini.h"
 #include "platform/text_helpers.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "app/ui/main/main_services.h"
 #include "app/ui/main/synth_panels.h"
 #include "app/ui/main/window_parts.h"
-#include "lib/contracts/include/contracts/window_messages.h"
+#include "contracts/window_messages.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // A RIFF chunk id or list type: four bytes compared exactly (case matters).
-#include "lib/contracts/include/contracts/riff_ids.h"
+#include "contracts/riff_ids.h"
 
 #include <array>
 #include <cstdint>

@@ -10,7 +10,7 @@
 // at most the size of the table it points into, so the zones of one table never overlap and never
 // name a record that does not exist. Walking every zone of a table therefore visits each record of
 // the next table at most once.
-#include "lib/contracts/include/contracts/sf2_generators.h"
+#include "contracts/sf2_generators.h"
 #include "lib/soundfont/format/byte_stream.h"
 #include "lib/soundfont/format/sbk_reader.h"
 #include "lib/soundfont/format/sbk_records.h"

@@ -18,7 +18,7 @@
 // An input opened with a callback window gets MM_MIM_OPEN and MM_MIM_CLOSE (wParam = the input
 // handle) and, while started, MM_MIM_DATA for every short message (wParam = the input handle,
 // lParam = the message). All of them are posted; data is posted from the device's own thread.
-#include "lib/contracts/include/contracts/window_messages.h"
+#include "contracts/window_messages.h"
 #include "platform/messages.h"
 
 #include <cstddef>
