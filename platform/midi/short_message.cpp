@@ -1,6 +1,5 @@
-#include "platform/midi/midi_ports.h"
-
 #include "contracts/midi_status.h"
+#include "platform/midi/midi_ports.h"
 
 namespace platform::midi {
 

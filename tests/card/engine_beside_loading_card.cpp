@@ -47,6 +47,7 @@ int main(int argc, char* argv[]) {
     std::vector<std::unique_ptr<SynthEngine>> beside(kBeside);
     {
         std::vector<std::jthread> makers;
+        makers.reserve(beside.size());
         for (auto& engine : beside) {
             makers.emplace_back([&engine] { engine = std::make_unique<SynthEngine>(); });
         }
