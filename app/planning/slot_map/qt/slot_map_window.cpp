@@ -121,6 +121,10 @@ SlotMapWindow::SlotMapWindow(SlotMapContext context, QWidget* parent)
     Refresh();
 }
 
+SlotMapWindow::~SlotMapWindow() {
+    model_->Show(nullptr);
+}
+
 void SlotMapWindow::changeEvent(QEvent* event) {
     // Files change and other programs use the card while the user is elsewhere.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {

@@ -32,6 +32,8 @@ struct SlotMapContext {
 class SlotMapWindow : public QDialog {
 public:
     SlotMapWindow(SlotMapContext context, QWidget* parent);
+    // The grid lets go of the map first: the dialog's own end still asks the model for headers.
+    ~SlotMapWindow() override;
 
     // Asks the card again and redraws.
     void Refresh();
